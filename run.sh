@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds Release and runs the application.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-packages.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVASTREL_TESTS=OFF >/dev/null
+cmake --build build/release --target vastrel | grep -v '^ninja: no work to do' || true
+
+# Until the window exists, the application's face is a scan of the running user's home folder.
+exec build/release/src/cli/vastrel scan "$@"

@@ -1,0 +1,75 @@
+#include "cli/cli.h"
+
+#include "cli/commands.h"
+
+#include <ostream>
+
+namespace vastrel::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: vastrel <command> [arguments]\n"
+    "\n"
+    "Finds disk space that tools and the system rebuild on their own. Nothing is deleted.\n"
+    "\n"
+    "Commands:\n"
+    "  list                 the categories: id, group, name, badges and what each holds\n"
+    "  scan [ID...] [--json]\n"
+    "                       measure the given categories (default: all) and print\n"
+    "                       their size and item count; --json prints id, bytes, items\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help           show this help\n"
+    "  --version            show the version\n";
+
+}  // namespace
+
+int usageError(Streams io, const std::string& message) {
+    io.err << "vastrel: " << message << "\n" << "Try 'vastrel --help'.\n";
+    return kExitUsage;
+}
+
+bool selectCategories(const std::vector<std::string>& ids, const std::vector<CleanCategory>& categories,
+                      std::vector<const CleanCategory*>& selected, Streams io) {
+    selected.clear();
+    if (ids.empty()) {
+        for (const CleanCategory& c : categories) selected.push_back(&c);
+        return true;
+    }
+    for (const std::string& id : ids) {
+        const CleanCategory* found = nullptr;
+        for (const CleanCategory& c : categories)
+            if (c.id == id) found = &c;
+        if (found == nullptr) {
+            usageError(io, "unknown category '" + id + "' (see 'vastrel list')");
+            return false;
+        }
+        bool already = false;
+        for (const CleanCategory* s : selected) already = already || s == found;
+        if (!already) selected.push_back(found);
+    }
+    return true;
+}
+
+int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
+    for (const std::string& a : args) {
+        if (a == "-h" || a == "--help") {
+            io.out << kUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            io.out << "vastrel " << VASTREL_VERSION << "\n";
+            return 0;
+        }
+    }
+    if (args.empty()) return usageError(io, "missing command");
+    const std::string& command = args.front();
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "list") return listCommand(rest, categories, io);
+    if (command == "scan") return scanCommand(rest, categories, io);
+    if (command.starts_with("-")) return usageError(io, "unknown option '" + command + "'");
+    return usageError(io, "unknown command '" + command + "'");
+}
+
+}  // namespace vastrel::cli

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/category.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vastrel::cli {
+
+struct Streams {
+    std::ostream& out;
+    std::ostream& err;
+    bool errIsTerminal = false;  // progress is drawn only on a terminal
+};
+
+// Runs `vastrel ARGS...` over `categories` and returns the exit status:
+// 0 success, 2 bad usage.
+int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
+
+}  // namespace vastrel::cli

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/cli.h"
+
+namespace vastrel::cli {
+
+inline constexpr int kExitUsage = 2;
+
+int listCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
+int scanCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
+
+// Report of bad usage on the error stream, returning kExitUsage.
+int usageError(Streams io, const std::string& message);
+
+// The categories named by `ids` in the order given (each once), or all of them when `ids` is
+// empty. Reports an unknown id and returns false.
+bool selectCategories(const std::vector<std::string>& ids, const std::vector<CleanCategory>& categories,
+                      std::vector<const CleanCategory*>& selected, Streams io);
+
+}  // namespace vastrel::cli

@@ -1,0 +1,46 @@
+#include "cli/commands.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <ostream>
+
+namespace vastrel::cli {
+
+namespace {
+
+// The badges a row shows: ADVANCED gives way to PASSWORD.
+std::string badges(const CleanCategory& c) {
+    std::string text;
+    auto add = [&](const char* b) { text += text.empty() ? b : std::string(" ") + b; };
+    if (c.caution) add("CAUTION");
+    if (c.advancedOnly && !c.needsAdmin) add("ADVANCED");
+    if (c.needsAdmin) add("PASSWORD");
+    return text;
+}
+
+}  // namespace
+
+int listCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
+    if (!args.empty())
+        return usageError(io, (args.front().starts_with("-") ? "unknown option '" : "unexpected argument '") +
+                                  args.front() + "'");
+    size_t idWidth = 0, groupWidth = 0, nameWidth = 0;
+    for (const CleanCategory& c : categories) {
+        idWidth = std::max(idWidth, c.id.size());
+        groupWidth = std::max(groupWidth, rawValue(c.group).size());
+        nameWidth = std::max(nameWidth, c.name.size());
+    }
+    for (const CleanCategory& c : categories) {
+        const std::string flags = badges(c);
+        io.out << std::left << std::setw(int(idWidth)) << c.id << "  " << std::setw(int(groupWidth))
+               << rawValue(c.group) << "  ";
+        if (flags.empty())
+            io.out << c.name;
+        else
+            io.out << std::setw(int(nameWidth)) << c.name << "  " << flags;
+        io.out << "\n" << std::string(idWidth + 2, ' ') << c.detail << "\n";
+    }
+    return 0;
+}
+
+}  // namespace vastrel::cli

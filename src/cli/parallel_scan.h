@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/category.h"
+#include "model/results.h"
+
+#include <functional>
+#include <vector>
+
+namespace vastrel::cli {
+
+// Measures every category at once, one thread each. `progress` is called on the calling thread
+// after each category finishes, with the number finished so far.
+std::vector<Measurement> scanInParallel(const std::vector<const CleanCategory*>& categories,
+                                        const std::function<void(size_t finished)>& progress);
+
+}  // namespace vastrel::cli

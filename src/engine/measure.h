@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/category.h"
+#include "model/results.h"
+
+#include <filesystem>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace vastrel::Scanner {
+
+// Names (Music and Photos libraries and their agents) that no walk, finder or deletion touches.
+const std::unordered_set<std::string_view>& protectedNames();
+
+// Allocated bytes and non-folder entries below `paths`. Links are never followed and count as
+// themselves; `excluding` and protected names prune entries below a root, never a root itself.
+Measurement measure(const std::vector<std::filesystem::path>& paths,
+                    const std::vector<std::filesystem::path>& excluding);
+
+// What a scan reports for a category, by its kind.
+Measurement measureCategory(const CleanCategory& category);
+
+}  // namespace vastrel::Scanner

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/results.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vastrel {
+
+namespace fs = std::filesystem;
+
+enum class CategoryGroup { xcode, devTools, system, deep };
+
+inline constexpr std::array<CategoryGroup, 4> allCategoryGroups{
+    CategoryGroup::xcode, CategoryGroup::devTools, CategoryGroup::system, CategoryGroup::deep};
+
+// The raw value doubles as the group's title.
+std::string_view rawValue(CategoryGroup group);
+std::optional<CategoryGroup> categoryGroupFromRaw(std::string_view raw);
+
+enum class AppMode { normal, advanced };
+
+inline constexpr std::array<AppMode, 2> allAppModes{AppMode::normal, AppMode::advanced};
+
+// The raw value is also the stored form of the mode preference.
+std::string_view rawValue(AppMode mode);
+std::optional<AppMode> appModeFromRaw(std::string_view raw);
+
+// Everything inside `paths` (the folders themselves stay), minus `excluding` and what lies below.
+struct ContentsKind {
+    std::vector<fs::path> paths;
+    std::vector<fs::path> excluding;
+};
+
+// The items `find` returns, looked for afresh at every scan and every clean.
+struct EntriesKind {
+    std::vector<fs::path> reveal;
+    std::function<std::vector<fs::path>()> find;
+};
+
+// Measured and cleaned entirely by the category's own closures.
+struct CustomKind {
+    std::vector<fs::path> reveal;
+    std::function<Measurement()> measure;
+    std::function<CleanOutcome()> clean;
+};
+
+using CleanKind = std::variant<ContentsKind, EntriesKind, CustomKind>;
+
+struct CleanCategory {
+    std::string id;
+    CategoryGroup group = CategoryGroup::system;
+    std::string name;
+    std::string detail;
+    std::string symbol;
+    CleanKind kind;
+    bool defaultOn = false;
+    bool caution = false;
+    bool advancedOnly = false;
+    bool needsAdmin = false;
+
+    // The kind's first list of folders, keeping those that exist, in order.
+    std::vector<fs::path> revealURLs() const;
+};
+
+}  // namespace vastrel

@@ -1,0 +1,41 @@
+#include "platform/file_facts.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vastrel::platform {
+
+bool pathExists(const fs::path& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool isExecutableFile(const fs::path& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+namespace {
+std::optional<fs::path> existingFolder(const char* path) {
+    struct stat st;
+    if (path == nullptr || *path == '\0' || ::stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return fs::path(path);
+}
+}  // namespace
+
+std::optional<fs::path> userDatabaseHome() {
+    long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(hint > 0 ? static_cast<size_t>(hint) : 16384);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    return found ? existingFolder(found->pw_dir) : std::nullopt;
+}
+
+std::optional<fs::path> environmentHome() { return existingFolder(std::getenv("HOME")); }
+
+}  // namespace vastrel::platform
