@@ -6,34 +6,43 @@ namespace vastrel {
 
 namespace {
 
-// Whole part with thousands separators, then the fraction with trailing zeros dropped.
-std::string decimal(std::uint64_t scaled, std::uint64_t divisor, int digits) {
-    std::string whole = std::to_string(scaled / divisor);
-    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<size_t>(i), ",");
+// "sign whole.fraction unit": thousands separators in the whole part, the fraction's trailing zeros dropped.
+std::string decimal(const char* sign, std::uint64_t scaled, std::uint64_t divisor, const char* unit) {
+    const std::string digitsOfWhole = std::to_string(scaled / divisor);
+    std::string text = sign;
+    for (size_t i = 0; i < digitsOfWhole.size(); ++i) {
+        if (i > 0 && (digitsOfWhole.size() - i) % 3 == 0) text.push_back(',');
+        text.push_back(digitsOfWhole[i]);
+    }
     std::uint64_t fraction = scaled % divisor;
-    if (fraction == 0) return whole;
-    std::string f = std::to_string(fraction);
-    f.insert(0, static_cast<size_t>(digits) - f.size(), '0');
-    while (f.back() == '0') f.pop_back();
-    return whole + "." + f;
+    if (fraction != 0) {
+        text.push_back('.');
+        for (std::uint64_t place = divisor / 10; place > 0 && fraction > 0; place /= 10) {
+            text.push_back(static_cast<char>('0' + fraction / place));
+            fraction %= place;
+        }
+    }
+    text.push_back(' ');
+    text.append(unit);
+    return text;
 }
 
 }  // namespace
 
 std::string formatBytes(std::int64_t bytes) {
     if (bytes == 0) return "Zero KB";
-    const std::string sign = bytes < 0 ? "-" : "";
+    const char* sign = bytes < 0 ? "-" : "";
     // Magnitude without overflow for INT64_MIN.
     const std::uint64_t n = bytes < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(bytes)
                                       : static_cast<std::uint64_t>(bytes);
 
     // Each unit is chosen after rounding, so 999.96 MB reads "1 GB", not "1,000 MB".
     const std::uint64_t kb = (n + 500) / 1000;
-    if (kb < 1000) return sign + std::to_string(kb == 0 ? 1 : kb) + " KB";
+    if (kb < 1000) return decimal(sign, kb == 0 ? 1 : kb, 1, "KB");
     const std::uint64_t tenthsMB = (n + 50'000) / 100'000;
-    if (tenthsMB < 10'000) return sign + decimal(tenthsMB, 10, 1) + " MB";
+    if (tenthsMB < 10'000) return decimal(sign, tenthsMB, 10, "MB");
     const std::uint64_t hundredthsGB = n / 10'000'000 + (n % 10'000'000 >= 5'000'000 ? 1 : 0);
-    return sign + decimal(hundredthsGB, 100, 2) + " GB";
+    return decimal(sign, hundredthsGB, 100, "GB");
 }
 
 }  // namespace vastrel

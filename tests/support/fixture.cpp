@@ -1,0 +1,135 @@
+#include "support/fixture.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vastrel::test {
+
+namespace {
+void check(bool ok, const std::string& what) {
+    if (!ok) throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+}  // namespace
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vastrel-test-XXXXXX").string();
+    check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+    path_ = pattern;
+    // Tests that drop to another user must be able to enter the fixture.
+    ::chmod(path_.c_str(), 0755);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    // Give folders made unreadable by a test their permissions back first.
+    std::string command = "chmod -R u+rwx '" + path_.string() + "' 2>/dev/null; rm -rf '" + path_.string() + "'";
+    if (std::system(command.c_str()) != 0) fs::remove_all(path_, ec);
+}
+
+void writeFile(const fs::path& file, std::size_t bytes) {
+    fs::create_directories(file.parent_path());
+    FILE* f = std::fopen(file.c_str(), "wb");
+    check(f != nullptr, "open " + file.string());
+    std::vector<char> data(bytes, 'x');
+    if (bytes > 0) std::fwrite(data.data(), 1, bytes, f);
+    std::fclose(f);
+}
+
+void makeFolder(const fs::path& folder) { fs::create_directories(folder); }
+
+void makeLink(const fs::path& target, const fs::path& link) {
+    fs::create_directories(link.parent_path());
+    check(::symlink(target.c_str(), link.c_str()) == 0, "symlink " + link.string());
+}
+
+std::int64_t allocated(const fs::path& entry) {
+    struct stat st;
+    check(::lstat(entry.c_str(), &st) == 0, "lstat " + entry.string());
+    return static_cast<std::int64_t>(st.st_blocks) * 512;
+}
+
+void makeDeepTree(const fs::path& root, int depth, int fileEvery, std::size_t fileBytes) {
+    fs::create_directories(root);
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    check(fd >= 0, "open " + root.string());
+    const std::vector<char> data(fileBytes, 'x');
+    for (int level = 1; level <= depth; ++level) {
+        check(::mkdirat(fd, "d", 0755) == 0, "mkdirat");
+        int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        check(next >= 0, "openat");
+        ::close(fd);
+        fd = next;
+        if (fileEvery > 0 && level % fileEvery == 0) {
+            int f = ::openat(fd, "f", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            check(f >= 0, "create");
+            if (!data.empty()) check(::write(f, data.data(), data.size()) == ssize_t(data.size()), "write");
+            ::close(f);
+        }
+    }
+    ::close(fd);
+}
+
+bool canSwitchUser() { return ::geteuid() == 0; }
+
+namespace {
+std::string forked(const std::function<std::string()>& job, bool asNobody) {
+    int channel[2];
+    check(::pipe(channel) == 0, "pipe");
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) {
+        ::close(channel[0]);
+        if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        const std::string result = job();
+        const char* p = result.data();
+        for (size_t left = result.size(); left > 0;) {
+            ssize_t n = ::write(channel[1], p, left);
+            if (n <= 0) ::_exit(4);
+            p += n;
+            left -= size_t(n);
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) result.append(buffer, size_t(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("forked child failed with status " + std::to_string(status));
+    return result;
+}
+}  // namespace
+
+std::string runInChild(const std::function<std::string()>& job) { return forked(job, false); }
+std::string runAsNobody(const std::function<std::string()>& job) { return forked(job, true); }
+
+std::string shellOutput(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    check(pipe != nullptr, "popen");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+int openDescriptorCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+}  // namespace vastrel::test

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vastrel::test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed with everything in it afterwards (however deep).
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+    fs::path operator/(std::string_view relative) const { return path_ / relative; }
+
+private:
+    fs::path path_;
+};
+
+// Creates the file (and its parent folders) holding `bytes` bytes of data.
+void writeFile(const fs::path& file, std::size_t bytes = 0);
+void makeFolder(const fs::path& folder);
+void makeLink(const fs::path& target, const fs::path& link);
+
+// Allocated size of one entry, without following a link.
+std::int64_t allocated(const fs::path& entry);
+
+// Builds `depth` nested folders named "d" below `root` (relative to descriptors, so the depth is
+// not limited by the path length) and puts a file "f" of `fileBytes` bytes at every `fileEvery`-th level.
+void makeDeepTree(const fs::path& root, int depth, int fileEvery, std::size_t fileBytes);
+
+// Runs `job` in a forked child and returns what it returned; for tests that change process limits.
+std::string runInChild(const std::function<std::string()>& job);
+
+// Runs `job` in a forked child as user and group nobody (65534) and returns what it returned.
+// Root reads everything, so unreadable folders only mean something to an ordinary user.
+std::string runAsNobody(const std::function<std::string()>& job);
+bool canSwitchUser();
+
+// Runs a shell command and returns its standard output.
+std::string shellOutput(const std::string& command);
+
+// Open descriptors of this process.
+int openDescriptorCount();
+
+}  // namespace vastrel::test
