@@ -90,6 +90,21 @@ TEST_F(Cli, ScanTableNamesChosenCategoriesOnceWithTotal) {
     EXPECT_EQ(r.out.find("User Caches"), std::string::npos);
 }
 
+TEST_F(Cli, ProgressOnlyOnATerminalAndNeverInTheResults) {
+    for (bool terminal : {false, true}) {
+        std::ostringstream out, err;
+        ASSERT_EQ(cli::run({"scan", "--json"}, categories, {out, err, terminal}), 0);
+        EXPECT_NO_THROW(nlohmann::json::parse(out.str()));
+        if (terminal) {
+            EXPECT_NE(err.str().find(std::to_string(categories.size()) + " of " + std::to_string(categories.size())),
+                      std::string::npos);
+            EXPECT_TRUE(err.str().ends_with("\r\033[K")) << "the progress line is cleared at the end";
+        } else {
+            EXPECT_EQ(err.str(), "");
+        }
+    }
+}
+
 struct UsageCase {
     std::vector<std::string> args;
     int status;
