@@ -1,8 +1,9 @@
 // vastrel-bench-measure [--runs N] ROOT...: times Scanner::measure against `du -s` on the same
 // roots, both with a warm cache, and prints the medians and their ratio.
 
-#include "engine/measure.h"
-#include "model/format_bytes.h"
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <charconv>
@@ -10,13 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <spawn.h>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
 #include <vector>
+
+#include "engine/measure.h"
+#include "model/format_bytes.h"
 
 extern char** environ;
 

@@ -1,6 +1,10 @@
 // vastrel-make-tree DIR FILES FOLDERS [SEED]: writes a deterministic tree of folders and files
 // for the benchmarks. DIR must not exist yet.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -9,10 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace vastrel::bench {

@@ -1,8 +1,8 @@
 #include "cli/cli.h"
 
-#include "cli/commands.h"
-
 #include <ostream>
+
+#include "cli/commands.h"
 
 namespace vastrel::cli {
 
@@ -26,7 +26,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int usageError(Streams io, const std::string& message) {
-    io.err << "vastrel: " << message << "\n" << "Try 'vastrel --help'.\n";
+    io.err << "vastrel: " << message << "\n"
+           << "Try 'vastrel --help'.\n";
     return kExitUsage;
 }
 

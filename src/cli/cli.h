@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/category.h"
-
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "model/category.h"
 
 namespace vastrel::cli {
 

@@ -1,8 +1,8 @@
-#include "cli/commands.h"
-
 #include <algorithm>
 #include <iomanip>
 #include <ostream>
+
+#include "cli/commands.h"
 
 namespace vastrel::cli {
 
@@ -22,8 +22,8 @@ std::string badges(const CleanCategory& c) {
 
 int listCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
     if (!args.empty())
-        return usageError(io, (args.front().starts_with("-") ? "unknown option '" : "unexpected argument '") +
-                                  args.front() + "'");
+        return usageError(
+            io, (args.front().starts_with("-") ? "unknown option '" : "unexpected argument '") + args.front() + "'");
     size_t idWidth = 0, groupWidth = 0, nameWidth = 0;
     for (const CleanCategory& c : categories) {
         idWidth = std::max(idWidth, c.id.size());

@@ -1,11 +1,11 @@
+#include <unistd.h>
+
+#include <iostream>
+
 #include "cli/cli.h"
 #include "model/catalogue.h"
 
-#include <iostream>
-#include <unistd.h>
-
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return vastrel::cli::run(args, vastrel::allCategories(),
-                             {std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1});
+    return vastrel::cli::run(args, vastrel::allCategories(), {std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1});
 }

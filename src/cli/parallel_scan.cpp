@@ -1,10 +1,10 @@
 #include "cli/parallel_scan.h"
 
-#include "engine/measure.h"
-
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include "engine/measure.h"
 
 namespace vastrel::cli {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/category.h"
-#include "model/results.h"
-
 #include <functional>
 #include <vector>
+
+#include "model/category.h"
+#include "model/results.h"
 
 namespace vastrel::cli {
 

@@ -1,12 +1,11 @@
-#include "cli/commands.h"
-
-#include "cli/parallel_scan.h"
-#include "model/format_bytes.h"
-
 #include <algorithm>
 #include <iomanip>
 #include <nlohmann/json.hpp>
 #include <ostream>
+
+#include "cli/commands.h"
+#include "cli/parallel_scan.h"
+#include "model/format_bytes.h"
 
 namespace vastrel::cli {
 

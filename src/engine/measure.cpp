@@ -1,21 +1,28 @@
 #include "engine/measure.h"
 
+#include <fcntl.h>
+
+#include <string>
+
 #include "engine/paths.h"
 #include "engine/tree_walk.h"
-
-#include <fcntl.h>
-#include <string>
 
 namespace vastrel::Scanner {
 
 const std::unordered_set<std::string_view>& protectedNames() {
     static const std::unordered_set<std::string_view> names{
-        "com.apple.Music",          "com.apple.iTunes",
-        "com.apple.AMPLibraryAgent", "com.apple.AMPArtworkAgent",
-        "com.apple.AMPDevicesAgent", "com.apple.amp.mediasharingd",
-        "com.apple.Photos",         "com.apple.photolibraryd",
-        "com.apple.photoanalysisd", "com.apple.mediaanalysisd",
-        "com.apple.PhotoBooth",     "Music",
+        "com.apple.Music",
+        "com.apple.iTunes",
+        "com.apple.AMPLibraryAgent",
+        "com.apple.AMPArtworkAgent",
+        "com.apple.AMPDevicesAgent",
+        "com.apple.amp.mediasharingd",
+        "com.apple.Photos",
+        "com.apple.photolibraryd",
+        "com.apple.photoanalysisd",
+        "com.apple.mediaanalysisd",
+        "com.apple.PhotoBooth",
+        "Music",
         "Photos Library.photoslibrary",
     };
     return names;
@@ -112,7 +119,8 @@ Measurement measureCategory(const CleanCategory& category) {
             if constexpr (std::is_same_v<Kind, ContentsKind>) {
                 return measure(kind.paths, kind.excluding);
             } else if constexpr (std::is_same_v<Kind, EntriesKind>) {
-                const std::vector<std::filesystem::path> found = kind.find ? kind.find() : std::vector<std::filesystem::path>{};
+                const std::vector<std::filesystem::path> found =
+                    kind.find ? kind.find() : std::vector<std::filesystem::path>{};
                 return {measure(found, {}).bytes, static_cast<std::int64_t>(found.size())};
             } else {
                 return kind.measure ? kind.measure() : Measurement{};

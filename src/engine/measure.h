@@ -1,12 +1,12 @@
 #pragma once
 
-#include "model/category.h"
-#include "model/results.h"
-
 #include <filesystem>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "model/category.h"
+#include "model/results.h"
 
 namespace vastrel::Scanner {
 

@@ -47,7 +47,8 @@ void listFrame(Frame& frame, std::string_view path, TreeVisitor& visitor) {
 bool reopen(Frame& frame, int child) {
     platform::FileDescriptor fd = platform::openDirectoryAt(child, "..");
     struct stat st;
-    if (!frame.identified || !fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_dev != frame.device || st.st_ino != frame.inode)
+    if (!frame.identified || !fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_dev != frame.device ||
+        st.st_ino != frame.inode)
         return false;
     frame.fd = std::move(fd);
     return true;

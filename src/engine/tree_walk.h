@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/directory.h"
+#include <sys/stat.h>
 
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
+
+#include "platform/directory.h"
 
 namespace vastrel {
 

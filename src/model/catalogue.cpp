@@ -2,7 +2,6 @@
 
 #include "model/home.h"
 
-
 namespace vastrel {
 
 namespace {
@@ -34,6 +33,7 @@ std::vector<std::string_view> userCachesExclusions() {
     return list;
 }
 
+// clang-format off
 const std::vector<FolderRecord>& folderRecords() {
     static const std::vector<FolderRecord> records{
     {"derived", xcode, "DerivedData", "shippingbox.fill", D,
@@ -88,6 +88,7 @@ const std::vector<FolderRecord>& folderRecords() {
     };
     return records;
 }
+// clang-format on
 
 std::vector<std::filesystem::path> underHome(const std::filesystem::path& home,
                                              const std::vector<std::string_view>& relative) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/category.h"
-
 #include <array>
 #include <filesystem>
 #include <string_view>
 #include <vector>
+
+#include "model/category.h"
 
 namespace vastrel {
 

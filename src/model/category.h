@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/results.h"
-
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -11,14 +9,16 @@
 #include <variant>
 #include <vector>
 
+#include "model/results.h"
+
 namespace vastrel {
 
 namespace fs = std::filesystem;
 
 enum class CategoryGroup { xcode, devTools, system, deep };
 
-inline constexpr std::array<CategoryGroup, 4> allCategoryGroups{
-    CategoryGroup::xcode, CategoryGroup::devTools, CategoryGroup::system, CategoryGroup::deep};
+inline constexpr std::array<CategoryGroup, 4> allCategoryGroups{CategoryGroup::xcode, CategoryGroup::devTools,
+                                                                CategoryGroup::system, CategoryGroup::deep};
 
 // The raw value doubles as the group's title.
 std::string_view rawValue(CategoryGroup group);

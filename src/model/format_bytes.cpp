@@ -33,8 +33,8 @@ std::string formatBytes(std::int64_t bytes) {
     if (bytes == 0) return "Zero KB";
     const char* sign = bytes < 0 ? "-" : "";
     // Magnitude without overflow for INT64_MIN.
-    const std::uint64_t n = bytes < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(bytes)
-                                      : static_cast<std::uint64_t>(bytes);
+    const std::uint64_t n =
+        bytes < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(bytes) : static_cast<std::uint64_t>(bytes);
 
     // Each unit is chosen after rounding, so 999.96 MB reads "1 GB", not "1,000 MB".
     const std::uint64_t kb = (n + 500) / 1000;

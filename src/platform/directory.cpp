@@ -1,12 +1,13 @@
 #include "platform/directory.h"
 
-#include <cerrno>
-#include <cstddef>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
 
 namespace vastrel::platform {
 
@@ -46,9 +47,12 @@ constexpr size_t kNameOffset = offsetof(LinuxDirent64, d_type) + 1;
 
 EntryType typeFromListing(unsigned char t) {
     switch (t) {
-        case DT_UNKNOWN: return EntryType::unknown;
-        case DT_DIR: return EntryType::directory;
-        default: return EntryType::other;
+        case DT_UNKNOWN:
+            return EntryType::unknown;
+        case DT_DIR:
+            return EntryType::directory;
+        default:
+            return EntryType::other;
     }
 }
 }  // namespace

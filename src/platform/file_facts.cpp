@@ -1,9 +1,10 @@
 #include "platform/file_facts.h"
 
-#include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 #include <vector>
 
 namespace vastrel::platform {

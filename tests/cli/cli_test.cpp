@@ -1,14 +1,15 @@
 #include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
 #include "engine/measure.h"
 #include "model/catalogue.h"
 #include "model/format_bytes.h"
 #include "support/fixture.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <set>
-#include <sstream>
 
 namespace vastrel {
 namespace {
@@ -133,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CliUsage,
     ::testing::Values(UsageCase{{"--help"}, 0, "out", "Usage: vastrel"},
                       UsageCase{{"scan", "-h"}, 0, "out", "Usage: vastrel"},
-                      UsageCase{{"--version"}, 0, "out", "vastrel 0."},
-                      UsageCase{{}, 2, "err", "missing command"},
+                      UsageCase{{"--version"}, 0, "out", "vastrel 0."}, UsageCase{{}, 2, "err", "missing command"},
                       UsageCase{{"frobnicate"}, 2, "err", "unknown command 'frobnicate'"},
                       UsageCase{{"--frob"}, 2, "err", "unknown option '--frob'"},
                       UsageCase{{"scan", "--frob"}, 2, "err", "unknown option '--frob'"},

@@ -1,12 +1,13 @@
 #include "engine/measure.h"
-#include "support/fixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "support/fixture.h"
 
 namespace vastrel {
 namespace {
@@ -67,6 +68,7 @@ TEST_P(Measure, CountsAllocatedSizesOfNonFolderEntries) {
 
 const std::vector<std::string> kSmall{"f r/a.txt 3000", "f r/.hidden 5000", "f r/sub/b.txt 70000"};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Trees, Measure,
     ::testing::Values(
@@ -96,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RootsInOrderSkippingMissing", {"f r1/a 100", "f r2/b 20000"}, {"r1", "missing", "r2"}, {},
              {"r1/a", "r2/b"}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Measure, FileOfTenThousandBytesIsItsBlocks) {
     TempDir dir;
@@ -132,20 +135,32 @@ TEST_P(MeasureCategory, FollowsTheKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MeasureCategory,
-    ::testing::Values(
-        KindCase{"ContentsWalksItsFolders",
-                 [](const TempDir& d) { return ContentsKind{{d / "one", d / "two"}, {d / "two"}}; },
-                 [](const TempDir& d) { return Scanner::measure({d / "one", d / "two"}, {}); }},
-        KindCase{"EntriesCountFoundItems",
-                 [](const TempDir& d) {
-                     return EntriesKind{{}, [&d] { return std::vector<fs::path>{d / "one", d / "two"}; }};
-                 },
-                 [](const TempDir& d) { return Measurement{Scanner::measure({d / "one", d / "two"}, {}).bytes, 2}; }},
-        KindCase{"EntriesFindingNothing", [](const TempDir&) { return EntriesKind{{}, [] { return std::vector<fs::path>{}; }}; },
-                 [](const TempDir&) { return Measurement{}; }},
-        KindCase{"CustomUsesItsClosure",
-                 [](const TempDir&) { return CustomKind{{}, [] { return Measurement{1234, 7}; }, {}}; },
-                 [](const TempDir&) { return Measurement{1234, 7}; }}),
+    ::testing::Values(KindCase{"ContentsWalksItsFolders",
+                               [](const TempDir& d) {
+                                   return ContentsKind{{d / "one", d / "two"}, {d / "two"}};
+                               },
+                               [](const TempDir& d) {
+                                   return Scanner::measure({d / "one", d / "two"}, {});
+                               }},
+                      KindCase{"EntriesCountFoundItems",
+                               [](const TempDir& d) {
+                                   return EntriesKind{{}, [&d] { return std::vector<fs::path>{d / "one", d / "two"}; }};
+                               },
+                               [](const TempDir& d) {
+                                   return Measurement{Scanner::measure({d / "one", d / "two"}, {}).bytes, 2};
+                               }},
+                      KindCase{"EntriesFindingNothing",
+                               [](const TempDir&) {
+                                   return EntriesKind{{}, [] { return std::vector<fs::path>{}; }};
+                               },
+                               [](const TempDir&) { return Measurement{}; }},
+                      KindCase{"CustomUsesItsClosure",
+                               [](const TempDir&) {
+                                   return CustomKind{{}, [] { return Measurement{1234, 7}; }, {}};
+                               },
+                               [](const TempDir&) {
+                                   return Measurement{1234, 7};
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

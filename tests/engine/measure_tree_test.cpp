@@ -1,16 +1,16 @@
 // Measuring real trees: agreement with find(1), unreadable folders, depth, descriptors, churn.
-#include "engine/measure.h"
-#include "support/fixture.h"
-
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <random>
 #include <sstream>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
+
+#include "engine/measure.h"
+#include "support/fixture.h"
 
 namespace vastrel {
 namespace {
@@ -57,7 +57,9 @@ void buildRandomTree(const fs::path& root, const fs::path& outside, unsigned see
         files.push_back(file);
     }
     for (int i = 0; i < 10; ++i) {
-        ASSERT_EQ(::link(files[rng() % files.size()].c_str(), (folders[rng() % folders.size()] / ("hard" + std::to_string(i))).c_str()), 0);
+        ASSERT_EQ(::link(files[rng() % files.size()].c_str(),
+                         (folders[rng() % folders.size()] / ("hard" + std::to_string(i))).c_str()),
+                  0);
         test::makeLink(folders[rng() % folders.size()], folders[rng() % folders.size()] / ("in" + std::to_string(i)));
     }
     test::writeFile(outside / "big", 200000);
@@ -92,9 +94,8 @@ TEST(MeasureTree, AgreesWithFindOverUnreadableFolders) {
     ASSERT_EQ(::chmod((dir / "root/listonly").c_str(), 0444), 0);
 
     const std::vector<fs::path> roots{dir / "root"};
-    const std::string result = test::runAsNobody([&] {
-        return text(Scanner::measure(roots, {})) + " | " + text(findMeasure(roots, {}));
-    });
+    const std::string result =
+        test::runAsNobody([&] { return text(Scanner::measure(roots, {})) + " | " + text(findMeasure(roots, {})); });
     const auto bar = result.find(" | ");
     EXPECT_EQ(result.substr(0, bar), result.substr(bar + 3));
     // As root everything is readable, so the locked files now count too.

@@ -1,12 +1,13 @@
 #include "engine/tree_walk.h"
-#include "support/fixture.h"
-
-#include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
-#include <unistd.h>
+
+#include "support/fixture.h"
 
 namespace vastrel {
 namespace {
@@ -70,9 +71,9 @@ TEST(TreeWalk, FolderMovedAboveADeepBranchIsNotReenteredElsewhere) {
     MovingVisitor visitor(eleventh, dir / "root/moved", 60, root.size());
     walkTree(platform::openDirectoryAt(AT_FDCWD, root.c_str()), root, visitor);
 
-    EXPECT_EQ(visitor.files, 70);       // the branch itself was listed before the move
-    EXPECT_EQ(visitor.abandoned, 11);   // d1..d11 can no longer be reached through their old parents
-    EXPECT_EQ(visitor.left, 70 - 11);   // everything moved along with d11 was left properly
+    EXPECT_EQ(visitor.files, 70);      // the branch itself was listed before the move
+    EXPECT_EQ(visitor.abandoned, 11);  // d1..d11 can no longer be reached through their old parents
+    EXPECT_EQ(visitor.left, 70 - 11);  // everything moved along with d11 was left properly
 }
 
 TEST(TreeWalk, UnmovedDeepBranchIsLeftThroughItsParents) {

@@ -1,11 +1,12 @@
-#include "engine/measure.h"
 #include "model/catalogue.h"
-#include "support/fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
+
+#include "engine/measure.h"
+#include "support/fixture.h"
 
 namespace vastrel {
 namespace {
@@ -38,12 +39,11 @@ TEST(HomeCatalogue, FolderRecordsInCatalogueOrder) {
     EXPECT_EQ(ids, (std::vector<std::string>{"derived", "devicesupport", "archives", "xcodecaches", "simcaches",
                                              "swiftpm", "gradle", "android", "dotcache", "npm", "brew", "pip",
                                              "usercaches", "iosbackups", "maildownloads", "logs", "trash"}));
-    EXPECT_EQ(groups, (std::vector<CategoryGroup>{CategoryGroup::xcode, CategoryGroup::devTools,
-                                                  CategoryGroup::system}));
+    EXPECT_EQ(groups,
+              (std::vector<CategoryGroup>{CategoryGroup::xcode, CategoryGroup::devTools, CategoryGroup::system}));
     EXPECT_EQ(idsWhere(list, &CleanCategory::advancedOnly),
               (std::vector<std::string>{"swiftpm", "android", "iosbackups", "maildownloads"}));
-    EXPECT_EQ(idsWhere(list, &CleanCategory::caution),
-              (std::vector<std::string>{"archives", "android", "iosbackups"}));
+    EXPECT_EQ(idsWhere(list, &CleanCategory::caution), (std::vector<std::string>{"archives", "android", "iosbackups"}));
     EXPECT_TRUE(idsWhere(list, &CleanCategory::needsAdmin).empty());
     EXPECT_EQ(idsWhere(list, &CleanCategory::defaultOn).size(), 14u);
 }
@@ -108,9 +108,9 @@ TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
     // Browser caches belong to a record that joins later; nothing else is left unowned or counted twice.
     EXPECT_EQ(total, std::int64_t(planted.size()) - std::int64_t(browserCachePaths.size()) + 1);
     EXPECT_EQ(items["brew"], 1);
-    EXPECT_EQ(items["npm"], 4);         // including .cache/yarn
-    EXPECT_EQ(items["dotcache"], 1);    // its own file; .cache/yarn is not its own
-    EXPECT_EQ(items["simcaches"], 2);   // including Library/Logs/CoreSimulator
+    EXPECT_EQ(items["npm"], 4);        // including .cache/yarn
+    EXPECT_EQ(items["dotcache"], 1);   // its own file; .cache/yarn is not its own
+    EXPECT_EQ(items["simcaches"], 2);  // including Library/Logs/CoreSimulator
     EXPECT_EQ(items["logs"], 1);
     EXPECT_EQ(items["usercaches"], 2);  // its own file and Google/Other
 }

@@ -19,6 +19,7 @@ class FormatBytes : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FormatBytes, FollowsTheFileStyle) { EXPECT_EQ(formatBytes(GetParam().bytes), GetParam().text); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, FormatBytes,
     ::testing::Values(
@@ -36,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Negative values keep their sign.
         Case{-1, "-1 KB"}, Case{-2'500'000, "-2.5 MB"}, Case{-1'250'000'000, "-1.25 GB"},
         Case{std::numeric_limits<std::int64_t>::min(), "-9,223,372,036.85 GB"}));
+// clang-format on
 
 }  // namespace
 }  // namespace vastrel

@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <regex>
+#include <set>
+
 #include "model/category.h"
 #include "model/home.h"
 #include "model/results.h"
 #include "support/fixture.h"
-
-#include <gtest/gtest.h>
-
-#include <pwd.h>
-#include <regex>
-#include <set>
-#include <unistd.h>
 
 namespace vastrel {
 namespace {
@@ -55,7 +55,8 @@ TEST(RevealURLs, KeepsOnlyExistingFoldersInOrder) {
     CleanCategory allMissing{.id = "m", .kind = ContentsKind{{home / "x", home / "dangling"}, {}}};
     EXPECT_TRUE(allMissing.revealURLs().empty());
 
-    CleanCategory entries{.id = "e", .kind = EntriesKind{{home / "a", home / "none"}, [] { return std::vector<fs::path>{}; }}};
+    CleanCategory entries{.id = "e",
+                          .kind = EntriesKind{{home / "a", home / "none"}, [] { return std::vector<fs::path>{}; }}};
     EXPECT_EQ(entries.revealURLs(), std::vector<fs::path>{home / "a"});
 
     CleanCategory custom{.id = "u", .kind = CustomKind{{home / "b"}, {}, {}}};
