@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 
 ./scripts/install-packages.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVASTREL_TESTS=OFF >/dev/null
-cmake --build build/release --target vastrel | grep -v '^ninja: no work to do' || true
+log=$(cmake --build build/release --target vastrel 2>&1) || { printf '%s\n' "$log" >&2; exit 1; }
 
 # Until the window exists, the application's face is a scan of the running user's home folder.
 exec build/release/src/cli/vastrel scan "$@"
