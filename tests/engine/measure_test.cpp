@@ -14,34 +14,6 @@ namespace {
 
 using test::TempDir;
 
-// A tree described in lines: "f PATH SIZE" file, "d PATH" folder, "l TARGET PATH" symbolic link,
-// "h EXISTING PATH" hard link, "p PATH" named pipe. Paths are relative to the fixture; "+" stands
-// for a space in a name.
-void build(const TempDir& dir, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        std::istringstream in(line);
-        std::string op, a, b;
-        in >> op >> a >> b;
-        std::replace(a.begin(), a.end(), '+', ' ');
-        if (op == "p" || op == "h") test::makeFolder((dir / (op == "p" ? a : b)).parent_path());
-        if (op == "f") test::writeFile(dir / a, b.empty() ? 0 : std::stoul(b));
-        if (op == "d") test::makeFolder(dir / a);
-        if (op == "l") test::makeLink(a, dir / b);
-        if (op == "h") {
-            ASSERT_EQ(::link((dir / a).c_str(), (dir / b).c_str()), 0);
-        }
-        if (op == "p") {
-            ASSERT_EQ(::mkfifo((dir / a).c_str(), 0644), 0);
-        }
-    }
-}
-
-std::vector<fs::path> under(const TempDir& dir, const std::vector<std::string>& relative) {
-    std::vector<fs::path> paths;
-    for (const std::string& r : relative) paths.push_back(dir.path().string() + "/" + r);
-    return paths;
-}
-
 struct Case {
     const char* name;
     std::vector<std::string> tree;
@@ -57,13 +29,13 @@ class Measure : public ::testing::TestWithParam<Case> {};
 TEST_P(Measure, CountsAllocatedSizesOfNonFolderEntries) {
     const Case& c = GetParam();
     TempDir dir;
-    build(dir, c.tree);
+    test::buildTree(dir.path(), c.tree);
     Measurement expected;
-    for (const fs::path& p : under(dir, c.counted)) {
+    for (const fs::path& p : test::under(dir.path(), c.counted)) {
         expected.bytes += test::allocated(p);
         expected.items += 1;
     }
-    EXPECT_EQ(Scanner::measure(under(dir, c.roots), under(dir, c.excluding)), expected);
+    EXPECT_EQ(Scanner::measure(test::under(dir.path(), c.roots), test::under(dir.path(), c.excluding)), expected);
 }
 
 const std::vector<std::string> kSmall{"f r/a.txt 3000", "f r/.hidden 5000", "f r/sub/b.txt 70000"};

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -50,6 +52,72 @@ void makeFolder(const fs::path& folder) { fs::create_directories(folder); }
 void makeLink(const fs::path& target, const fs::path& link) {
     fs::create_directories(link.parent_path());
     check(::symlink(target.c_str(), link.c_str()) == 0, "symlink " + link.string());
+}
+
+void buildTree(const fs::path& root, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        std::string op, a, b;
+        in >> op >> a >> b;
+        for (std::string* s : {&a, &b})
+            for (char& ch : *s)
+                if (ch == '+') ch = ' ';
+        if (op == "f") {
+            writeFile(root / a, b.empty() ? 0 : std::stoul(b));
+        } else if (op == "d") {
+            makeFolder(root / a);
+        } else if (op == "l") {
+            makeLink(a, root / b);
+        } else if (op == "h") {
+            makeFolder((root / b).parent_path());
+            check(::link((root / a).c_str(), (root / b).c_str()) == 0, "link " + b);
+        } else if (op == "p") {
+            makeFolder((root / a).parent_path());
+            check(::mkfifo((root / a).c_str(), 0644) == 0, "mkfifo " + a);
+        } else {
+            throw std::runtime_error("bad tree line: " + line);
+        }
+    }
+}
+
+std::vector<fs::path> under(const fs::path& root, const std::vector<std::string>& relative) {
+    std::vector<fs::path> paths;
+    for (const std::string& r : relative) paths.push_back(root.string() + "/" + r);
+    return paths;
+}
+
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    std::vector<fs::path> pending{root};
+    while (!pending.empty()) {
+        const fs::path folder = pending.back();
+        pending.pop_back();
+        std::error_code ec;
+        fs::directory_iterator it(folder, ec), end;
+        if (ec) {
+            entries[fs::relative(folder, root).string()] = "d?";
+            continue;
+        }
+        for (; it != end; it.increment(ec)) {
+            const fs::path& p = it->path();
+            const std::string rel = fs::relative(p, root).string();
+            const fs::file_status st = fs::symlink_status(p);
+            if (fs::is_symlink(st)) {
+                entries[rel] = "l>" + fs::read_symlink(p).string();
+            } else if (fs::is_directory(st)) {
+                entries[rel] = "d";
+                pending.push_back(p);
+            } else if (fs::is_regular_file(st)) {
+                std::ifstream in(p, std::ios::binary);
+                std::ostringstream content;
+                content << in.rdbuf();
+                entries[rel] = "f:" + content.str();
+            } else {
+                entries[rel] = "p";
+            }
+        }
+    }
+    return entries;
 }
 
 std::int64_t allocated(const fs::path& entry) {

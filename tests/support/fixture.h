@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vastrel::test {
 
@@ -29,6 +31,19 @@ private:
 void writeFile(const fs::path& file, std::size_t bytes = 0);
 void makeFolder(const fs::path& folder);
 void makeLink(const fs::path& target, const fs::path& link);
+
+// Builds a tree described in lines, relative to `root`: "f PATH SIZE" file, "d PATH" folder,
+// "l TARGET PATH" symbolic link, "h EXISTING PATH" hard link, "p PATH" named pipe. "+" in PATH
+// stands for a space. Throws on a malformed line or a failed step.
+void buildTree(const fs::path& root, const std::vector<std::string>& lines);
+
+// `root`/r for each relative path r, in order.
+std::vector<fs::path> under(const fs::path& root, const std::vector<std::string>& relative);
+
+// Everything below `root` without following links, by relative path: "d" for a folder,
+// "l>TARGET" for a link, "f:" + contents for a file, "p" for anything else. Unreadable folders
+// show as "d?". Compare two snapshots to prove that nothing changed by content.
+std::map<std::string, std::string> snapshot(const fs::path& root);
 
 // Allocated size of one entry, without following a link.
 std::int64_t allocated(const fs::path& entry);
