@@ -1,0 +1,105 @@
+#include "engine/delete.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+#include <unordered_set>
+
+#include "engine/measure.h"
+#include "engine/paths.h"
+#include "engine/remove_tree.h"
+#include "platform/directory.h"
+
+namespace vastrel::Scanner {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Standardised exclusions, and every folder that holds one somewhere below it.
+struct Exclusions {
+    std::unordered_set<std::string> paths;
+    std::unordered_set<std::string> holders;
+
+    explicit Exclusions(const std::vector<fs::path>& excluding) {
+        for (const fs::path& e : excluding) {
+            std::string p = standardizedPath(e);
+            for (size_t slash = p.find('/', 1); slash != std::string::npos; slash = p.find('/', slash + 1))
+                holders.insert(p.substr(0, slash));
+            paths.insert(std::move(p));
+        }
+    }
+};
+
+void appendTargets(const fs::path& folder, const Exclusions& excluded, std::vector<fs::path>& targets) {
+    // The folder itself must not be a link: its entries would lie somewhere else entirely.
+    platform::FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folder.c_str());
+    if (!fd.valid()) return;
+    std::vector<platform::DirectoryEntry> entries;
+    if (!platform::readDirectory(fd.get(), entries)) return;
+    const std::string base = standardizedPath(folder);
+    for (const platform::DirectoryEntry& e : entries) {
+        std::string p = base == "/" ? "/" + e.name : base + "/" + e.name;
+        if (excluded.paths.contains(p) || protectedNames().contains(e.name)) continue;
+        if (excluded.holders.contains(p))
+            appendTargets(p, excluded, targets);
+        else
+            targets.emplace_back(std::move(p));
+    }
+}
+
+}  // namespace
+
+std::vector<fs::path> contentsTargets(const std::vector<fs::path>& paths, const std::vector<fs::path>& excluding) {
+    const Exclusions excluded(excluding);
+    std::vector<fs::path> targets;
+    for (const fs::path& folder : paths) appendTargets(folder, excluded, targets);
+    return targets;
+}
+
+void removeItem(const fs::path& url) {
+    const fs::path path(standardizedPath(url));
+    const std::string name = path.filename().string();
+    auto fail = [&](int error) {
+        throw fs::filesystem_error("cannot remove", url, std::error_code(error, std::generic_category()));
+    };
+    if (name.empty() || name == "." || name == "..") fail(EINVAL);
+    const fs::path holder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    // The holder is opened without following a link in its last component, so a folder swapped
+    // for a link after the item was found cannot send the removal elsewhere.
+    platform::FileDescriptor parent = platform::openDirectoryAt(AT_FDCWD, holder.c_str());
+    if (!parent.valid()) fail(errno);
+    if (const int error = removeEntryAt(parent.get(), holder.native(), name)) fail(error);
+}
+
+CleanOutcome deleteAll(const std::vector<fs::path>& urls) {
+    CleanOutcome outcome;
+    for (const fs::path& url : urls) {
+        try {
+            removeItem(url);
+            outcome.deleted += 1;
+        } catch (const fs::filesystem_error&) {
+            outcome.failed.push_back(fs::path(standardizedPath(url)).filename().string());
+        }
+    }
+    return outcome;
+}
+
+CleanOutcome cleanKind(const CleanKind& kind) {
+    return std::visit(
+        [](const auto& k) -> CleanOutcome {
+            using Kind = std::decay_t<decltype(k)>;
+            if constexpr (std::is_same_v<Kind, ContentsKind>) {
+                return deleteAll(contentsTargets(k.paths, k.excluding));
+            } else if constexpr (std::is_same_v<Kind, EntriesKind>) {
+                return deleteAll(k.find ? k.find() : std::vector<fs::path>{});
+            } else {
+                return k.clean ? k.clean() : CleanOutcome{};
+            }
+        },
+        kind);
+}
+
+}  // namespace vastrel::Scanner

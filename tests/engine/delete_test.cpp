@@ -1,0 +1,199 @@
+#include "engine/delete.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "support/fixture.h"
+
+namespace vastrel {
+namespace {
+
+using test::TempDir;
+
+std::set<std::string> relativeSet(const TempDir& dir, const std::vector<fs::path>& paths) {
+    std::set<std::string> names;
+    for (const fs::path& p : paths) names.insert(p.lexically_relative(dir.path()).string());
+    return names;
+}
+
+std::set<std::string> keys(const std::map<std::string, std::string>& snapshot) {
+    std::set<std::string> k;
+    for (const auto& [path, what] : snapshot) k.insert(path);
+    return k;
+}
+
+struct TargetsCase {
+    const char* name;
+    std::vector<std::string> tree;
+    std::vector<std::string> paths;
+    std::vector<std::string> excluding;
+    std::set<std::string> targets;
+    std::set<std::string> left;  // everything in the fixture after cleaning
+};
+
+void PrintTo(const TargetsCase& c, std::ostream* os) { *os << c.name; }
+
+class ContentsClean : public ::testing::TestWithParam<TargetsCase> {};
+
+// The targets are what a clean removes, and after the clean exactly `left` remains.
+TEST_P(ContentsClean, RemovesTheTargetsAndLeavesTheRest) {
+    const TargetsCase& c = GetParam();
+    TempDir dir;
+    test::buildTree(dir.path(), c.tree);
+    const auto paths = test::under(dir.path(), c.paths);
+    const auto excluding = test::under(dir.path(), c.excluding);
+
+    const std::vector<fs::path> targets = Scanner::contentsTargets(paths, excluding);
+    EXPECT_EQ(relativeSet(dir, targets), c.targets);
+    EXPECT_EQ(targets.size(), c.targets.size()) << "a target listed twice";
+
+    const CleanOutcome outcome = Scanner::cleanKind(ContentsKind{paths, excluding});
+    EXPECT_EQ(outcome, (CleanOutcome{std::int64_t(c.targets.size()), {}}));
+    EXPECT_EQ(keys(test::snapshot(dir.path())), c.left);
+}
+
+const std::vector<std::string> kA{"f A/x 100", "f A/.y 100", "f A/z/keep 100", "f A/z/other 100",
+                                  "f A/z/q/deep 100", "f A/zz/file 100"};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Trees, ContentsClean,
+    ::testing::Values(
+        TargetsCase{"EverythingInsideButNeverTheFolder", kA, {"A"}, {},
+                    {"A/x", "A/.y", "A/z", "A/zz"}, {"A"}},
+        TargetsCase{"ExcludedEntryStays", kA, {"A"}, {"A/z"},
+                    {"A/x", "A/.y", "A/zz"}, {"A", "A/z", "A/z/keep", "A/z/other", "A/z/q", "A/z/q/deep"}},
+        TargetsCase{"FolderOnTheWayToAnExclusionStaysAndIsEmptiedOtherwise", kA, {"A"}, {"A/z/keep"},
+                    {"A/x", "A/.y", "A/z/other", "A/z/q", "A/zz"}, {"A", "A/z", "A/z/keep"}},
+        TargetsCase{"DescentRepeatsLevelByLevel", kA, {"A"}, {"A/z/q/deep"},
+                    {"A/x", "A/.y", "A/z/keep", "A/z/other", "A/zz"}, {"A", "A/z", "A/z/q", "A/z/q/deep"}},
+        TargetsCase{"ExclusionIsNotAPrefixMatch", kA, {"A"}, {"A/zz/file"},
+                    {"A/x", "A/.y", "A/z"}, {"A", "A/zz", "A/zz/file"}},
+        TargetsCase{"ExclusionIsStandardised", kA, {"A"}, {"A/zz/../z/./keep/"},
+                    {"A/x", "A/.y", "A/z/other", "A/z/q", "A/zz"}, {"A", "A/z", "A/z/keep"}},
+        TargetsCase{"ExcludingTheFolderItselfChangesNothing", kA, {"A"}, {"A"},
+                    {"A/x", "A/.y", "A/z", "A/zz"}, {"A"}},
+        TargetsCase{"ProtectedNamesStayAtEveryLevelListed",
+                    {"f A/Music/song 100", "f A/com.apple.Photos/p 100", "f A/music 100", "f A/z/Music/s 100",
+                     "f A/z/keep 100"},
+                    {"A"}, {"A/z/keep"},
+                    {"A/music"},
+                    {"A", "A/Music", "A/Music/song", "A/com.apple.Photos", "A/com.apple.Photos/p", "A/z",
+                     "A/z/Music", "A/z/Music/s", "A/z/keep"}},
+        TargetsCase{"LinksAreTargetsThemselves",
+                    {"f out/keep 100", "l ../out A/dirlink", "l ../out/keep A/filelink", "l nowhere A/dead"},
+                    {"A"}, {},
+                    {"A/dirlink", "A/filelink", "A/dead"}, {"A", "out", "out/keep"}},
+        TargetsCase{"NoDescentThroughALinkOnTheWayToAnExclusion",
+                    {"f out/keep 100", "f out/other 100", "l ../out A/z"},
+                    {"A"}, {"A/z/keep"},
+                    {}, {"A", "A/z", "out", "out/keep", "out/other"}},
+        TargetsCase{"FolderThatIsALinkContributesNothing",
+                    {"f out/a 100", "l out A"},
+                    {"A"}, {},
+                    {}, {"A", "out", "out/a"}},
+        TargetsCase{"MissingAndFileFoldersContributeNothing",
+                    {"f file 100", "f B/b 100"},
+                    {"missing", "file", "B"}, {},
+                    {"B/b"}, {"file", "B"}},
+        TargetsCase{"FoldersInOrderEachEmptied",
+                    {"f A/a 100", "f B/b 100", "f C/c 100"},
+                    {"A", "C"}, {},
+                    {"A/a", "C/c"}, {"A", "B", "B/b", "C"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(ContentsTargets, KeepListingOrderWithinAFolder) {
+    TempDir dir;
+    for (int i = 0; i < 40; ++i) test::writeFile(dir / ("A/f" + std::to_string(i)));
+    std::vector<std::string> listed;
+    for (const auto& e : fs::directory_iterator(dir / "A")) listed.push_back(e.path().filename().string());
+    std::vector<std::string> found;
+    for (const fs::path& p : Scanner::contentsTargets({dir / "A"}, {})) found.push_back(p.filename().string());
+    EXPECT_EQ(found, listed);
+}
+
+struct DeleteCase {
+    const char* name;
+    std::vector<std::string> tree;
+    std::vector<std::string> urls;
+    CleanOutcome outcome;
+    std::set<std::string> left;
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
+class DeleteAll : public ::testing::TestWithParam<DeleteCase> {};
+
+TEST_P(DeleteAll, CountsWholeItemsAndNamesTheRest) {
+    const DeleteCase& c = GetParam();
+    TempDir dir;
+    test::buildTree(dir.path(), c.tree);
+    EXPECT_EQ(Scanner::deleteAll(test::under(dir.path(), c.urls)), c.outcome);
+    EXPECT_EQ(keys(test::snapshot(dir.path())), c.left);
+}
+
+std::vector<std::string> twoFoldersOfFiles() {
+    std::vector<std::string> tree;
+    for (int i = 0; i < 100; ++i) {
+        tree.push_back("f A/one/" + std::to_string(i) + " 10");
+        tree.push_back("f A/two/" + std::to_string(i) + " 10");
+    }
+    return tree;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Lists, DeleteAll,
+    ::testing::Values(
+        DeleteCase{"EmptyList", {"f A/a 10"}, {}, {0, {}}, {"A", "A/a"}},
+        DeleteCase{"MissingItemIsNamed", {"f A/a 10", "f A/b 10"}, {"A/a", "A/missing"}, {1, {"missing"}},
+                   {"A", "A/b"}},
+        DeleteCase{"FolderCountsOnce", twoFoldersOfFiles(), {"A/one", "A/two"}, {2, {}}, {"A"}},
+        DeleteCase{"GoesOnAfterAFailure", {"f A/a 10", "f A/c 10"}, {"A/gone", "A/a", "A/gone2", "A/c"},
+                   {2, {"gone", "gone2"}}, {"A"}},
+        DeleteCase{"TrailingSlashNamesTheItem", {"f A/sub/a 10"}, {"A/sub/", "A/nothing/"}, {1, {"nothing"}},
+                   {"A"}},
+        DeleteCase{"SecondRemovalOfTheSameItemFails", {"f A/a 10"}, {"A/a", "A/a"}, {1, {"a"}}, {"A"}},
+        DeleteCase{"NamesWithSpaces", {"f A/my+file 10", "f A/my+dir/x 10"}, {"A/my file", "A/my dir"}, {2, {}},
+                   {"A"}},
+        DeleteCase{"PipeAndDanglingLink", {"p A/pipe", "l nowhere A/dead"}, {"A/pipe", "A/dead"}, {2, {}}, {"A"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(RemoveItem, ThrowsTheErrorAndLeavesSiblings) {
+    TempDir dir;
+    test::buildTree(dir.path(), {"f A/keep 10"});
+    try {
+        Scanner::removeItem(dir / "A/missing");
+        FAIL() << "no error";
+    } catch (const fs::filesystem_error& e) {
+        EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
+    }
+    EXPECT_TRUE(fs::exists(dir / "A/keep"));
+}
+
+TEST(CleanKind, EntriesAreLookedForAgainAtCleanTime) {
+    TempDir dir;
+    test::buildTree(dir.path(), {"f A/a 10", "f A/b 10", "f A/c 10"});
+    int calls = 0;
+    EntriesKind kind{{}, [&] {
+                         ++calls;
+                         return calls == 1 ? test::under(dir.path(), {"A/a"})
+                                           : test::under(dir.path(), {"A/b", "A/gone"});
+                     }};
+    (void)kind.find();  // what a scan saw
+    EXPECT_EQ(Scanner::cleanKind(kind), (CleanOutcome{1, {"gone"}}));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(keys(test::snapshot(dir.path())), (std::set<std::string>{"A", "A/a", "A/c"}));
+}
+
+TEST(CleanKind, CustomKindIsCleanedByItsOwnClosure) {
+    const CleanOutcome expected{3, {"simulator one"}};
+    EXPECT_EQ(Scanner::cleanKind(CustomKind{{}, {}, [&] { return expected; }}), expected);
+}
+
+}  // namespace
+}  // namespace vastrel

@@ -95,12 +95,12 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
         std::error_code ec;
         fs::directory_iterator it(folder, ec), end;
         if (ec) {
-            entries[fs::relative(folder, root).string()] = "d?";
+            entries[folder.lexically_relative(root).string()] = "d?";
             continue;
         }
         for (; it != end; it.increment(ec)) {
             const fs::path& p = it->path();
-            const std::string rel = fs::relative(p, root).string();
+            const std::string rel = p.lexically_relative(root).string();
             const fs::file_status st = fs::symlink_status(p);
             if (fs::is_symlink(st)) {
                 entries[rel] = "l>" + fs::read_symlink(p).string();
