@@ -11,13 +11,18 @@ namespace {
 constexpr const char* kUsage =
     "Usage: vastrel <command> [arguments]\n"
     "\n"
-    "Finds disk space that tools and the system rebuild on their own. Nothing is deleted.\n"
+    "Finds disk space that tools and the system rebuild on their own. Only 'clean' deletes.\n"
     "\n"
     "Commands:\n"
     "  list                 the categories: id, group, name, badges and what each holds\n"
     "  scan [ID...] [--json]\n"
     "                       measure the given categories (default: all) and print\n"
     "                       their size and item count; --json prints id, bytes, items\n"
+    "  preview [ID...] [--json]\n"
+    "                       what a clean of the given categories (default: all) would\n"
+    "                       remove now, item by item with its size\n"
+    "  clean ID... [--yes]  permanently remove what 'preview' lists, one category after\n"
+    "                       another; asks first unless --yes is given\n"
     "\n"
     "Options:\n"
     "  -h, --help           show this help\n"
@@ -29,6 +34,18 @@ int usageError(Streams io, const std::string& message) {
     io.err << "vastrel: " << message << "\n"
            << "Try 'vastrel --help'.\n";
     return kExitUsage;
+}
+
+std::function<void(size_t)> progressLine(Streams io, const char* verb, size_t total) {
+    if (!io.errIsTerminal) return {};
+    return [io, verb, total](size_t finished) {
+        io.err << "\r\033[K" << verb << "\u2026 " << finished << " of " << total << " categories" << std::flush;
+        if (finished == total) io.err << "\r\033[K" << std::flush;
+    };
+}
+
+std::string itemCount(std::int64_t count) {
+    return std::to_string(count) + (count == 1 ? " item" : " items");
 }
 
 bool selectCategories(const std::vector<std::string>& ids, const std::vector<CleanCategory>& categories,
@@ -69,6 +86,8 @@ int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& 
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "list") return listCommand(rest, categories, io);
     if (command == "scan") return scanCommand(rest, categories, io);
+    if (command == "preview") return previewCommand(rest, categories, io);
+    if (command == "clean") return cleanCommand(rest, categories, io);
     if (command.starts_with("-")) return usageError(io, "unknown option '" + command + "'");
     return usageError(io, "unknown command '" + command + "'");
 }

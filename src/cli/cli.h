@@ -12,10 +12,12 @@ struct Streams {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;  // progress is drawn only on a terminal
+    std::istream* in = nullptr;  // answers to confirmation questions
+    bool inIsTerminal = false;   // questions are asked only on a terminal
 };
 
 // Runs `vastrel ARGS...` over `categories` and returns the exit status:
-// 0 success, 2 bad usage.
+// 0 success, 1 when something could not be removed (or a clean was declined), 2 bad usage.
 int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
 
 }  // namespace vastrel::cli

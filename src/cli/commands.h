@@ -1,16 +1,28 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "cli/cli.h"
 
 namespace vastrel::cli {
 
+inline constexpr int kExitIncomplete = 1;
 inline constexpr int kExitUsage = 2;
 
 int listCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
+int previewCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
+int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
 int scanCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
 
 // Report of bad usage on the error stream, returning kExitUsage.
 int usageError(Streams io, const std::string& message);
+
+// Draws "VERB… N of TOTAL categories" on the error stream while jobs finish, only on a terminal.
+std::function<void(size_t finished)> progressLine(Streams io, const char* verb, size_t total);
+
+// "1 item", "2 items".
+std::string itemCount(std::int64_t count);
 
 // The categories named by `ids` in the order given (each once), or all of them when `ids` is
 // empty. Reports an unknown id and returns false.

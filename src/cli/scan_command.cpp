@@ -4,7 +4,8 @@
 #include <ostream>
 
 #include "cli/commands.h"
-#include "cli/parallel_scan.h"
+#include "cli/parallel.h"
+#include "engine/measure.h"
 #include "model/format_bytes.h"
 
 namespace vastrel::cli {
@@ -53,13 +54,10 @@ int scanCommand(const std::vector<std::string>& args, const std::vector<CleanCat
     std::vector<const CleanCategory*> selected;
     if (!selectCategories(ids, categories, selected, io)) return kExitUsage;
 
-    auto progress = [&](size_t finished) {
-        if (!io.errIsTerminal) return;
-        io.err << "\r\033[KScanning\u2026 " << finished << " of " << selected.size() << " categories measured"
-               << std::flush;
-        if (finished == selected.size()) io.err << "\r\033[K" << std::flush;
-    };
-    const std::vector<Measurement> results = scanInParallel(selected, progress);
+    std::vector<Measurement> results(selected.size());
+    runInParallel(
+        selected.size(), [&](size_t i) { results[i] = Scanner::measureCategory(*selected[i]); },
+        progressLine(io, "Scanning", selected.size()));
     if (json)
         printJson(selected, results, io.out);
     else

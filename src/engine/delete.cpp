@@ -87,19 +87,18 @@ CleanOutcome deleteAll(const std::vector<fs::path>& urls) {
     return outcome;
 }
 
+std::optional<std::vector<fs::path>> cleanTargets(const CleanKind& kind) {
+    if (const auto* contents = std::get_if<ContentsKind>(&kind))
+        return contentsTargets(contents->paths, contents->excluding);
+    if (const auto* entries = std::get_if<EntriesKind>(&kind))
+        return entries->find ? entries->find() : std::vector<fs::path>{};
+    return std::nullopt;
+}
+
 CleanOutcome cleanKind(const CleanKind& kind) {
-    return std::visit(
-        [](const auto& k) -> CleanOutcome {
-            using Kind = std::decay_t<decltype(k)>;
-            if constexpr (std::is_same_v<Kind, ContentsKind>) {
-                return deleteAll(contentsTargets(k.paths, k.excluding));
-            } else if constexpr (std::is_same_v<Kind, EntriesKind>) {
-                return deleteAll(k.find ? k.find() : std::vector<fs::path>{});
-            } else {
-                return k.clean ? k.clean() : CleanOutcome{};
-            }
-        },
-        kind);
+    if (std::optional<std::vector<fs::path>> targets = cleanTargets(kind)) return deleteAll(*targets);
+    const auto& custom = std::get<CustomKind>(kind);
+    return custom.clean ? custom.clean() : CleanOutcome{};
 }
 
 }  // namespace vastrel::Scanner

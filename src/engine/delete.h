@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "model/category.h"
@@ -22,6 +23,10 @@ CleanOutcome deleteAll(const std::vector<std::filesystem::path>& urls);
 // Removes one item (a folder with everything inside it) permanently, never following a link.
 // Throws std::filesystem::filesystem_error with the first error met; what could go is gone.
 void removeItem(const std::filesystem::path& url);
+
+// The items cleaning `kind` would remove now: the targets of its folders, or what its finder
+// finds. None for a kind cleaned by its own closure.
+std::optional<std::vector<std::filesystem::path>> cleanTargets(const CleanKind& kind);
 
 // Cleans what a category's kind names; failures are reported in the outcome, never thrown.
 CleanOutcome cleanKind(const CleanKind& kind);

@@ -28,6 +28,12 @@ CliResult vastrelRun(const std::vector<std::string>& args, const std::vector<Cle
     return {status, out.str(), err.str()};
 }
 
+size_t indexOf(const std::vector<CleanCategory>& categories, std::string_view id) {
+    for (size_t i = 0; i < categories.size(); ++i)
+        if (categories[i].id == id) return i;
+    throw std::runtime_error("no category " + std::string(id));
+}
+
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,15 +81,14 @@ TEST_F(Cli, ScanJsonGivesEveryIdOnceWithTheEnginesFigures) {
         EXPECT_EQ(json[i]["bytes"], m.bytes);
         EXPECT_EQ(json[i]["items"], m.items);
     }
-    EXPECT_EQ(json[10]["id"], "brew");
-    EXPECT_EQ(json[10]["items"], 1);
+    EXPECT_EQ(json[indexOf(categories, "brew")]["items"], 1);
 }
 
 TEST_F(Cli, ScanTableNamesChosenCategoriesOnceWithTotal) {
     const CliResult r = vastrelRun({"scan", "trash", "brew", "trash"}, categories);
     ASSERT_EQ(r.status, 0) << r.err;
-    const Measurement brew = Scanner::measureCategory(categories[10]);
-    const Measurement trash = Scanner::measureCategory(categories[16]);
+    const Measurement brew = Scanner::measureCategory(categories[indexOf(categories, "brew")]);
+    const Measurement trash = Scanner::measureCategory(categories[indexOf(categories, "trash")]);
     EXPECT_LT(r.out.find("Trash "), r.out.find("Homebrew Downloads "));
     EXPECT_EQ(r.out.find("Trash ", r.out.find("Trash ") + 1), std::string::npos);
     EXPECT_NE(r.out.find("Total"), std::string::npos);
@@ -139,7 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--frob"}, 2, "err", "unknown option '--frob'"},
                       UsageCase{{"scan", "--frob"}, 2, "err", "unknown option '--frob'"},
                       UsageCase{{"scan", "derived", "nosuch"}, 2, "err", "unknown category 'nosuch'"},
-                      UsageCase{{"list", "extra"}, 2, "err", "unexpected argument 'extra'"}));
+                      UsageCase{{"list", "extra"}, 2, "err", "unexpected argument 'extra'"},
+                      UsageCase{{"preview", "--frob"}, 2, "err", "unknown option '--frob'"},
+                      UsageCase{{"preview", "nosuch"}, 2, "err", "unknown category 'nosuch'"},
+                      UsageCase{{"clean"}, 2, "err", "name the categories to clean"},
+                      UsageCase{{"clean", "--yes"}, 2, "err", "name the categories to clean"},
+                      UsageCase{{"clean", "trash", "nosuch", "--yes"}, 2, "err", "unknown category 'nosuch'"},
+                      UsageCase{{"clean", "trash", "--frob"}, 2, "err", "unknown option '--frob'"}));
 
 // The installed program on the real home folder of whoever runs the tests.
 TEST(CliBinary, ScanJsonOfTheRealHomeParses) {

@@ -1,0 +1,108 @@
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+
+#include "cli/commands.h"
+#include "cli/parallel.h"
+#include "engine/delete.h"
+#include "engine/measure.h"
+#include "model/format_bytes.h"
+
+namespace vastrel::cli {
+
+namespace {
+
+struct Item {
+    std::string path;
+    std::int64_t bytes = 0;
+};
+
+// What a clean of one category would remove now; none when its own tool decides that.
+struct Preview {
+    std::optional<std::vector<Item>> items;
+    std::int64_t bytes = 0;
+};
+
+Preview previewOf(const CleanCategory& category) {
+    Preview preview;
+    const auto targets = Scanner::cleanTargets(category.kind);
+    if (!targets) return preview;
+    preview.items.emplace();
+    for (const fs::path& target : *targets) {
+        const std::int64_t bytes = Scanner::measure({target}, {}).bytes;
+        preview.items->push_back({target.string(), bytes});
+        preview.bytes += bytes;
+    }
+    return preview;
+}
+
+void printText(const std::vector<const CleanCategory*>& selected, const std::vector<Preview>& previews,
+               std::ostream& out) {
+    std::int64_t totalBytes = 0, totalItems = 0;
+    for (size_t i = 0; i < selected.size(); ++i) {
+        const Preview& p = previews[i];
+        out << selected[i]->name << " (" << selected[i]->id << "): ";
+        if (!p.items) {
+            out << "cleaned by its own tool\n";
+            continue;
+        }
+        if (p.items->empty()) {
+            out << "nothing to remove\n";
+            continue;
+        }
+        out << itemCount(std::int64_t(p.items->size())) << ", " << formatBytes(p.bytes) << "\n";
+        for (const Item& item : *p.items) {
+            const std::string size = formatBytes(item.bytes);
+            out << "  " << std::string(size.size() < 10 ? 10 - size.size() : 0, ' ') << size << "  " << item.path
+                << "\n";
+        }
+        totalBytes += p.bytes;
+        totalItems += std::int64_t(p.items->size());
+    }
+    out << "Total: " << formatBytes(totalBytes) << " in " << itemCount(totalItems) << "\n";
+}
+
+void printJson(const std::vector<const CleanCategory*>& selected, const std::vector<Preview>& previews,
+               std::ostream& out) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (size_t i = 0; i < selected.size(); ++i) {
+        const Preview& p = previews[i];
+        nlohmann::ordered_json items = nullptr;
+        if (p.items) {
+            items = nlohmann::ordered_json::array();
+            for (const Item& item : *p.items) items.push_back({{"path", item.path}, {"bytes", item.bytes}});
+        }
+        list.push_back({{"id", selected[i]->id}, {"bytes", p.bytes}, {"items", std::move(items)}});
+    }
+    // Paths are file names, not text: keep bytes that are not UTF-8 visible instead of failing.
+    out << list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+}  // namespace
+
+int previewCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
+    bool json = false;
+    std::vector<std::string> ids;
+    for (const std::string& a : args) {
+        if (a == "--json")
+            json = true;
+        else if (a.starts_with("-"))
+            return usageError(io, "unknown option '" + a + "'");
+        else
+            ids.push_back(a);
+    }
+    std::vector<const CleanCategory*> selected;
+    if (!selectCategories(ids, categories, selected, io)) return kExitUsage;
+
+    std::vector<Preview> previews(selected.size());
+    runInParallel(
+        selected.size(), [&](size_t i) { previews[i] = previewOf(*selected[i]); },
+        progressLine(io, "Looking", selected.size()));
+    if (json)
+        printJson(selected, previews, io.out);
+    else
+        printText(selected, previews, io.out);
+    return 0;
+}
+
+}  // namespace vastrel::cli
