@@ -8,7 +8,7 @@ bench_build() {
   echo "building $bench_bin" >&2
   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVASTREL_BENCH=ON -DVASTREL_TESTS=OFF >/dev/null
   local log
-  log=$(cmake --build build/bench --target vastrel-make-tree vastrel-bench-measure 2>&1) || { echo "$log" >&2; return 1; }
+  log=$(cmake --build build/bench --target vastrel-make-tree vastrel-bench-measure vastrel-bench-clean 2>&1) || { echo "$log" >&2; return 1; }
 }
 
 # bench_make_tree DIR FILES FOLDERS SEED: a fresh tree at DIR, which must not exist.
