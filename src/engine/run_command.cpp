@@ -1,0 +1,217 @@
+#include "engine/run_command.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#include "platform/directory.h"
+
+extern char** environ;
+
+namespace vastrel::Scanner {
+
+namespace {
+
+using platform::FileDescriptor;
+
+[[noreturn]] void fail(int error, const std::string& what) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+void check(int error, const char* what) {
+    if (error != 0) fail(error, what);
+}
+
+// A pipe end below 3 (made while a standard stream of ours is closed) would be taken for that stream by
+// anything else in this process, and dup2 onto itself would keep its close-on-exec flag in the child.
+FileDescriptor aboveStandardStreams(FileDescriptor fd) {
+    if (fd.get() > STDERR_FILENO) return fd;
+    const int moved = ::fcntl(fd.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (moved < 0) fail(errno, "fcntl");
+    return FileDescriptor(moved);
+}
+
+struct Pipe {
+    FileDescriptor read;
+    FileDescriptor write;
+};
+
+// Close-on-exec from the start, so a child started at the same moment by another thread never holds
+// our write end (which would keep us waiting for an end of file until that child exits).
+Pipe makePipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) fail(errno, "pipe2");
+    Pipe pipe{FileDescriptor(fds[0]), FileDescriptor(fds[1])};
+    pipe.read = aboveStandardStreams(std::move(pipe.read));
+    pipe.write = aboveStandardStreams(std::move(pipe.write));
+    return pipe;
+}
+
+struct FileActions {
+    posix_spawn_file_actions_t value;
+    FileActions() { check(::posix_spawn_file_actions_init(&value), "posix_spawn_file_actions_init"); }
+    ~FileActions() { ::posix_spawn_file_actions_destroy(&value); }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+};
+
+struct Attributes {
+    posix_spawnattr_t value;
+    Attributes() { check(::posix_spawnattr_init(&value), "posix_spawnattr_init"); }
+    ~Attributes() { ::posix_spawnattr_destroy(&value); }
+    Attributes(const Attributes&) = delete;
+    Attributes& operator=(const Attributes&) = delete;
+};
+
+int waitForExit(pid_t pid) {
+    int status = 0;
+    pid_t done;
+    do {
+        done = ::waitpid(pid, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    // Someone else reaped it (SIGCHLD ignored process-wide): the status is lost, report a failure.
+    if (done < 0) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    // The shell's convention, so a killed child is never mistaken for success.
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// Kills and reaps a started child when collecting its output fails, so no zombie stays behind.
+class ChildGuard {
+public:
+    explicit ChildGuard(pid_t pid) : pid_(pid) {}
+    ~ChildGuard() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            waitForExit(pid_);
+        }
+    }
+    ChildGuard(const ChildGuard&) = delete;
+    ChildGuard& operator=(const ChildGuard&) = delete;
+    int wait() { return waitForExit(std::exchange(pid_, 0)); }
+
+private:
+    pid_t pid_;
+};
+
+// Reads both pipes as data arrives, so a child filling one pipe while we wait on the other never stalls.
+void drain(int outFd, int errFd, std::string& out, std::string& err) {
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* sinks[2] = {&out, &err};
+    char buffer[64 * 1024];
+    for (int open = 2; open > 0;) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            fail(errno, "poll");
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                sinks[i]->append(buffer, static_cast<size_t>(got));
+            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                fds[i].fd = -1;  // a negative descriptor makes poll skip the entry
+                --open;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+CommandResult runCommand(const std::string& path, const std::vector<std::string>& arguments) {
+    Pipe out = makePipe();
+    Pipe err = makePipe();
+
+    FileActions actions;
+    // With nothing to inherit, the child gets an empty input rather than a free descriptor 0 that its
+    // first open() would take.
+    if (::fcntl(STDIN_FILENO, F_GETFD) < 0 && errno == EBADF)
+        check(::posix_spawn_file_actions_addopen(&actions.value, STDIN_FILENO, "/dev/null", O_RDONLY, 0), "addopen");
+    check(::posix_spawn_file_actions_adddup2(&actions.value, out.write.get(), STDOUT_FILENO), "adddup2");
+    check(::posix_spawn_file_actions_adddup2(&actions.value, err.write.get(), STDERR_FILENO), "adddup2");
+    // Only the three standard streams reach the child, whatever the rest of the process left inheritable.
+    check(::posix_spawn_file_actions_addclosefrom_np(&actions.value, STDERR_FILENO + 1), "addclosefrom");
+
+    // The calling thread's blocked signals and an ignored SIGPIPE are this process's business, not the tool's.
+    Attributes attributes;
+    sigset_t none, pipeSignal;
+    sigemptyset(&none);
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    check(::posix_spawnattr_setsigmask(&attributes.value, &none), "setsigmask");
+    check(::posix_spawnattr_setsigdefault(&attributes.value, &pipeSignal), "setsigdefault");
+    check(::posix_spawnattr_setflags(&attributes.value, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF), "setflags");
+
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    // glibc's posix_spawn reports a failed exec as its result and has reaped that child already.
+    pid_t pid = 0;
+    if (int error = ::posix_spawn(&pid, path.c_str(), &actions.value, &attributes.value, argv.data(), environ))
+        fail(error, "cannot start " + path);
+    ChildGuard child(pid);
+    out.write.reset();
+    err.write.reset();
+
+    std::string output, errorOutput;
+    drain(out.read.get(), err.read.get(), output, errorOutput);
+    const int status = child.wait();
+    return {status, toValidUTF8(output), toValidUTF8(errorOutput)};
+}
+
+std::string toValidUTF8(std::string_view bytes) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            text += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        // The second byte's range is what rules out overlong forms, surrogates and values past U+10FFFF.
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        }
+        // A sequence cut short is replaced as one; the byte that cut it starts afresh.
+        size_t taken = 1;
+        while (taken < length && i + taken < bytes.size()) {
+            const auto next = static_cast<unsigned char>(bytes[i + taken]);
+            if (next < low || next > high) break;
+            low = 0x80;
+            high = 0xBF;
+            ++taken;
+        }
+        if (taken == length)
+            text.append(bytes.substr(i, taken));
+        else
+            text.append(kReplacement);
+        i += taken;
+    }
+    return text;
+}
+
+}  // namespace vastrel::Scanner

@@ -1,5 +1,8 @@
 #include "model/catalogue.h"
 
+#include <algorithm>
+
+#include "engine/finders.h"
 #include "model/home.h"
 
 namespace vastrel {
@@ -8,7 +11,9 @@ namespace {
 
 enum Flag : unsigned { D = 1, C = 2, A = 4, P = 8 };  // defaultOn, caution, advancedOnly, needsAdmin
 
+// `number` is the record's place in the catalogue order; the tables below interleave by it.
 struct FolderRecord {
+    int number;
     std::string_view id;
     CategoryGroup group;
     std::string_view name;
@@ -17,6 +22,19 @@ struct FolderRecord {
     std::string_view detail;
     std::vector<std::string_view> paths;
     std::vector<std::string_view> excluding;
+};
+
+// The records whose items are looked for by a finder rather than lying in fixed folders.
+struct FinderRecord {
+    int number;
+    std::string_view id;
+    CategoryGroup group;
+    std::string_view name;
+    std::string_view symbol;
+    unsigned flags;
+    std::string_view detail;
+    std::vector<std::string_view> reveal;
+    std::vector<std::filesystem::path> (*find)(const std::filesystem::path& home);
 };
 
 constexpr auto xcode = CategoryGroup::xcode;
@@ -36,55 +54,76 @@ std::vector<std::string_view> userCachesExclusions() {
 // clang-format off
 const std::vector<FolderRecord>& folderRecords() {
     static const std::vector<FolderRecord> records{
-    {"derived", xcode, "DerivedData", "shippingbox.fill", D,
+    {1, "derived", xcode, "DerivedData", "shippingbox.fill", D,
      "Intermediate build products, indexes and module caches. Rebuilt on next build.",
      {"Library/Developer/Xcode/DerivedData"}, {}},
-    {"devicesupport", xcode, "Device Support", "iphone.gen3", D,
+    {2, "devicesupport", xcode, "Device Support", "iphone.gen3", D,
      "Symbols copied from every iPhone, iPad, Watch and Apple TV you ever plugged in. Re-copied when needed.",
      {"Library/Developer/Xcode/iOS DeviceSupport", "Library/Developer/Xcode/watchOS DeviceSupport",
       "Library/Developer/Xcode/tvOS DeviceSupport", "Library/Developer/Xcode/visionOS DeviceSupport"},
      {}},
-    {"archives", xcode, "Archives", "archivebox.fill", C,
+    {3, "archives", xcode, "Archives", "archivebox.fill", C,
      "Old .xcarchive bundles. Keep the ones you shipped to the App Store if you need crash symbolication.",
      {"Library/Developer/Xcode/Archives"}, {}},
-    {"xcodecaches", xcode, "Xcode Caches & Previews", "eye.fill", D,
+    {4, "xcodecaches", xcode, "Xcode Caches & Previews", "eye.fill", D,
      "Xcode's own cache folder and SwiftUI preview builds.",
      {"Library/Caches/com.apple.dt.Xcode", "Library/Developer/Xcode/UserData/Previews"}, {}},
-    {"simcaches", xcode, "Simulator Caches & Logs", "ipad.landscape", D,
+    {5, "simcaches", xcode, "Simulator Caches & Logs", "ipad.landscape", D,
      "CoreSimulator caches and simulator log files.",
      {"Library/Developer/CoreSimulator/Caches", "Library/Logs/CoreSimulator"}, {}},
-    {"swiftpm", xcode, "Swift Package Caches", "swift", D | A,
+    {9, "swiftpm", xcode, "Swift Package Caches", "swift", D | A,
      "Cloned package repositories and manifests cached by SwiftPM. Re-fetched on resolve.",
      {"Library/Caches/org.swift.swiftpm", "Library/org.swift.swiftpm"}, {}},
-    {"gradle", devTools, "Gradle Caches", "cube.fill", D,
+    {10, "gradle", devTools, "Gradle Caches", "cube.fill", D,
      "Android dependency and build caches (~/.gradle). Re-downloaded on next build.",
      {".gradle/caches", ".gradle/daemon", ".gradle/wrapper/dists"}, {}},
-    {"android", devTools, "Android Emulators & System Images", "smartphone", C | A,
+    {11, "android", devTools, "Android Emulators & System Images", "smartphone", C | A,
      "AVD virtual devices and the system images they boot from. Re-create them in Android Studio's Device "
      "Manager.",
      {".android/avd", "Library/Android/sdk/system-images"}, {}},
-    {"dotcache", devTools, "Tool Caches (~/.cache)", "folder.badge.gearshape", D,
+    {12, "dotcache", devTools, "Tool Caches (~/.cache)", "folder.badge.gearshape", D,
      "The shared cache folder used by CLI tools \u2014 Codex, Puppeteer, Hugging Face, uv, and friends.",
      {".cache"}, {".cache/yarn"}},
-    {"npm", devTools, "npm / pnpm / Yarn", "shippingbox", D,
+    {14, "npm", devTools, "npm / pnpm / Yarn", "shippingbox", D,
      "Package manager download caches. Safe \u2014 every install re-fetches what it needs.",
      {".npm/_cacache", "Library/pnpm/store", "Library/Caches/Yarn", ".cache/yarn"}, {}},
-    {"brew", devTools, "Homebrew Downloads", "mug.fill", D, "Bottle and formula downloads kept by Homebrew.",
+    {15, "brew", devTools, "Homebrew Downloads", "mug.fill", D, "Bottle and formula downloads kept by Homebrew.",
      {"Library/Caches/Homebrew"}, {}},
-    {"pip", devTools, "pip & CocoaPods", "cylinder.split.1x2.fill", D,
+    {16, "pip", devTools, "pip & CocoaPods", "cylinder.split.1x2.fill", D,
      "Python wheel cache and CocoaPods spec/pod cache.", {"Library/Caches/pip", "Library/Caches/CocoaPods"}, {}},
-    {"usercaches", sys, "User Caches", "internaldrive.fill", D,
+    {17, "usercaches", sys, "User Caches", "internaldrive.fill", D,
      "~/Library/Caches for every app. Apps rebuild these silently. Excludes the developer caches listed above.",
      {"Library/Caches"}, userCachesExclusions()},
-    {"iosbackups", sys, "iPhone & iPad Backups", "externaldrive.fill.badge.icloud", C | A,
+    {21, "iosbackups", sys, "iPhone & iPad Backups", "externaldrive.fill.badge.icloud", C | A,
      "Local device backups made by Finder. Only remove them if you back up to iCloud too.",
      {"Library/Application Support/MobileSync/Backup"}, {}},
-    {"maildownloads", sys, "Mail Attachments Cache", "envelope.open.fill", D | A,
+    {22, "maildownloads", sys, "Mail Attachments Cache", "envelope.open.fill", D | A,
      "Attachments Apple Mail has opened or quick-looked. Mail re-downloads them from the server.",
      {"Library/Containers/com.apple.mail/Data/Library/Mail Downloads"}, {}},
-    {"logs", sys, "User Logs", "doc.text.fill", D, "Diagnostic and crash logs under ~/Library/Logs.",
+    {23, "logs", sys, "User Logs", "doc.text.fill", D, "Diagnostic and crash logs under ~/Library/Logs.",
      {"Library/Logs"}, {"Library/Logs/CoreSimulator"}},
-    {"trash", sys, "Trash", "trash.fill", D, "Empties the Trash for your user.", {".Trash"}, {}},
+    {24, "trash", sys, "Trash", "trash.fill", D, "Empties the Trash for your user.", {".Trash"}, {}},
+    };
+    return records;
+}
+
+const std::vector<FinderRecord>& finderRecords() {
+    static const std::vector<FinderRecord> records{
+    {13, "buildfolders", devTools, "Project Build Folders", "folder.fill.badge.minus", C | A,
+     "node_modules, Pods, .build, .venv, __pycache__, .next and Gradle/Cargo build output inside your project "
+     "folders. Reinstall or rebuild to get them back.",
+     {"Documents", "Desktop"}, Scanner::projectBuildFolders},
+    {18, "browsers", sys, "Browser Caches", "safari.fill", D,
+     "Cached pages, images and scripts kept by Safari, Chrome, Brave, Edge, Arc, Firefox, Opera and Vivaldi. "
+     "Sites reload fresh; logins and bookmarks stay. Best with browsers closed.",
+     {"Library/Caches"}, Scanner::browserCacheEntries},
+    {19, "electron", sys, "App Caches (Electron)", "app.badge.fill", D,
+     "Cache, Code Cache and GPU cache folders kept by apps like Claude, Slack, Discord, VS Code and Cursor.",
+     {"Library/Application Support"}, Scanner::electronCacheEntries},
+    {20, "installers", sys, "Installers in Downloads", "arrow.down.doc.fill", C | A,
+     "Disk images, packages, archives and app installers (.dmg .pkg .zip .xip .ipa .apk .iso) sitting in "
+     "Downloads.",
+     {"Downloads"}, Scanner::installersInDownloads},
     };
     return records;
 }
@@ -97,14 +136,15 @@ std::vector<std::filesystem::path> underHome(const std::filesystem::path& home,
     return paths;
 }
 
-CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path& home) {
+template <typename Record>
+CleanCategory category(const Record& r, CleanKind kind) {
     return CleanCategory{
         .id = std::string(r.id),
         .group = r.group,
         .name = std::string(r.name),
         .detail = std::string(r.detail),
         .symbol = std::string(r.symbol),
-        .kind = ContentsKind{underHome(home, r.paths), underHome(home, r.excluding)},
+        .kind = std::move(kind),
         .defaultOn = (r.flags & D) != 0,
         .caution = (r.flags & C) != 0,
         .advancedOnly = (r.flags & A) != 0,
@@ -112,11 +152,23 @@ CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path&
     };
 }
 
+CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path& home) {
+    return category(r, ContentsKind{underHome(home, r.paths), underHome(home, r.excluding)});
+}
+
+CleanCategory finderCategory(const FinderRecord& r, const std::filesystem::path& home) {
+    return category(r, EntriesKind{underHome(home, r.reveal), [home, find = r.find] { return find(home); }});
+}
+
 }  // namespace
 
 std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home) {
+    std::vector<std::pair<int, CleanCategory>> numbered;
+    for (const FolderRecord& r : folderRecords()) numbered.emplace_back(r.number, folderCategory(r, home));
+    for (const FinderRecord& r : finderRecords()) numbered.emplace_back(r.number, finderCategory(r, home));
+    std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<CleanCategory> list;
-    for (const FolderRecord& r : folderRecords()) list.push_back(folderCategory(r, home));
+    for (auto& [number, c] : numbered) list.push_back(std::move(c));
     return list;
 }
 

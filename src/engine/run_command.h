@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vastrel::Scanner {
+
+struct CommandResult {
+    std::int32_t status = 0;  // exit status; 128 + signal number when the child was killed by a signal
+    std::string output;       // standard output, as valid UTF-8
+    std::string errorOutput;  // standard error, as valid UTF-8
+    friend bool operator==(const CommandResult&, const CommandResult&) = default;
+};
+
+// Runs the executable at `path` with `arguments` as separate words (no shell; argv[0] is `path`),
+// inheriting the environment, working folder and standard input, and waits for it to exit.
+// Throws std::system_error with the launch error (ENOENT, EACCES, ENOEXEC, ...) when the child cannot be
+// started; a non-zero exit status is returned normally. Safe to call from several threads at once.
+CommandResult runCommand(const std::string& path, const std::vector<std::string>& arguments);
+
+// `bytes` with each maximal ill-formed subsequence replaced by U+FFFD, as decoders in the Unicode
+// "substitution of maximal subparts" practice do; valid text is returned unchanged.
+std::string toValidUTF8(std::string_view bytes);
+
+}  // namespace vastrel::Scanner

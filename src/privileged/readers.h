@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+
+#include "model/results.h"
+
+namespace vastrel {
+
+// Total and available bytes of the volume holding the real home folder; total 0, free 0 when unreadable.
+DiskInfo diskInfo();
+DiskInfo diskInfo(const std::filesystem::path& home);
+
+// Physical memory and how much of it is in use, from /proc/meminfo: used = MemTotal - MemAvailable.
+MemoryInfo memoryInfo();
+// The same from a given meminfo file. Unreadable: the C library's physical memory and 0 used; without
+// MemAvailable, 0 used.
+MemoryInfo memoryInfo(const std::filesystem::path& meminfo);
+
+}  // namespace vastrel
