@@ -27,12 +27,18 @@ int run(int argc, char** argv) {
     };
 
     CleanOutcome outcome;
-    const Timings removed = timeRuns(runs, [&] { outcome = Scanner::deleteAll({copy}); }, prepare);
+    const Timings removed = timeRuns(
+        runs, [&] { outcome = Scanner::deleteAll({copy}); }, prepare);
     if (outcome.deleted != 1 || std::filesystem::exists(copy)) {
         std::fprintf(stderr, "vastrel-bench-clean: deleteAll left the copy in place\n");
         return 1;
     }
-    const Timings rm = timeRuns(runs, [&] { runTool({"rm", "-rf", copy}); }, prepare);
+    const Timings rm = timeRuns(
+        runs,
+        [&] {
+            runTool({"rm", "-rf", copy});
+        },
+        prepare);
 
     report("deleteAll:", removed);
     report("rm -rf:", rm);

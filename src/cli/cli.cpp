@@ -44,9 +44,7 @@ std::function<void(size_t)> progressLine(Streams io, const char* verb, size_t to
     };
 }
 
-std::string itemCount(std::int64_t count) {
-    return std::to_string(count) + (count == 1 ? " item" : " items");
-}
+std::string itemCount(std::int64_t count) { return std::to_string(count) + (count == 1 ? " item" : " items"); }
 
 bool selectCategories(const std::vector<std::string>& ids, const std::vector<CleanCategory>& categories,
                       std::vector<const CleanCategory*>& selected, Streams io) {

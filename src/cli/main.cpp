@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return vastrel::cli::run(args, vastrel::allCategories(),
-                             {std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1, &std::cin, ::isatty(STDIN_FILENO) == 1});
+    return vastrel::cli::run(
+        args, vastrel::allCategories(),
+        {std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1, &std::cin, ::isatty(STDIN_FILENO) == 1});
 }

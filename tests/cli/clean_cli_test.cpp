@@ -20,7 +20,7 @@ struct Outcome {
 };
 
 Outcome vastrel(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories,
-            bool inIsTerminal = false, const std::string& typed = "") {
+                bool inIsTerminal = false, const std::string& typed = "") {
     std::ostringstream out, err;
     std::istringstream in(typed);
     const int status = cli::run(args, categories, {out, err, false, &in, inIsTerminal});
@@ -30,11 +30,11 @@ Outcome vastrel(const std::vector<std::string>& args, const std::vector<CleanCat
 class CleanCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::buildTree(home.path(), {"f Library/Caches/Homebrew/bottle.tar.gz 120000",
-                                      "f Library/Caches/app/cache.db 30000", "f Library/Caches/app/sub/x 5000",
-                                      "f Library/Caches/Google/Chrome/data 4000", "f Library/Caches/Google/Other/y 100",
-                                      "f .Trash/old.txt 1000", "f .cache/yarn/pkg 2000", "f .cache/tool/blob 3000",
-                                      "f Documents/notes.txt 10", "l ../Documents .cache/docs"});
+        test::buildTree(home.path(),
+                        {"f Library/Caches/Homebrew/bottle.tar.gz 120000", "f Library/Caches/app/cache.db 30000",
+                         "f Library/Caches/app/sub/x 5000", "f Library/Caches/Google/Chrome/data 4000",
+                         "f Library/Caches/Google/Other/y 100", "f .Trash/old.txt 1000", "f .cache/yarn/pkg 2000",
+                         "f .cache/tool/blob 3000", "f Documents/notes.txt 10", "l ../Documents .cache/docs"});
         categories = homeCatalogue(home.path());
     }
     TempDir home;
@@ -119,7 +119,12 @@ TEST(CleanCliOutcome, ItemsNotRemovedAreNamedAndTheStatusIsOne) {
     TempDir dir;
     test::buildTree(dir.path(), {"f a 10"});
     const std::vector<CleanCategory> categories{
-        {.id = "found", .name = "Found", .kind = EntriesKind{{}, [&] { return test::under(dir.path(), {"a", "gone"}); }}},
+        {.id = "found",
+         .name = "Found",
+         .kind = EntriesKind{{},
+                             [&] {
+                                 return test::under(dir.path(), {"a", "gone"});
+                             }}},
         {.id = "other", .name = "Other", .kind = EntriesKind{{}, [] { return std::vector<fs::path>{}; }}}};
     const Outcome r = vastrel({"clean", "--yes", "found", "other"}, categories);
     EXPECT_EQ(r.status, 1);

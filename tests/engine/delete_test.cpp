@@ -54,8 +54,8 @@ TEST_P(ContentsClean, RemovesTheTargetsAndLeavesTheRest) {
     EXPECT_EQ(keys(test::snapshot(dir.path())), c.left);
 }
 
-const std::vector<std::string> kA{"f A/x 100", "f A/.y 100", "f A/z/keep 100", "f A/z/other 100",
-                                  "f A/z/q/deep 100", "f A/zz/file 100"};
+const std::vector<std::string> kA{"f A/x 100",       "f A/.y 100",       "f A/z/keep 100",
+                                  "f A/z/other 100", "f A/z/q/deep 100", "f A/zz/file 100"};
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -179,11 +179,11 @@ TEST(CleanKind, EntriesAreLookedForAgainAtCleanTime) {
     TempDir dir;
     test::buildTree(dir.path(), {"f A/a 10", "f A/b 10", "f A/c 10"});
     int calls = 0;
-    EntriesKind kind{{}, [&] {
-                         ++calls;
-                         return calls == 1 ? test::under(dir.path(), {"A/a"})
-                                           : test::under(dir.path(), {"A/b", "A/gone"});
-                     }};
+    EntriesKind kind{
+        {}, [&] {
+            ++calls;
+            return calls == 1 ? test::under(dir.path(), {"A/a"}) : test::under(dir.path(), {"A/b", "A/gone"});
+        }};
     (void)kind.find();  // what a scan saw
     EXPECT_EQ(Scanner::cleanKind(kind), (CleanOutcome{1, {"gone"}}));
     EXPECT_EQ(calls, 2);
