@@ -25,14 +25,7 @@ bool confirmed(const std::vector<const CleanCategory*>& selected, Streams io) {
 int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
     bool yes = false;
     std::vector<std::string> ids;
-    for (const std::string& a : args) {
-        if (a == "--yes" || a == "-y")
-            yes = true;
-        else if (a.starts_with("-"))
-            return usageError(io, "unknown option '" + a + "'");
-        else
-            ids.push_back(a);
-    }
+    if (!parseArguments(args, {"--yes", "-y"}, yes, ids, io)) return kExitUsage;
     // Cleaning everything must be asked for by name, category by category.
     if (ids.empty()) return usageError(io, "name the categories to clean (see 'vastrel list')");
     std::vector<const CleanCategory*> selected;

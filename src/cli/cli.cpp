@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "cli/commands.h"
@@ -45,6 +46,21 @@ std::function<void(size_t)> progressLine(Streams io, const char* verb, size_t to
 }
 
 std::string itemCount(std::int64_t count) { return std::to_string(count) + (count == 1 ? " item" : " items"); }
+
+bool parseArguments(const std::vector<std::string>& args, std::initializer_list<std::string_view> flagSpellings,
+                    bool& flag, std::vector<std::string>& ids, Streams io) {
+    for (const std::string& a : args) {
+        if (std::find(flagSpellings.begin(), flagSpellings.end(), a) != flagSpellings.end()) {
+            flag = true;
+        } else if (a.starts_with("-")) {
+            usageError(io, "unknown option '" + a + "'");
+            return false;
+        } else {
+            ids.push_back(a);
+        }
+    }
+    return true;
+}
 
 bool selectCategories(const std::vector<std::string>& ids, const std::vector<CleanCategory>& categories,
                       std::vector<const CleanCategory*>& selected, Streams io) {

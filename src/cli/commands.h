@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <string_view>
 
 #include "cli/cli.h"
 
@@ -23,6 +25,11 @@ std::function<void(size_t finished)> progressLine(Streams io, const char* verb, 
 
 // "1 item", "2 items".
 std::string itemCount(std::int64_t count);
+
+// Splits ARGS into category ids and one flag, given by any of its spellings; reports any other
+// option and returns false.
+bool parseArguments(const std::vector<std::string>& args, std::initializer_list<std::string_view> flagSpellings,
+                    bool& flag, std::vector<std::string>& ids, Streams io);
 
 // The categories named by `ids` in the order given (each once), or all of them when `ids` is
 // empty. Reports an unknown id and returns false.

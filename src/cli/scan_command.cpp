@@ -43,14 +43,7 @@ void printJson(const std::vector<const CleanCategory*>& selected, const std::vec
 int scanCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
     bool json = false;
     std::vector<std::string> ids;
-    for (const std::string& a : args) {
-        if (a == "--json")
-            json = true;
-        else if (a.starts_with("-"))
-            return usageError(io, "unknown option '" + a + "'");
-        else
-            ids.push_back(a);
-    }
+    if (!parseArguments(args, {"--json"}, json, ids, io)) return kExitUsage;
     std::vector<const CleanCategory*> selected;
     if (!selectCategories(ids, categories, selected, io)) return kExitUsage;
 
