@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <string>
 #include <system_error>
-#include <unordered_set>
 
+#include "engine/exclusions.h"
 #include "engine/measure.h"
 #include "engine/paths.h"
 #include "engine/remove_tree.h"
@@ -18,21 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Standardised exclusions, and every folder that holds one somewhere below it.
-struct Exclusions {
-    std::unordered_set<std::string> paths;
-    std::unordered_set<std::string> holders;
-
-    explicit Exclusions(const std::vector<fs::path>& excluding) {
-        for (const fs::path& e : excluding) {
-            std::string p = standardizedPath(e);
-            for (size_t slash = p.find('/', 1); slash != std::string::npos; slash = p.find('/', slash + 1))
-                holders.insert(p.substr(0, slash));
-            paths.insert(std::move(p));
-        }
-    }
-};
-
 void appendTargets(const fs::path& folder, const Exclusions& excluded, std::vector<fs::path>& targets) {
     // The folder itself must not be a link: its entries would lie somewhere else entirely.
     platform::FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folder.c_str());
@@ -42,8 +27,8 @@ void appendTargets(const fs::path& folder, const Exclusions& excluded, std::vect
     const std::string base = standardizedPath(folder);
     for (const platform::DirectoryEntry& e : entries) {
         std::string p = base == "/" ? "/" + e.name : base + "/" + e.name;
-        if (excluded.paths.contains(p) || protectedNames().contains(e.name)) continue;
-        if (excluded.holders.contains(p))
+        if (excluded.contains(p) || protectedNames().contains(e.name)) continue;
+        if (excluded.holdsOneBelow(p))
             appendTargets(p, excluded, targets);
         else
             targets.emplace_back(std::move(p));

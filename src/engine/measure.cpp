@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/exclusions.h"
 #include "engine/paths.h"
 #include "engine/tree_walk.h"
 
@@ -29,37 +30,6 @@ const std::unordered_set<std::string_view>& protectedNames() {
 }
 
 namespace {
-
-// Lets the sets below be searched with a string_view, without building a string per entry.
-struct StringHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using StringSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
-
-// Standardised exclusions, plus the folders that hold them, so only entries of those folders
-// need a full path built and looked up.
-struct Exclusions {
-    StringSet paths;
-    StringSet parents;
-
-    explicit Exclusions(const std::vector<std::filesystem::path>& excluding) {
-        for (const auto& e : excluding) {
-            std::string p = standardizedPath(e);
-            const size_t slash = p.rfind('/');
-            if (slash != std::string::npos) parents.insert(slash == 0 ? std::string() : p.substr(0, slash));
-            paths.insert(std::move(p));
-        }
-    }
-
-    bool contains(std::string_view parentPath, const std::string& name) const {
-        if (paths.empty() || !parents.contains(parentPath)) return false;
-        std::string full;
-        full.reserve(parentPath.size() + 1 + name.size());
-        full.append(parentPath).append("/").append(name);
-        return paths.contains(full);
-    }
-};
 
 class MeasureVisitor final : public TreeVisitor {
 public:
