@@ -12,12 +12,6 @@ namespace {
 
 using test::TempDir;
 
-std::set<std::string> relativeSet(const TempDir& dir, const std::vector<fs::path>& paths) {
-    std::set<std::string> names;
-    for (const fs::path& p : paths) names.insert(p.lexically_relative(dir.path()).string());
-    return names;
-}
-
 std::set<std::string> keys(const std::map<std::string, std::string>& snapshot) {
     std::set<std::string> k;
     for (const auto& [path, what] : snapshot) k.insert(path);
@@ -46,7 +40,8 @@ TEST_P(ContentsClean, RemovesTheTargetsAndLeavesTheRest) {
     const auto excluding = test::under(dir.path(), c.excluding);
 
     const std::vector<fs::path> targets = Scanner::contentsTargets(paths, excluding);
-    EXPECT_EQ(relativeSet(dir, targets), c.targets);
+    const std::vector<std::string> found = test::relativePaths(dir.path(), targets);
+    EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), c.targets);
     EXPECT_EQ(targets.size(), c.targets.size()) << "a target listed twice";
 
     const CleanOutcome outcome = Scanner::cleanKind(ContentsKind{paths, excluding});

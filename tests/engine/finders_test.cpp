@@ -27,15 +27,6 @@ std::string spaced(std::string s) {
     return s;
 }
 
-// Results relative to the home, so failures read like the table.
-std::vector<std::string> relative(const fs::path& home, const std::vector<fs::path>& found) {
-    std::vector<std::string> rel;
-    const std::string prefix = home.string() + "/";
-    for (const fs::path& p : found)
-        rel.push_back(p.string().starts_with(prefix) ? p.string().substr(prefix.size()) : "(outside) " + p.string());
-    return rel;
-}
-
 // The listing order is the file system's, so only the order of the groups is fixed: each group's
 // entries come together, in any order among themselves.
 void expectGroups(std::vector<std::string> found, const std::vector<std::vector<std::string>>& groups) {
@@ -72,7 +63,7 @@ TEST_P(Finder, FindsWhatTheTreeHoldsInDiscoveryOrder) {
     const Case& c = GetParam();
     TempDir home;
     test::buildTree(home.path(), c.tree);
-    const std::vector<std::string> found = relative(home.path(), c.finder(home.path()));
+    const std::vector<std::string> found = test::relativePaths(home.path(), c.finder(home.path()));
     expectGroups(found, c.found);
     for (const std::string& p : c.never) {
         std::error_code ec;
@@ -298,7 +289,7 @@ TEST(ProjectBuildFolders, EachProjectsMatchesComeTogether) {
     test::buildTree(home.path(), {"d Projects/a/node_modules", "d Projects/a/x/node_modules", "d Projects/a/x/y/.venv",
                                   "d Projects/b/node_modules", "d Projects/b/x/y/Pods", "d Projects/c/node_modules",
                                   "d Projects/c/x/node_modules"});
-    const std::vector<std::string> found = relative(home.path(), Scanner::projectBuildFolders(home.path()));
+    const std::vector<std::string> found = test::relativePaths(home.path(), Scanner::projectBuildFolders(home.path()));
     ASSERT_EQ(found.size(), 7u);
     for (const std::string prefix : {"Projects/a/", "Projects/b/", "Projects/c/", "Projects/a/x/"}) {
         std::vector<size_t> at;
@@ -328,7 +319,7 @@ TEST(Finders, HomeGivenThroughALinkIsSearched) {
 }
 
 std::string joined(const fs::path& home, const std::vector<fs::path>& found) {
-    std::vector<std::string> rel = relative(home, found);
+    std::vector<std::string> rel = test::relativePaths(home, found);
     std::sort(rel.begin(), rel.end());
     std::ostringstream out;
     for (const std::string& r : rel) out << r << "\n";

@@ -86,6 +86,15 @@ std::vector<fs::path> under(const fs::path& root, const std::vector<std::string>
     return paths;
 }
 
+std::vector<std::string> relativePaths(const fs::path& root, const std::vector<fs::path>& paths) {
+    std::vector<std::string> relative;
+    const std::string prefix = root.string() + "/";
+    for (const fs::path& p : paths)
+        relative.push_back(p.string().starts_with(prefix) ? p.string().substr(prefix.size())
+                                                          : "(outside) " + p.string());
+    return relative;
+}
+
 std::map<std::string, std::string> snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
     std::vector<fs::path> pending{root};

@@ -40,6 +40,10 @@ void buildTree(const fs::path& root, const std::vector<std::string>& lines);
 // `root`/r for each relative path r, in order.
 std::vector<fs::path> under(const fs::path& root, const std::vector<std::string>& relative);
 
+// Each path relative to `root`, so failures read like the tables that describe fixtures; a path
+// outside `root` is shown whole, marked "(outside)".
+std::vector<std::string> relativePaths(const fs::path& root, const std::vector<fs::path>& paths);
+
 // Everything below `root` without following links, by relative path: "d" for a folder,
 // "l>TARGET" for a link, "f:" + contents for a file, "p" for anything else. Unreadable folders
 // show as "d?". Compare two snapshots to prove that nothing changed by content.
