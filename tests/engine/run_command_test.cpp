@@ -26,17 +26,7 @@ namespace fs = std::filesystem;
 using Scanner::CommandResult;
 using Scanner::runCommand;
 using test::TempDir;
-
-// A shell script at `file` with `body` after the interpreter line, executable by everyone.
-std::string writeScript(const fs::path& file, const std::string& body, mode_t mode = 0755) {
-    fs::create_directories(file.parent_path());
-    {
-        std::ofstream out(file);
-        out << "#!/bin/sh\n" << body;
-    }
-    ::chmod(file.c_str(), mode);
-    return file.string();
-}
+using test::writeScript;
 
 // Lists the descriptors open in the shell itself, using built-ins only so nothing else opens any.
 constexpr const char* kListDescriptors =

@@ -47,6 +47,16 @@ void writeFile(const fs::path& file, std::size_t bytes) {
     std::fclose(f);
 }
 
+std::string writeScript(const fs::path& file, const std::string& body, unsigned mode) {
+    fs::create_directories(file.parent_path());
+    {
+        std::ofstream out(file);
+        out << "#!/bin/sh\n" << body;
+    }
+    check(::chmod(file.c_str(), mode) == 0, "chmod " + file.string());
+    return file.string();
+}
+
 void makeFolder(const fs::path& folder) { fs::create_directories(folder); }
 
 void makeLink(const fs::path& target, const fs::path& link) {

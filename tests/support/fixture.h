@@ -64,6 +64,10 @@ std::string runInChild(const std::function<std::string()>& job);
 std::string runAsNobody(const std::function<std::string()>& job);
 bool canSwitchUser();
 
+// A shell script at `file` running `body` (after the interpreter line), with `mode`; returns its path.
+// Tests stand in for outside tools with these.
+std::string writeScript(const fs::path& file, const std::string& body, unsigned mode = 0755);
+
 // Runs a shell command and returns its standard output.
 std::string shellOutput(const std::string& command);
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/run_command.h"
+#include "model/results.h"
+
+namespace vastrel {
+
+// What one administrator command came to. Success: `failed` false and `text` the command's
+// standard output. Failure: `failed` true and `text` the reason (maybe empty). A dismissed
+// password prompt: `failed` true and no text.
+struct AdminResult {
+    std::optional<std::string> text;
+    bool failed = true;
+    friend bool operator==(const AdminResult&, const AdminResult&) = default;
+};
+
+// Runs one line of shell text as the administrator and blocks until the prompt is answered and
+// the command has ended. Injected wherever it is used, so tests can stand in for it.
+using AdminRunner = std::function<AdminResult(const std::string& command)>;
+
+// The platform's runner: pkexec here, which shows the desktop's own password prompt.
+AdminResult runAdmin(const std::string& command);
+
+// The one line a failed result becomes in a clean's outcome.
+std::string adminFailureText(const AdminResult& result);
+
+// Removes `targets` with one administrator command, keeping only those strictly inside one of
+// `roots`; the others are named in `failed` and left alone. The paths travel in a list file in
+// `stagingFolder`, never in the command text, and the file is gone when this returns.
+CleanOutcome adminDelete(const std::vector<std::filesystem::path>& targets,
+                         const std::vector<std::filesystem::path>& roots, const AdminRunner& runner = runAdmin,
+                         const std::filesystem::path& stagingFolder = {});
+
+// The per-user temporary folder: $TMPDIR when it names a folder, else /tmp.
+std::filesystem::path temporaryFolder();
+
+// `text` as one single-quoted shell word.
+std::string shellQuoted(std::string_view text);
+
+// The command that makes the list file readable and removes every path in it.
+std::string stagedDeleteCommand(const std::filesystem::path& listFile);
+
+// The osascript form (macOS): the script that runs `command` with administrator privileges, and
+// the reading of what osascript reported (no result: it could not be started).
+std::string osascriptScript(std::string_view command);
+AdminResult readOsascriptResult(const std::optional<Scanner::CommandResult>& result);
+
+// The pkexec form: "pkexec /bin/sh -c COMMAND", and the reading of what pkexec reported.
+std::vector<std::string> pkexecArguments(const std::string& command);
+AdminResult readPkexecResult(const std::optional<Scanner::CommandResult>& result);
+
+}  // namespace vastrel

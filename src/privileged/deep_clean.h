@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/category.h"
+#include "privileged/admin_runner.h"
+
+namespace vastrel {
+
+// Where the categories outside the home folder look. The real values are the system's; tests
+// point every one of them at a fixture.
+struct DeepCleanFolders {
+    std::optional<std::filesystem::path> userCacheFolder;  // none where the system keeps no such folder
+    std::filesystem::path userTempFolder;
+    std::filesystem::path systemCaches{"/Library/Caches"};
+    std::filesystem::path systemLogs{"/Library/Logs"};
+    std::filesystem::path logFolder{"/var/log"};
+    std::vector<std::filesystem::path> volumeFolders{"/media", "/run/media"};  // where removable disks are mounted
+    std::filesystem::path mountTable{"/proc/self/mountinfo"};
+    std::string tmutil{"/usr/bin/tmutil"};
+    std::filesystem::path startupVolume{"/"};
+    uid_t user = 0;  // whose Trash and temporary items count
+};
+
+// The real folders, built once.
+const DeepCleanFolders& deepCleanFolders();
+
+// The six Deep Clean records in list order, looking in `folders` and cleaning system-owned
+// items through `admin`.
+std::vector<CleanCategory> deepCategories(const DeepCleanFolders& folders, const AdminRunner& admin);
+// The same for the real folders and runner; built once and shared read-only.
+const std::vector<CleanCategory>& deepCategories();
+
+}  // namespace vastrel
