@@ -4,18 +4,10 @@
 #include <system_error>
 
 #include "engine/run_command.h"
+#include "engine/text.h"
 #include "platform/file_facts.h"
 
 namespace vastrel::Scanner {
-
-namespace {
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\n\r\v\f";
-    const size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-}  // namespace
 
 std::string locateSimctl(const std::string& xcodeSelect, const std::vector<std::string>& candidates) {
     try {

@@ -14,6 +14,17 @@ bool pathExists(const fs::path& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
+bool isFolder(const fs::path& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+fs::path temporaryFolder() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir != nullptr && *tmpdir == '/' && isFolder(tmpdir)) return fs::path(tmpdir).lexically_normal();
+    return "/tmp";
+}
+
 bool isExecutableFile(const fs::path& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;

@@ -10,6 +10,12 @@ namespace fs = std::filesystem;
 // Existence of what the path names, following links as the file manager does: a dangling link does not exist.
 bool pathExists(const fs::path& path);
 
+// A folder (after following links).
+bool isFolder(const fs::path& path);
+
+// The per-user temporary folder: $TMPDIR when it is an absolute path to a folder, else /tmp.
+fs::path temporaryFolder();
+
 // A regular file (after following links) that this process may execute.
 bool isExecutableFile(const fs::path& path);
 

@@ -28,18 +28,21 @@ using AdminRunner = std::function<AdminResult(const std::string& command)>;
 // The platform's runner: pkexec here, which shows the desktop's own password prompt.
 AdminResult runAdmin(const std::string& command);
 
+// A runner through the pkexec at `pkexec`.
+AdminRunner pkexecRunner(std::string pkexec = "/usr/bin/pkexec");
+
+// pkexec's status when the password dialog was dismissed.
+inline constexpr int kPkexecDismissed = 126;
+
 // The one line a failed result becomes in a clean's outcome.
 std::string adminFailureText(const AdminResult& result);
 
 // Removes `targets` with one administrator command, keeping only those strictly inside one of
 // `roots`; the others are named in `failed` and left alone. The paths travel in a list file in
-// `stagingFolder`, never in the command text, and the file is gone when this returns.
+// `stagingFolder` (default: the temporary folder), never in the command text, and the file is gone when this returns.
 CleanOutcome adminDelete(const std::vector<std::filesystem::path>& targets,
                          const std::vector<std::filesystem::path>& roots, const AdminRunner& runner = runAdmin,
                          const std::filesystem::path& stagingFolder = {});
-
-// The per-user temporary folder: $TMPDIR when it names a folder, else /tmp.
-std::filesystem::path temporaryFolder();
 
 // `text` as one single-quoted shell word.
 std::string shellQuoted(std::string_view text);

@@ -1,0 +1,281 @@
+#include "privileged/admin_runner.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/fixture.h"
+
+namespace vastrel {
+namespace {
+
+namespace fs = std::filesystem;
+using Scanner::CommandResult;
+using test::buildTree;
+using test::makeLink;
+using test::snapshot;
+using test::TempDir;
+using test::under;
+using test::writeScript;
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> entryNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    return names;
+}
+
+TEST(OsascriptScript, EscapesBackslashesBeforeQuotes) {
+    struct Case {
+        std::string command, script;
+    } cases[] = {
+        {"ls", R"(do shell script "ls" with administrator privileges)"},
+        {R"(echo "hi")", R"(do shell script "echo \"hi\"" with administrator privileges)"},
+        {R"(a\b)", R"(do shell script "a\\b" with administrator privileges)"},
+        // The backslash added for the quote is not doubled again.
+        {R"(x\"y)", R"(do shell script "x\\\"y" with administrator privileges)"},
+        // A shell-quoted single quote keeps its one backslash for the shell once AppleScript unescapes it.
+        {"rm '/a'\\''b'", R"(do shell script "rm '/a'\\''b'" with administrator privileges)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(osascriptScript(c.command), c.script) << c.command;
+}
+
+struct ReadCase {
+    const char* name;
+    std::optional<CommandResult> result;  // none: the runner could not be started
+    AdminResult expected;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+const AdminResult kCancelled{std::nullopt, true};
+
+class ReadOsascript : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadOsascript, GivesTheThreeOutcomes) { EXPECT_EQ(readOsascriptResult(GetParam().result), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOsascript,
+    testing::Values(
+        ReadCase{"not started", std::nullopt, {"osascript could not be started.", true}},
+        ReadCase{"success keeps output untrimmed and ignores errors",
+                 CommandResult{0, " out\n", "warning\n"},
+                 {" out\n", false}},
+        ReadCase{"cancel marker", CommandResult{1, "", "0:60: execution error: User canceled. (-128)\n"}, kCancelled},
+        ReadCase{"cancel marker anywhere", CommandResult{1, "", "odd -128 text"}, kCancelled},
+        ReadCase{"reason after the marker",
+                 CommandResult{1, "", "0:62: execution error: rm: x: Permission denied (1)\n"},
+                 {"rm: x: Permission denied (1)", true}},
+        ReadCase{
+            "last marker wins", CommandResult{1, "", "execution error: a execution error: b (2)"}, {"b (2)", true}},
+        ReadCase{"no marker: the whole text trimmed", CommandResult{2, "", "\n  broken  \n"}, {"broken", true}},
+        ReadCase{"empty error output", CommandResult{1, "x", ""}, {"", true}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+class ReadPkexec : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadPkexec, GivesTheThreeOutcomes) { EXPECT_EQ(readPkexecResult(GetParam().result), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadPkexec,
+    testing::Values(ReadCase{"not started", std::nullopt, {"pkexec could not be started.", true}},
+                    ReadCase{"success", CommandResult{0, "done\n", "noise"}, {"done\n", false}},
+                    ReadCase{"dialog dismissed",
+                             CommandResult{126, "",
+                                           "Error executing command as another user: "
+                                           "Request dismissed\n"},
+                             kCancelled},
+                    ReadCase{"no agent",
+                             CommandResult{127, "",
+                                           "Error executing command as another user: No "
+                                           "authentication agent found.\n"},
+                             {"Error executing command as another user: No authentication agent found.", true}},
+                    ReadCase{"command failed quietly", CommandResult{1, "", " \n"}, {"", true}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(AdminFailureText, NamesCancelEmptyAndReason) {
+    EXPECT_EQ(adminFailureText(kCancelled), "Cancelled: no administrator password was given.");
+    EXPECT_EQ(adminFailureText({"", true}), "The administrator command failed.");
+    EXPECT_EQ(adminFailureText({"rm: busy", true}), "rm: busy");
+}
+
+TEST(PkexecRunner, RunsTheCommandThroughShAndReadsTheStatus) {
+    TempDir dir;
+    const fs::path log = dir / "args";
+    // Stands in for pkexec: records its arguments, then runs them as this user.
+    const std::string pkexec = writeScript(dir / "pkexec", "printf '%s\\n' \"$@\" > '" + log.string() +
+                                                               "'\n"
+                                                               "exec \"$@\"\n");
+    const AdminResult ok = pkexecRunner(pkexec)("echo one; echo two >&2");
+    EXPECT_EQ(ok, (AdminResult{"one\n", false}));
+    EXPECT_EQ(readBytes(log), "/bin/sh\n-c\necho one; echo two >&2\n");
+
+    EXPECT_EQ(pkexecRunner(pkexec)("exit 126"), kCancelled);
+    EXPECT_EQ(pkexecRunner(pkexec)("echo ' denied ' >&2; exit 127"), (AdminResult{"denied", true}));
+    EXPECT_EQ(pkexecRunner((dir / "missing").string())("true"), (AdminResult{"pkexec could not be started.", true}));
+}
+
+TEST(ShellQuoted, IsOneWordWhateverTheText) {
+    TempDir dir;
+    for (const std::string text : {"plain", "it's", "''", "a b\tc", "$(touch x)`id`\\n", ""}) {
+        const std::string echoed = test::shellOutput("printf '%s' " + shellQuoted(text) + " 2>&1");
+        EXPECT_EQ(echoed, text);
+    }
+}
+
+// Runs each command as this user, as the real runner would as root, after recording the command
+// and the list files it finds in the staging folder.
+struct FakeAdmin {
+    fs::path staging;
+    std::optional<AdminResult> answer;  // none: run the command
+    std::vector<std::string> commands;
+    std::vector<std::string> listBytes;
+    std::vector<unsigned> listModes;
+
+    AdminRunner runner() {
+        return [this](const std::string& command) {
+            commands.push_back(command);
+            for (const auto& e : fs::directory_iterator(staging)) {
+                listBytes.push_back(readBytes(e.path()));
+                struct stat st {};
+                ::stat(e.path().c_str(), &st);
+                listModes.push_back(st.st_mode & 07777);
+            }
+            if (answer) return *answer;
+            return pkexecRunner("/usr/bin/env")(command);
+        };
+    }
+};
+
+class AdminDelete : public testing::Test {
+protected:
+    TempDir dir;
+    fs::path staging = dir / "staging";
+    FakeAdmin admin{staging};
+
+    void SetUp() override {
+        buildTree(dir.path(), {"d staging", "f Caches/a 10", "d Caches/b/c", "f Caches/b/c/d 10", "f Caches/c 1",
+                               "f CachesOld/x 1", "f outside/keep 5"});
+    }
+    CleanOutcome run(const std::vector<std::string>& targets, const std::vector<std::string>& roots = {"Caches"}) {
+        return adminDelete(under(dir.path(), targets), under(dir.path(), roots), admin.runner(), staging);
+    }
+};
+
+TEST_F(AdminDelete, RemovesAcceptedTargetsThroughOneStagedList) {
+    const CleanOutcome outcome = run({"Caches/a", "Caches/b", "Caches/c"});
+    EXPECT_EQ(outcome, (CleanOutcome{3, {}}));
+    ASSERT_EQ(admin.commands.size(), 1u);
+    ASSERT_EQ(admin.listBytes.size(), 1u);
+    const std::string root = dir.path().string();
+    EXPECT_EQ(admin.listBytes[0], root + "/Caches/a" + '\0' + root + "/Caches/b" + '\0' + root + "/Caches/c" + '\0');
+    EXPECT_EQ(admin.listModes[0], 0600u);
+    // Only the list's path reaches the shell, never a target.
+    EXPECT_EQ(admin.commands[0].find("Caches"), std::string::npos);
+    EXPECT_EQ(entryNames(dir / "Caches"), std::vector<std::string>{});
+    EXPECT_EQ(entryNames(staging), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(dir / "outside/keep"));
+}
+
+TEST_F(AdminDelete, ListFileIsNamedFreshlyAndTakenAsOneShellWord) {
+    // A staging folder whose path needs quoting.
+    staging = dir / "it's a dir";
+    fs::create_directory(staging);
+    admin.staging = staging;
+    run({"Caches/a"});
+    run({"Caches/c"});
+    ASSERT_EQ(admin.commands.size(), 2u);
+    EXPECT_NE(admin.commands[0], admin.commands[1]);
+    const std::string name = admin.commands[0].substr(admin.commands[0].rfind("/vastrel-") + 1);
+    EXPECT_EQ(name.size(), std::string("vastrel-").size() + 36 + std::string(".list'").size()) << name;
+    EXPECT_EQ(admin.commands[0].substr(0, 15), "/bin/chmod 644 ");
+    EXPECT_NE(admin.commands[0].find("' && /usr/bin/xargs -0 /bin/rm -rf < '"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "Caches/a"));
+    EXPECT_FALSE(fs::exists(dir / "Caches/c"));
+    EXPECT_EQ(entryNames(staging), std::vector<std::string>{});
+}
+
+TEST_F(AdminDelete, KeepsTargetsNotStrictlyInsideARoot) {
+    makeLink(dir / "outside", dir / "Caches/link");
+    struct Case {
+        std::string target;
+        std::string failedName;
+    } cases[] = {
+        {"Caches", "Caches"},                // the root itself
+        {"Caches/", "Caches"},               // the root with a trailing slash
+        {"CachesOld/x", "x"},                // a sibling whose name begins with the root's
+        {"Caches/../outside/keep", "keep"},  // climbs out
+        {"Caches/link/keep", "keep"},        // through a link inside the root to outside it
+        {"outside", "outside"},              // elsewhere entirely
+    };
+    for (const Case& c : cases) {
+        const CleanOutcome outcome = run({c.target});
+        EXPECT_EQ(outcome, (CleanOutcome{0, {c.failedName}})) << c.target;
+    }
+    const CleanOutcome slash = adminDelete({"/"}, {dir / "Caches"}, admin.runner(), staging);
+    EXPECT_EQ(slash.failed.size(), 1u);
+    EXPECT_EQ(adminDelete(under(dir.path(), {"Caches/a"}), {}, admin.runner(), staging), (CleanOutcome{0, {"a"}}));
+    // Nothing accepted: no prompt and no list file.
+    EXPECT_TRUE(admin.commands.empty());
+    EXPECT_TRUE(admin.listBytes.empty());
+    EXPECT_EQ(entryNames(staging), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(dir / "outside/keep"));
+    EXPECT_TRUE(fs::exists(dir / "CachesOld/x"));
+}
+
+TEST_F(AdminDelete, RemovesALinkInsideARootButNotWhatItPointsTo) {
+    makeLink(dir / "outside", dir / "Caches/link");
+    const auto before = snapshot(dir / "outside");
+    EXPECT_EQ(run({"Caches/link", "outside/keep", "Caches/a"}), (CleanOutcome{2, {"keep"}}));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "Caches/link")));
+    EXPECT_EQ(snapshot(dir / "outside"), before);
+    ASSERT_EQ(admin.listBytes.size(), 1u);
+    EXPECT_EQ(admin.listBytes[0], (dir / "Caches/link").string() + '\0' + (dir / "Caches/a").string() + '\0');
+}
+
+TEST_F(AdminDelete, ResolvesLinksInRootsButNotInTargets) {
+    makeLink(dir / "Caches", dir / "alias");
+    // The root resolves to Caches; a target spelled through the alias does not lie inside it.
+    EXPECT_EQ(run({"Caches/a", "alias/c"}, {"alias"}), (CleanOutcome{1, {"c"}}));
+    EXPECT_FALSE(fs::exists(dir / "Caches/a"));
+    EXPECT_TRUE(fs::exists(dir / "Caches/c"));
+}
+
+TEST_F(AdminDelete, ReportsEveryFailureAfterTheRejectedNamesAndLeavesNoListFile) {
+    struct Case {
+        AdminResult answer;
+        std::string line;
+    } cases[] = {
+        {kCancelled, "Cancelled: no administrator password was given."},
+        {{"", true}, "The administrator command failed."},
+        {{"rm: busy", true}, "rm: busy"},
+    };
+    for (const Case& c : cases) {
+        admin.answer = c.answer;
+        EXPECT_EQ(run({"outside/keep", "Caches/a"}), (CleanOutcome{0, {"keep", c.line}}));
+        EXPECT_EQ(entryNames(staging), std::vector<std::string>{});
+    }
+    EXPECT_EQ(admin.commands.size(), 3u);
+    EXPECT_TRUE(fs::exists(dir / "Caches/a"));
+}
+
+TEST_F(AdminDelete, ReportsAListThatCannotBeStaged) {
+    const CleanOutcome outcome =
+        adminDelete(under(dir.path(), {"Caches/a"}), {dir / "Caches"}, admin.runner(), dir / "no-such-folder");
+    EXPECT_EQ(outcome, (CleanOutcome{0, {"Could not stage the delete list."}}));
+    EXPECT_TRUE(admin.commands.empty());
+    EXPECT_TRUE(fs::exists(dir / "Caches/a"));
+}
+
+}  // namespace
+}  // namespace vastrel

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vastrel::platform {
+
+// True inside the app sandbox, which announces itself with APP_SANDBOX_CONTAINER_ID.
+bool isSandboxed();
+
+}  // namespace vastrel::platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/run_command.h"
+#include "model/results.h"
+
+namespace vastrel {
+
+// The command that drops the kernel's clean caches, run as the administrator through pkexec.
+inline constexpr const char* kPurgeCommand = "sync; echo 3 > /proc/sys/vm/drop_caches";
+
+// Asks the system to release inactive memory; blocks for the length of the purge and the password
+// prompt. None on success, otherwise a one-line reason ("Cancelled." for a dismissed prompt).
+std::optional<std::string> purgeMemory();
+// The same with the sandbox answer, the pkexec tool and the sandbox fallback injected.
+std::optional<std::string> purgeMemory(bool sandboxed, const std::string& pkexec,
+                                       const std::function<void()>& pressure);
+
+// What a purge reported, read by the platform's cancel rule; none when it succeeded.
+std::optional<std::string> readPurgeResult(const Scanner::CommandResult& result, bool cancelled);
+
+// The osascript form (macOS): its arguments, and whether its report means a dismissed prompt.
+std::vector<std::string> osascriptPurgeArguments();
+bool osascriptCancelled(const Scanner::CommandResult& result);
+
+// Where the sandbox fallback reads memory and time, and how it waits; tests shrink the blocks.
+struct PressureHooks {
+    std::function<MemoryInfo()> readMemory;
+    std::function<std::chrono::steady_clock::time_point()> now;
+    std::function<void(std::chrono::microseconds)> sleep;
+    std::size_t blockSize = 268'435'456;
+};
+
+// Briefly fills memory with freshly written blocks, up to 70 % of it, never past a 6 % reserve of
+// available memory, for at most 8 seconds, then releases it all. Returns the number of blocks taken.
+int applyMemoryPressure(const PressureHooks& hooks);
+void applyMemoryPressure();
+
+}  // namespace vastrel
