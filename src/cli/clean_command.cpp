@@ -13,7 +13,9 @@ namespace {
 // Asks on the terminal; anything but yes declines.
 bool confirmed(const std::vector<const CleanCategory*>& selected, Streams io) {
     io.out << "This permanently removes what 'vastrel preview' lists for:\n";
-    for (const CleanCategory* c : selected) io.out << "  " << c->name << " (" << c->id << ")\n";
+    for (const CleanCategory* c : selected)
+        io.out << "  " << c->name << " (" << c->id << ")"
+               << (c->needsAdmin ? ", asks for the administrator password" : "") << "\n";
     io.out << "Continue? [y/N] " << std::flush;
     std::string answer;
     if (io.in == nullptr || !std::getline(*io.in, answer)) return false;
@@ -30,9 +32,6 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
     if (ids.empty()) return usageError(io, "name the categories to clean (see 'vastrel list')");
     std::vector<const CleanCategory*> selected;
     if (!selectCategories(ids, categories, selected, io)) return kExitUsage;
-    for (const CleanCategory* c : selected)
-        if (c->needsAdmin)
-            return usageError(io, "'" + c->id + "' needs the administrator password, which vastrel cannot ask for yet");
     if (!yes) {
         if (!io.inIsTerminal)
             return usageError(io, "standard input is not a terminal, so nothing can be confirmed; add --yes to clean");
@@ -44,6 +43,8 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
 
     std::int64_t freed = 0, failures = 0;
     for (const CleanCategory* c : selected) {
+        // One password prompt per category, as in the window.
+        if (c->needsAdmin) io.err << c->name << " asks for the administrator password.\n" << std::flush;
         if (io.errIsTerminal) io.err << "\r\033[KCleaning " << c->name << "\u2026" << std::flush;
         const std::int64_t before = Scanner::measureCategory(*c).bytes;
         const CleanOutcome outcome = Scanner::cleanKind(c->kind);

@@ -23,7 +23,10 @@ constexpr const char* kUsage =
     "                       what a clean of the given categories (default: all) would\n"
     "                       remove now, item by item with its size\n"
     "  clean ID... [--yes]  permanently remove what 'preview' lists, one category after\n"
-    "                       another; asks first unless --yes is given\n"
+    "                       another; asks first unless --yes is given. PASSWORD\n"
+    "                       categories ask for the administrator password, once each\n"
+    "  purge-memory         ask the system to drop inactive memory (needs the\n"
+    "                       administrator password)\n"
     "\n"
     "Options:\n"
     "  -h, --help           show this help\n"
@@ -102,6 +105,7 @@ int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& 
     if (command == "scan") return scanCommand(rest, categories, io);
     if (command == "preview") return previewCommand(rest, categories, io);
     if (command == "clean") return cleanCommand(rest, categories, io);
+    if (command == "purge-memory") return purgeMemoryCommand(rest, realMemoryActions(), io);
     if (command.starts_with("-")) return usageError(io, "unknown option '" + command + "'");
     return usageError(io, "unknown command '" + command + "'");
 }

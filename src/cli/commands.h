@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "cli/cli.h"
@@ -16,6 +18,15 @@ int listCommand(const std::vector<std::string>& args, const std::vector<CleanCat
 int previewCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
 int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
 int scanCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
+
+// What `purge-memory` runs and reads; tests stand in for both.
+struct MemoryActions {
+    std::function<std::optional<std::string>()> purge;  // none on success, else the reason
+    std::function<MemoryInfo()> read;
+    std::chrono::milliseconds settle{800};  // pause before memory is read again
+};
+MemoryActions realMemoryActions();
+int purgeMemoryCommand(const std::vector<std::string>& args, const MemoryActions& actions, Streams io);
 
 // Report of bad usage on the error stream, returning kExitUsage.
 int usageError(Streams io, const std::string& message);

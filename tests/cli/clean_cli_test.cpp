@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/commands.h"
 #include "model/catalogue.h"
 #include "support/fixture.h"
 
@@ -135,23 +136,73 @@ TEST(CleanCliOutcome, ItemsNotRemovedAreNamedAndTheStatusIsOne) {
     EXPECT_FALSE(fs::exists(dir / "a"));
 }
 
-TEST(CleanCliOutcome, PasswordCategoriesAreRefusedBeforeAnythingIsCleaned) {
-    int cleaned = 0;
-    auto counting = [&] {
-        ++cleaned;
-        return CleanOutcome{};
+// Each password category makes its own administrator call; its one-line reason is shown as given.
+TEST(CleanCliOutcome, PasswordCategoriesAreCleanedOneCallEach) {
+    std::vector<std::string> calls;
+    auto admin = [&](std::string id, CleanOutcome outcome) {
+        return [&calls, id, outcome] {
+            calls.push_back(id);
+            return outcome;
+        };
     };
     const std::vector<CleanCategory> categories{
-        {.id = "plain", .name = "Plain", .kind = CustomKind{{}, {}, counting}},
-        {.id = "admin", .name = "Admin", .kind = CustomKind{{}, {}, counting}, .needsAdmin = true}};
-    const Outcome r = vastrel({"clean", "--yes", "plain", "admin"}, categories);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("'admin' needs the administrator password"), std::string::npos) << r.err;
-    EXPECT_EQ(cleaned, 0);
+        {.id = "plain", .name = "Plain", .kind = CustomKind{{}, {}, admin("plain", {1, {}})}},
+        {.id = "logs",
+         .name = "Logs",
+         .kind = CustomKind{{}, {}, admin("logs", {0, {"Cancelled: no administrator password was given."}})},
+         .needsAdmin = true},
+        {.id = "caches", .name = "Caches", .kind = CustomKind{{}, {}, admin("caches", {4, {}})}, .needsAdmin = true}};
+    const Outcome r = vastrel({"clean", "--yes", "logs", "plain", "caches"}, categories);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"logs", "plain", "caches"}));
+    EXPECT_NE(r.out.find("Logs (logs): removed 0 items, Zero KB freed\n"
+                         "  not removed: Cancelled: no administrator password was given.\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Caches (caches): removed 4 items"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "Logs asks for the administrator password.\nCaches asks for the administrator password.\n");
 
-    const Outcome preview = vastrel({"preview", "admin"}, categories);
+    const Outcome preview = vastrel({"preview", "logs"}, categories);
     EXPECT_EQ(preview.status, 0);
-    EXPECT_EQ(preview.out, "Admin (admin): cleaned by its own tool\nTotal: Zero KB in 0 items\n");
+    EXPECT_EQ(preview.out, "Logs (logs): cleaned by its own tool\nTotal: Zero KB in 0 items\n");
+}
+
+Outcome purge(const cli::MemoryActions& actions, const std::vector<std::string>& args = {}) {
+    std::ostringstream out, err;
+    const int status = cli::purgeMemoryCommand(args, actions, {out, err});
+    return {status, out.str(), err.str()};
+}
+
+TEST(PurgeMemoryCli, ReportsReleasedAndAvailableOrTheReason) {
+    constexpr std::int64_t GB = 1'000'000'000;
+    std::vector<MemoryInfo> readings;
+    auto reading = [&] {
+        const MemoryInfo m = readings.front();
+        readings.erase(readings.begin());
+        return m;
+    };
+    std::optional<std::string> failure;
+    const cli::MemoryActions actions{[&] { return failure; }, reading, std::chrono::milliseconds(0)};
+
+    readings = {{16 * GB, 10 * GB}, {16 * GB, 8 * GB}};
+    Outcome r = purge(actions);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "RAM freed: 2 GB released. 8 GB now available.\n");
+
+    // Memory that reads higher afterwards released nothing.
+    readings = {{16 * GB, 8 * GB}, {16 * GB, 9 * GB}};
+    EXPECT_EQ(purge(actions).out, "RAM freed: Zero KB released. 7 GB now available.\n");
+
+    for (const auto& [reason, line] :
+         {std::pair<std::string, std::string>{"Cancelled.", "RAM not freed: Cancelled.\n"}, {"", "RAM not freed.\n"}}) {
+        failure = reason;
+        readings = {{16 * GB, 8 * GB}, {16 * GB, 8 * GB}};
+        r = purge(actions);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, line);
+    }
+    EXPECT_EQ(purge(actions, {"--now"}).status, 2);
 }
 
 }  // namespace
