@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/install-packages.sh
+# pkexec shows the desktop's password prompt for the categories that need it.
+./scripts/install-packages.sh pkexec
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVASTREL_TESTS=OFF >/dev/null
 log=$(cmake --build build/release --target vastrel 2>&1) || { printf '%s\n' "$log" >&2; exit 1; }
 

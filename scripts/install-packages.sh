@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs; silent when they are all present.
+# Installs the Debian packages a build needs, plus any named as arguments; silent when they are all present.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev)
+packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do
