@@ -1,0 +1,557 @@
+#include "privileged/deep_clean.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/delete.h"
+#include "engine/measure.h"
+#include "platform/file_facts.h"
+#include "privileged/deep_clean_finders.h"
+#include "support/fixture.h"
+
+namespace vastrel {
+namespace {
+
+using test::TempDir;
+using namespace std::chrono_literals;
+
+constexpr uid_t kUser = 1234;
+
+// Every folder and tool inside the fixture; the tool and the mount table exist only when a test writes them.
+DeepCleanFolders fixtureFolders(const TempDir& dir) {
+    test::makeFolder(dir / "tmp");  // the delete list is staged here
+    return DeepCleanFolders{
+        .userCacheFolder = dir / "cache",
+        .userTempFolder = dir / "tmp",
+        .systemCaches = dir / "Library/Caches",
+        .systemLogs = dir / "Library/Logs",
+        .logFolder = dir / "var/log",
+        .volumeFolders = {dir / "media", dir / "run/media"},
+        .mountTable = dir / "mountinfo",
+        .tmutil = (dir / "tmutil").string(),
+        .startupVolume = dir.path(),
+        .user = kUser,
+    };
+}
+
+// Sets the entry's own modification time (a link's, not its target's) to `age` ago.
+void setAge(const fs::path& entry, std::chrono::hours age) {
+    const auto when = std::chrono::system_clock::now() - age;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+    const timespec time{ns / 1'000'000'000, ns % 1'000'000'000};
+    const timespec times[2] = {time, time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, entry.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << entry;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> list) {
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// Stands in for the administrator runner: records each command and gives the chosen answer.
+struct FakeAdmin {
+    AdminResult answer{std::string(), false};
+    std::vector<std::string> commands;
+    AdminRunner runner() {
+        return [this](const std::string& command) {
+            commands.push_back(command);
+            return answer;
+        };
+    }
+};
+
+// For records whose use here must never reach the administrator.
+AdminResult noAdmin(const std::string& command) {
+    ADD_FAILURE() << "unexpected administrator command: " << command;
+    return {};
+}
+
+const CleanCategory& byId(const std::vector<CleanCategory>& list, std::string_view id) {
+    const auto it = std::find_if(list.begin(), list.end(), [&](const CleanCategory& c) { return c.id == id; });
+    if (it == list.end()) throw std::runtime_error("no category " + std::string(id));
+    return *it;
+}
+
+// The kind's first list of folders, before the existence filter of revealURLs.
+std::vector<fs::path> firstList(const CleanKind& kind) {
+    return std::visit(
+        [](const auto& k) {
+            if constexpr (requires { k.paths; })
+                return k.paths;
+            else
+                return k.reveal;
+        },
+        kind);
+}
+
+// A fake tmutil printing `lines` when asked for the local snapshots of "/".
+void writeTmutil(const TempDir& dir, const std::vector<std::string>& lines, int status = 0) {
+    std::string body = "[ \"$1 $2\" = \"listlocalsnapshots /\" ] || exit 7\ncat <<'EOF'\n";
+    for (const std::string& line : lines) body += line + "\n";
+    test::writeScript(dir / "tmutil", body + "EOF\nexit " + std::to_string(status) + "\n");
+}
+
+// --- The records ---
+
+struct RecordCase {
+    std::string_view id, name, symbol, detail;
+    size_t kind;  // index in CleanKind: contents, entries, custom
+    bool defaultOn, caution, advancedOnly, needsAdmin;
+    std::vector<std::string> firstList;  // relative to the fixture
+};
+
+TEST(DeepCleanRecords, SixInOrderWithTheirTextsFlagsAndFolders) {
+    // clang-format off
+    const std::vector<RecordCase> expected{
+        {"darwincache", "System Cache Folder", "memorychip",
+         "The per-user cache macOS keeps outside your home folder (/var/folders/\u2026/C): Instruments, clang, Metal "
+         "and app helper caches. Apps rebuild it. The sandbox cannot see this folder.",
+         0, true, false, false, false, {"cache"}},
+        {"externaltrash", "Trash on External Disks", "externaldrive.badge.xmark",
+         "Items you trashed on USB drives and external disks. They stay on the drive until it is emptied from that "
+         "drive.",
+         1, true, false, false, false, {}},
+        {"darwintemp", "Temporary Items", "clock.arrow.circlepath",
+         "Temporary files older than a day in the per-user temp folder (/var/folders/\u2026/T). Anything an app "
+         "touched today is left alone.",
+         1, false, true, true, false, {"tmp"}},
+        {"syscaches", "Shared System Caches", "lock.open.laptopcomputer",
+         "/Library/Caches, shared by every user on this Mac. Owned by the system, so macOS asks for your password "
+         "once.",
+         2, false, false, true, true, {"Library/Caches"}},
+        {"syslogs", "System Logs & Diagnostics", "doc.text.magnifyingglass",
+         "Crash reports and diagnostics in /Library/Logs plus rotated system logs in /var/log. Live logs are kept. "
+         "Needs your password.",
+         2, false, false, true, true, {"Library/Logs", "var/log"}},
+        {"tmsnapshots", "Local Time Machine Snapshots", "clock.badge.xmark",
+         "The hourly on-disk snapshots macOS keeps between backups. Your backup disk is untouched; macOS would thin "
+         "these itself when space runs out. Needs your password.",
+         2, false, false, true, true, {}},
+    };
+    // clang-format on
+    TempDir dir;
+    FakeAdmin admin;
+    const std::vector<CleanCategory> list = deepCategories(fixtureFolders(dir), admin.runner());
+    ASSERT_EQ(list.size(), expected.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const CleanCategory& c = list[i];
+        const RecordCase& e = expected[i];
+        SCOPED_TRACE(std::string(e.id));
+        EXPECT_EQ(c.id, e.id);
+        EXPECT_EQ(c.group, CategoryGroup::deep);
+        EXPECT_EQ(c.name, e.name);
+        EXPECT_EQ(c.symbol, e.symbol);
+        EXPECT_EQ(c.detail, e.detail);
+        EXPECT_EQ(c.kind.index(), e.kind);
+        EXPECT_EQ((std::vector<bool>{c.defaultOn, c.caution, c.advancedOnly, c.needsAdmin}),
+                  (std::vector<bool>{e.defaultOn, e.caution, e.advancedOnly, e.needsAdmin}));
+        EXPECT_EQ(firstList(c.kind), test::under(dir.path(), e.firstList));
+    }
+    EXPECT_TRUE(admin.commands.empty());
+}
+
+TEST(DeepCleanRecords, UserCacheKeepsTheStoreFoldersAndProtectedNames) {
+    TempDir dir;
+    test::buildTree(dir.path(), {"f cache/clang/module.pcm 5000", "f cache/com.apple.nsurlsessiond/a 100",
+                                 "f cache/com.apple.AppStore/b 100", "f cache/com.apple.appstored/c 100",
+                                 "f cache/com.apple.Music/d 100"});
+    const CleanCategory cache = byId(deepCategories(fixtureFolders(dir), noAdmin), "darwincache");
+    EXPECT_EQ(Scanner::measureCategory(cache), (Measurement{test::allocated(dir / "cache/clang/module.pcm"), 1}));
+    EXPECT_EQ(test::relativePaths(dir.path(), *Scanner::cleanTargets(cache.kind)),
+              std::vector<std::string>{"cache/clang"});
+}
+
+TEST(DeepCleanRecords, NoUserCacheFolderMeansNothingToMeasureOrClean) {
+    TempDir dir;
+    DeepCleanFolders folders = fixtureFolders(dir);
+    folders.userCacheFolder.reset();
+    test::buildTree(dir.path(), {"f cache/clang/module.pcm 5000"});
+    const CleanCategory cache = byId(deepCategories(folders, noAdmin), "darwincache");
+    const auto& kind = std::get<ContentsKind>(cache.kind);
+    EXPECT_TRUE(kind.paths.empty());
+    EXPECT_TRUE(kind.excluding.empty());
+    EXPECT_EQ(Scanner::measureCategory(cache), (Measurement{0, 0}));
+}
+
+// --- The system's folders ---
+
+TEST(DeepCleanFolders, DarwinFolderTakesOnlyAnAbsolutePathConfstrAnswers) {
+    const struct {
+        int name;
+        std::optional<fs::path> folder;
+    } cases[] = {
+        {_CS_PATH, fs::path("/bin:/usr/bin")},  // glibc's answer happens to begin with "/"
+        {_CS_GNU_LIBC_VERSION, std::nullopt},   // an answer that is no path
+        {65537, std::nullopt},                  // names glibc does not know
+        {65538, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(darwinFolder(c.name), c.folder) << c.name;
+}
+
+TEST(DeepCleanFolders, RealFoldersAreThisUsersWithNoCacheFolder) {
+    const DeepCleanFolders& real = deepCleanFolders();
+    EXPECT_EQ(real.userCacheFolder, std::nullopt);
+    EXPECT_EQ(real.userTempFolder, platform::temporaryFolder());
+    EXPECT_EQ(real.user, ::getuid());
+    EXPECT_EQ(&real, &deepCleanFolders());
+    EXPECT_EQ(deepCategories().size(), 6u);
+}
+
+// --- Old items in the temporary folder ---
+
+TEST(OldItems, DaysSetTheCutoff) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::chrono::hours age;
+    } entries[] = {{"h23", 23h}, {"h25", 25h}, {"h47", 47h}, {"h49", 49h}};
+    for (const auto& e : entries) {
+        test::writeFile(dir / e.name, 10);
+        setAge(dir / e.name, e.age);
+    }
+    const struct {
+        int days;
+        std::vector<std::string> found;
+    } cases[] = {{1, {"h25", "h47", "h49"}}, {2, {"h49"}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sorted(test::relativePaths(dir.path(), oldItems(dir.path(), c.days))), c.found) << c.days;
+}
+
+TEST(OldItems, OnlyTheEntrysOwnDateCountsAndLinksAndLaunchdStay) {
+    TempDir dir;
+    test::buildTree(dir.path(),
+                    {"f oldfolder/fresh 10", "f newfolder/ancient 10", "f com.apple.launchd.Xy12/Listeners 0",
+                     "f target 10", "l target oldlink", "l /nonexistent deadlink"});
+    for (const char* old :
+         {"newfolder/ancient", "oldfolder", "com.apple.launchd.Xy12", "target", "oldlink", "deadlink"})
+        setAge(dir / old, 24h * 30);
+    setAge(dir / "newfolder", 1h);
+    EXPECT_EQ(sorted(test::relativePaths(dir.path(), oldItems(dir.path(), 1))),
+              (std::vector<std::string>{"oldfolder", "target"}));
+}
+
+TEST(OldItems, MissingFolderHasNone) {
+    TempDir dir;
+    EXPECT_TRUE(oldItems(dir / "missing", 1).empty());
+}
+
+TEST(OldItems, TemporaryItemsAreOnlyTheUsersOwn) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to give files away";
+    TempDir dir;
+    const DeepCleanFolders folders = fixtureFolders(dir);
+    test::buildTree(dir.path(), {"f tmp/mine 10", "f tmp/theirs 10", "f tmp/mine-fresh 10"});
+    for (const char* name : {"tmp/mine", "tmp/mine-fresh"}) ASSERT_EQ(::lchown((dir / name).c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::lchown((dir / "tmp/theirs").c_str(), kUser + 1, kUser + 1), 0);
+    setAge(dir / "tmp/mine", 48h);
+    setAge(dir / "tmp/theirs", 48h);
+    setAge(dir / "tmp/mine-fresh", 1h);
+
+    const EntriesKind temp = std::get<EntriesKind>(byId(deepCategories(folders, noAdmin), "darwintemp").kind);
+    EXPECT_EQ(test::relativePaths(dir.path(), temp.find()), std::vector<std::string>{"tmp/mine"});
+    EXPECT_EQ(sorted(test::relativePaths(dir.path(), oldItems(dir / "tmp", 1))),
+              (std::vector<std::string>{"tmp/mine", "tmp/theirs"}));
+}
+
+// --- System logs ---
+
+TEST(SystemLogItems, DiagnosticsFirstThenRotatedLogsAndOldAsl) {
+    TempDir dir;
+    test::buildTree(dir.path(), {
+                                    "f Library/Logs/top.log 10",
+                                    "f Library/Logs/DiagnosticReports/a.crash 10",
+                                    "f Library/Logs/DiagnosticReports/nested/deep.ips 10",
+                                    "f elsewhere/secret.log 10",
+                                    "l ../../elsewhere Library/Logs/linked",
+                                    "f var/log/system.log 10",
+                                    "f var/log/system.log.0.gz 10",
+                                    "f var/log/wifi.log.1 10",
+                                    "f var/log/install.log.3.bz2 10",
+                                    "f var/log/x.gz 10",
+                                    "f var/log/x.GZ 10",
+                                    "f var/log/daily.out 10",
+                                    "f var/log/system.log.0.gz.bak 10",
+                                    "f var/log/rotated.1/inside 10",
+                                    "f var/log/asl/old.asl 10",
+                                    "f var/log/asl/new.asl 10",
+                                    "f var/log/asl/old.txt 10",
+                                    "f var/log/DiagnosticMessages/old.asl 10",
+                                    "f var/log/other/old.asl 10",
+                                    "f var/log/other/wifi.log.1 10",
+                                });
+    for (const char* old :
+         {"var/log/asl/old.asl", "var/log/asl/old.txt", "var/log/DiagnosticMessages/old.asl", "var/log/other/old.asl"})
+        setAge(dir / old, 48h);
+
+    const std::vector<std::string> found = test::relativePaths(dir.path(), systemLogItems(fixtureFolders(dir)));
+    EXPECT_TRUE(std::is_partitioned(found.begin(), found.end(),
+                                    [](const std::string& p) { return p.starts_with("Library/Logs/"); }));
+    EXPECT_EQ(sorted(found), sorted({
+                                 "Library/Logs/top.log",
+                                 "Library/Logs/DiagnosticReports/a.crash",
+                                 "Library/Logs/DiagnosticReports/nested",
+                                 "Library/Logs/linked",
+                                 "var/log/system.log.0.gz",
+                                 "var/log/wifi.log.1",
+                                 "var/log/install.log.3.bz2",
+                                 "var/log/x.gz",
+                                 "var/log/asl/old.asl",
+                                 "var/log/DiagnosticMessages/old.asl",
+                             }));
+}
+
+TEST(SystemLogItems, UnreadableFoldersAddNothing) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to drop to another user";
+    TempDir dir;
+    test::buildTree(dir.path(),
+                    {"f Library/Logs/top.log 10", "f Library/Logs/Private/secret.log 10", "f var/log/wifi.log.1 10"});
+    ASSERT_EQ(::chmod((dir / "Library/Logs/Private").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((dir / "var/log").c_str(), 0700), 0);
+    const DeepCleanFolders folders = fixtureFolders(dir);
+    const std::string found = test::runAsNobody([&] {
+        std::string text;
+        for (const std::string& p : test::relativePaths(dir.path(), systemLogItems(folders))) text += p + "\n";
+        return text;
+    });
+    EXPECT_EQ(found, "Library/Logs/top.log\n");
+}
+
+// --- External volumes and their Trash ---
+
+// A mount table whose volumes lie in the fixture; "@" stands for the fixture's path.
+void writeMountTable(const TempDir& dir, std::vector<std::string> lines) {
+    std::ofstream out(dir / "mountinfo");
+    for (std::string& line : lines) {
+        for (size_t at; (at = line.find('@')) != std::string::npos;) line.replace(at, 1, dir.path().string());
+        out << line << "\n";
+    }
+}
+
+const std::vector<std::string> kMounts{
+    "22 1 0:21 / /proc rw,nosuid shared:12 - proc proc rw",
+    "25 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw,errors=remount-ro",
+    "40 25 8:17 / @/media/alice/USB rw,nosuid,nodev shared:30 - vfat /dev/sdb1 rw,uid=1234",
+    "41 25 8:1 /srv/share @/media/alice/Bound rw shared:1 - ext4 /dev/sda1 rw",
+    "42 25 8:33 / @/mnt/Backup rw shared:31 - ext4 /dev/sdc1 rw",
+    "43 25 0:50 / @/run/media rw shared:32 - tmpfs tmpfs rw",
+    "44 25 8:49 / @/run/media/alice/My\\040Disk rw shared:33 - exfat /dev/sdd1 rw",
+    "45 25 8:65 / @/mediaOld/Stick rw shared:34 - vfat /dev/sde1 rw",
+};
+
+TEST(ExternalVolumes, MountsInsideTheVolumeFoldersOffTheRootDevice) {
+    TempDir dir;
+    writeMountTable(dir, kMounts);
+    test::buildTree(dir.path(), {"d media/alice/USB", "d run/media/alice/My+Disk"});
+    const DeepCleanFolders folders = fixtureFolders(dir);
+    const std::vector<std::string> expected{"media/alice/USB", "run/media/alice/My Disk"};
+    EXPECT_EQ(test::relativePaths(dir.path(), externalVolumes(folders)), expected);
+    const CleanCategory trash = byId(deepCategories(folders, noAdmin), "externaltrash");
+    EXPECT_EQ(test::relativePaths(dir.path(), trash.revealURLs()), expected);
+}
+
+TEST(ExternalVolumes, LaterMountOnThePointDecides) {
+    TempDir dir;
+    writeMountTable(
+        dir, {"25 1 8:1 / / rw - ext4 /dev/sda1 rw", "40 25 8:17 / @/media/USB rw - vfat /dev/sdb1 rw",
+              "41 25 8:1 /srv @/media/USB rw - ext4 /dev/sda1 rw", "42 25 8:33 / @/media/Card rw - vfat /dev/sdc1 rw",
+              "43 25 8:49 / @/media/Card rw - vfat /dev/sdc2 rw"});
+    EXPECT_EQ(test::relativePaths(dir.path(), externalVolumes(fixtureFolders(dir))),
+              std::vector<std::string>{"media/Card"});
+}
+
+TEST(ExternalTrash, OwnTrashFolderThenSharedOneWithoutDescending) {
+    TempDir dir;
+    writeMountTable(dir, kMounts);
+    test::buildTree(dir.path(), {
+                                    "f media/alice/USB/.Trash-1234/files/photo.jpg 100",
+                                    "f media/alice/USB/.Trash-1234/info/photo.jpg.trashinfo 10",
+                                    "f media/alice/USB/.Trash/1234/old.txt 10",
+                                    "f media/alice/USB/.Trash-0/root.txt 10",
+                                    "f media/alice/USB/.Trash/99/other.txt 10",
+                                    "f media/alice/USB/kept.txt 10",
+                                    "f media/alice/Bound/.Trash-1234/on-root-disk 10",
+                                    "f mnt/Backup/.Trash-1234/not-a-volume 10",
+                                    "f run/media/alice/My+Disk/.Trash-1234/a+b 10",
+                                });
+    const std::vector<std::string> found = test::relativePaths(dir.path(), externalTrashItems(fixtureFolders(dir)));
+    // The listing order inside each Trash folder is the file system's; the folders' order is fixed.
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(sorted({found[0], found[1]}),
+              (std::vector<std::string>{"media/alice/USB/.Trash-1234/files", "media/alice/USB/.Trash-1234/info"}));
+    EXPECT_EQ(found[2], "media/alice/USB/.Trash/1234/old.txt");
+    EXPECT_EQ(found[3], "run/media/alice/My Disk/.Trash-1234/a b");
+}
+
+TEST(ExternalTrash, LinkedTrashFoldersAndVolumesAreIgnored) {
+    TempDir dir;
+    writeMountTable(dir, {"25 1 8:1 / / rw - ext4 /dev/sda1 rw", "40 25 8:17 / @/media/USB rw - vfat /dev/sdb1 rw",
+                          "41 25 8:33 / @/media/Shared rw - vfat /dev/sdc1 rw",
+                          "42 25 8:49 / @/media/Linked rw - vfat /dev/sdd1 rw"});
+    test::buildTree(dir.path(), {
+                                    "f home/Trash-elsewhere/precious 10",
+                                    "f home/shared/1234/precious 10",
+                                    "f home/volume/.Trash-1234/precious 10",
+                                    "l ../../home/Trash-elsewhere media/USB/.Trash-1234",
+                                    "l ../../home/shared media/Shared/.Trash",
+                                    "l ../home/volume media/Linked",
+                                });
+    EXPECT_TRUE(externalTrashItems(fixtureFolders(dir)).empty());
+}
+
+TEST(ExternalTrash, NoMountTableMeansNoVolumesAndNoItems) {
+    TempDir dir;
+    const DeepCleanFolders folders = fixtureFolders(dir);
+    EXPECT_TRUE(externalVolumes(folders).empty());
+    const CleanCategory trash = byId(deepCategories(folders, noAdmin), "externaltrash");
+    EXPECT_TRUE(std::get<EntriesKind>(trash.kind).reveal.empty());
+    EXPECT_TRUE(std::get<EntriesKind>(trash.kind).find().empty());
+}
+
+// --- Local snapshots ---
+
+TEST(SnapshotNames, DateNamesFromTheListing) {
+    const struct {
+        const char* name;
+        std::optional<std::vector<std::string>> listing;  // none: no tool at all
+        int status;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"heading ignored, blanks trimmed",
+         std::vector<std::string>{"Snapshots for disk /:", "\tcom.apple.TimeMachine.2024-01-15-123456.local  ", "",
+                                  "com.apple.TimeMachine.2024-01-16-000001.local", "com.apple.TimeMachine.odd"},
+         0,
+         {"2024-01-15-123456", "2024-01-16-000001", "odd"}},
+        {"failing tool", std::vector<std::string>{"com.apple.TimeMachine.2024-01-15-123456.local"}, 1, {}},
+        {"missing tool", std::nullopt, 0, {}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        if (c.listing) writeTmutil(dir, *c.listing, c.status);
+        EXPECT_EQ(snapshotNames((dir / "tmutil").string()), c.names) << c.name;
+    }
+}
+
+TEST(MeasureSnapshots, ReservedSpaceAndOneItemPerSnapshot) {
+    TempDir dir;
+    struct statvfs figures;
+    ASSERT_EQ(::statvfs(dir.path().c_str(), &figures), 0);
+    const auto reserved = static_cast<std::int64_t>((figures.f_bfree - figures.f_bavail) * figures.f_frsize);
+    const std::vector<std::string> two{"com.apple.TimeMachine.2024-01-15-123456.local",
+                                       "com.apple.TimeMachine.2024-01-16-000001.local"};
+    const struct {
+        const char* name;
+        bool tool;
+        fs::path startup;
+        Measurement expected;
+    } cases[] = {
+        {"readable volume", true, dir.path(), {reserved, 2}},
+        {"unreadable volume", true, dir / "missing", {0, 2}},
+        {"no snapshots", false, dir.path(), {0, 0}},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir / "tmutil");
+        if (c.tool) writeTmutil(dir, two);
+        EXPECT_EQ(measureSnapshots((dir / "tmutil").string(), c.startup), c.expected) << c.name;
+    }
+}
+
+TEST(DeleteSnapshots, OneCommandForTheDatedNamesOnly) {
+    const std::string dated = "com.apple.TimeMachine.2024-01-15-123456.local";
+    const std::string cancelled = "Cancelled: no administrator password was given.";
+    const struct {
+        const char* name;
+        std::vector<std::string> listing;
+        AdminResult answer;
+        std::vector<std::string> commands;
+        CleanOutcome outcome;
+    } cases[] = {
+        {"dated names joined",
+         {dated, "com.apple.TimeMachine.2024-01-15-123456; touch /tmp/pwned.local",
+          "com.apple.TimeMachine.2024-01-16-000001.local", "com.apple.TimeMachine.2024-1-16-000001.local"},
+         {"", false},
+         {"/usr/bin/tmutil deletelocalsnapshots 2024-01-15-123456; /usr/bin/tmutil deletelocalsnapshots "
+          "2024-01-16-000001"},
+         {2, {}}},
+        {"no dated name, no prompt",
+         {"com.apple.TimeMachine.2024-01-15-123456.local\r", "com.apple.TimeMachine.20240115-123456.local"},
+         {"", false},
+         {},
+         {0, {}}},
+        {"no snapshots, no prompt", {"Snapshots for disk /:"}, {"", false}, {}, {0, {}}},
+        {"cancelled",
+         {dated},
+         {std::nullopt, true},
+         {"/usr/bin/tmutil deletelocalsnapshots 2024-01-15-123456"},
+         {0, {cancelled}}},
+        {"failed",
+         {dated},
+         {"tmutil: snapshot busy", true},
+         {"/usr/bin/tmutil deletelocalsnapshots 2024-01-15-123456"},
+         {0, {"tmutil: snapshot busy"}}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writeTmutil(dir, c.listing);
+        FakeAdmin admin{c.answer};
+        EXPECT_EQ(deleteSnapshots((dir / "tmutil").string(), admin.runner()), c.outcome) << c.name;
+        EXPECT_EQ(admin.commands, c.commands) << c.name;
+    }
+}
+
+TEST(DeleteSnapshots, MissingToolCleansNothing) {
+    TempDir dir;
+    FakeAdmin admin;
+    const CleanCategory snapshots = byId(deepCategories(fixtureFolders(dir), admin.runner()), "tmsnapshots");
+    EXPECT_EQ(Scanner::measureCategory(snapshots), (Measurement{0, 0}));
+    EXPECT_EQ(std::get<CustomKind>(snapshots.kind).clean(), (CleanOutcome{0, {}}));
+    EXPECT_TRUE(admin.commands.empty());
+}
+
+// --- System caches and logs through the administrator ---
+
+TEST(DeepCleanAdmin, SystemFoldersAreMeasuredAndCleanedWithinTheirRoots) {
+    const struct {
+        const char* name;
+        std::string_view id;
+        std::vector<std::string> tree;
+        std::int64_t items;  // what measuring counts
+        size_t prompts;
+        CleanOutcome outcome;  // every target accepted within the category's roots
+    } cases[] = {
+        {"caches",
+         "syscaches",
+         {"f Library/Caches/app/a 10", "f Library/Caches/b 10", "f Library/Caches/com.apple.Music/c 10"},
+         2,
+         1,
+         {2, {}}},
+        {"no caches", "syscaches", {"f Library/Caches/com.apple.Music/c 10"}, 0, 0, {0, {}}},
+        {"logs in both folders",
+         "syslogs",
+         {"f Library/Logs/Reports/a.crash 10", "f var/log/wifi.log.1 10"},
+         2,
+         1,
+         {2, {}}},
+        {"live logs only", "syslogs", {"f var/log/system.log 10"}, 0, 0, {0, {}}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::buildTree(dir.path(), c.tree);
+        FakeAdmin admin;
+        const CleanCategory category = byId(deepCategories(fixtureFolders(dir), admin.runner()), c.id);
+        EXPECT_EQ(Scanner::measureCategory(category).items, c.items) << c.name;
+        EXPECT_EQ(std::get<CustomKind>(category.kind).clean(), c.outcome) << c.name;
+        EXPECT_EQ(admin.commands.size(), c.prompts) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace vastrel

@@ -1,0 +1,250 @@
+#include "privileged/deep_clean_finders.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string_view>
+
+#include "engine/paths.h"
+#include "engine/run_command.h"
+#include "platform/directory.h"
+
+namespace vastrel {
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DirectoryEntry;
+using platform::EntryType;
+using platform::FileDescriptor;
+
+constexpr std::array<std::string_view, 2> kAslFolders{"asl", "DiagnosticMessages"};
+constexpr std::string_view kSnapshotPrefix = "com.apple.TimeMachine.";
+
+// A listing that fails part way counts as no listing at all.
+std::vector<DirectoryEntry> listing(int fd) {
+    std::vector<DirectoryEntry> entries;
+    if (fd < 0 || !platform::readDirectory(fd, entries)) entries.clear();
+    return entries;
+}
+
+// The listing's type where it gives one, else lstat's, so a link to a folder is no folder.
+std::optional<bool> isFolder(int parent, const DirectoryEntry& entry) {
+    if (entry.type != EntryType::unknown) return entry.type == EntryType::directory;
+    struct stat st;
+    if (!platform::statAt(parent, entry.name.c_str(), st)) return std::nullopt;
+    return S_ISDIR(st.st_mode);
+}
+
+// Appends the entries of the folder `name` inside `parent`, unless it is a link or unreadable.
+void appendEntries(int parent, const std::string& name, const fs::path& folder, std::vector<fs::path>& found) {
+    FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
+    for (const DirectoryEntry& e : listing(fd.get())) found.push_back(folder / e.name);
+}
+
+struct Mount {
+    std::string device;  // major:minor
+    std::string point;
+};
+
+// The table writes blanks, tabs, line feeds and backslashes in a mount point as \ooo.
+std::string unescaped(std::string_view field) {
+    const auto octal = [&](size_t i) { return i < field.size() && field[i] >= '0' && field[i] <= '7'; };
+    std::string text;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            text.push_back(char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0')));
+            i += 3;
+        } else {
+            text.push_back(field[i]);
+        }
+    }
+    return text;
+}
+
+std::vector<Mount> readMountTable(const fs::path& file) {
+    std::vector<Mount> mounts;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point;
+        if (fields >> id >> parent >> device >> root >> point) mounts.push_back({device, unescaped(point)});
+    }
+    return mounts;
+}
+
+bool strictlyInside(const std::string& point, const fs::path& folder) {
+    const std::string base = standardizedPath(folder);
+    return point.size() > base.size() + 1 && point.starts_with(base) && point[base.size()] == '/';
+}
+
+std::chrono::system_clock::time_point modified(const struct stat& st) {
+    const auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+}
+
+std::vector<fs::path> oldItemsAt(int fd, const fs::path& folder, int days, std::optional<uid_t> owner) {
+    const auto cutoff = std::chrono::system_clock::now() - std::chrono::seconds(86400) * days;
+    std::vector<fs::path> found;
+    for (const DirectoryEntry& e : listing(fd)) {
+        struct stat st;
+        if (!platform::statAt(fd, e.name.c_str(), st) || S_ISLNK(st.st_mode)) continue;
+        // launchd keeps its sockets there for as long as the session lives, whatever their date.
+        if (e.name.starts_with("com.apple.launchd") || (owner && st.st_uid != *owner)) continue;
+        if (modified(st) < cutoff) found.push_back(folder / e.name);
+    }
+    return found;
+}
+
+// Crash reports and diagnostics: the files at the top, and what lies directly inside each subfolder.
+void appendDiagnostics(const fs::path& folder, std::vector<fs::path>& found) {
+    FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folder.c_str());
+    for (const DirectoryEntry& e : listing(fd.get())) {
+        if (isFolder(fd.get(), e).value_or(false))
+            appendEntries(fd.get(), e.name, folder / e.name, found);
+        else
+            found.push_back(folder / e.name);
+    }
+}
+
+void appendOldAsl(int parent, const std::string& name, const fs::path& folder, std::vector<fs::path>& found) {
+    FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
+    for (fs::path& item : oldItemsAt(fd.get(), folder, 1, std::nullopt))
+        if (item.extension() == ".asl") found.push_back(std::move(item));
+}
+
+// Rotated logs end in a dot and digits, maybe compressed, or in a bare compression suffix; live logs stay.
+void appendRotatedLogs(const fs::path& folder, std::vector<fs::path>& found) {
+    const std::regex rotated(R"(\.(\d+|\d+\.(gz|bz2)|gz|bz2)$)");
+    FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folder.c_str());
+    for (const DirectoryEntry& e : listing(fd.get())) {
+        if (isFolder(fd.get(), e).value_or(false)) {
+            if (std::find(kAslFolders.begin(), kAslFolders.end(), e.name) != kAslFolders.end())
+                appendOldAsl(fd.get(), e.name, folder / e.name, found);
+        } else if (std::regex_search(e.name, rotated)) {
+            found.push_back(folder / e.name);
+        }
+    }
+}
+
+std::string_view trimmedBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Every occurrence in one pass from the left, as a text replacement does.
+std::string withoutAll(std::string_view text, std::string_view part) {
+    std::string rest;
+    for (size_t at; (at = text.find(part)) != std::string_view::npos; text.remove_prefix(at + part.size()))
+        rest.append(text.substr(0, at));
+    return rest.append(text);
+}
+
+}  // namespace
+
+std::optional<fs::path> darwinFolder(int name) {
+    std::array<char, 1024> buffer{};
+    if (::confstr(name, buffer.data(), buffer.size()) == 0) return std::nullopt;
+    const std::string text = Scanner::toValidUTF8({buffer.data(), ::strnlen(buffer.data(), buffer.size())});
+    if (!text.starts_with('/')) return std::nullopt;
+    return fs::path(standardizedPath(text));
+}
+
+std::vector<fs::path> externalVolumes(const DeepCleanFolders& folders) {
+    const std::vector<Mount> mounts = readMountTable(folders.mountTable);
+    std::optional<std::string> rootDevice;
+    for (const Mount& m : mounts)
+        if (m.point == "/") rootDevice = m.device;  // the last mount on a point is the one in use
+    std::vector<fs::path> volumes;
+    for (auto m = mounts.begin(); m != mounts.end(); ++m) {
+        const bool inside = std::any_of(folders.volumeFolders.begin(), folders.volumeFolders.end(),
+                                        [&](const fs::path& folder) { return strictlyInside(m->point, folder); });
+        const bool covered =
+            std::any_of(m + 1, mounts.end(), [&](const Mount& later) { return later.point == m->point; });
+        if (inside && !covered && m->device != rootDevice) volumes.emplace_back(m->point);
+    }
+    return volumes;
+}
+
+std::vector<fs::path> externalTrashItems(const DeepCleanFolders& folders) {
+    const std::string uid = std::to_string(folders.user);
+    const std::string ownTrash = ".Trash-" + uid;
+    std::vector<fs::path> found;
+    for (const fs::path& volume : externalVolumes(folders)) {
+        FileDescriptor volumeFd = platform::openDirectoryAt(AT_FDCWD, volume.c_str());
+        if (!volumeFd.valid()) continue;
+        appendEntries(volumeFd.get(), ownTrash, volume / ownTrash, found);
+        FileDescriptor shared = platform::openDirectoryAt(volumeFd.get(), ".Trash");
+        if (shared.valid()) appendEntries(shared.get(), uid, volume / ".Trash" / uid, found);
+    }
+    return found;
+}
+
+std::vector<fs::path> oldItems(const fs::path& folder, int days, std::optional<uid_t> owner) {
+    FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folder.c_str());
+    return oldItemsAt(fd.get(), folder, days, owner);
+}
+
+std::vector<fs::path> systemLogItems(const DeepCleanFolders& folders) {
+    std::vector<fs::path> found;
+    appendDiagnostics(folders.systemLogs, found);
+    appendRotatedLogs(folders.logFolder, found);
+    return found;
+}
+
+std::vector<std::string> snapshotNames(const std::string& tmutil) {
+    Scanner::CommandResult result;
+    try {
+        result = Scanner::runCommand(tmutil, {"listlocalsnapshots", "/"});
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (result.status != 0) return {};
+    std::vector<std::string> names;
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string_view name = trimmedBlanks(line);
+        if (name.starts_with(kSnapshotPrefix)) names.push_back(withoutAll(withoutAll(name, kSnapshotPrefix), ".local"));
+    }
+    return names;
+}
+
+Measurement measureSnapshots(const std::string& tmutil, const fs::path& startupVolume) {
+    const std::vector<std::string> names = snapshotNames(tmutil);
+    if (names.empty()) return {};
+    const auto items = static_cast<std::int64_t>(names.size());
+    struct statvfs figures;
+    if (::statvfs(startupVolume.c_str(), &figures) != 0 || figures.f_bfree <= figures.f_bavail) return {0, items};
+    // Free blocks kept back for the administrator are the nearest thing to space only the system may use.
+    return {static_cast<std::int64_t>((figures.f_bfree - figures.f_bavail) * figures.f_frsize), items};
+}
+
+CleanOutcome deleteSnapshots(const std::string& tmutil, const AdminRunner& admin) {
+    // Only digits and hyphens may reach the administrator's shell.
+    const std::regex dated(R"(^\d{4}-\d{2}-\d{2}-\d{6}$)");
+    std::string command;
+    std::int64_t kept = 0;
+    for (const std::string& name : snapshotNames(tmutil)) {
+        if (!std::regex_search(name, dated)) continue;
+        if (kept++ > 0) command += "; ";
+        command += "/usr/bin/tmutil deletelocalsnapshots " + name;
+    }
+    if (kept == 0) return {};
+    const AdminResult result = admin(command);
+    if (result.failed) return {0, {adminFailureText(result)}};
+    return {kept, {}};
+}
+
+}  // namespace vastrel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/results.h"
+#include "privileged/admin_runner.h"
+#include "privileged/deep_clean.h"
+
+namespace vastrel {
+
+// What the Deep Clean records look for, afresh at every call. Whatever cannot be read counts as
+// empty, no symbolic link is followed below the given folders, and none of them throws.
+
+// The folder a confstr `name` answers with, when the answer is an absolute path.
+std::optional<std::filesystem::path> darwinFolder(int name);
+
+// Mount points in the mount table lying strictly inside one of the volume folders, in the table's
+// order, except those on the root file system's device.
+std::vector<std::filesystem::path> externalVolumes(const DeepCleanFolders& folders);
+
+// The direct entries of the user's Trash folders on those volumes: ".Trash-<uid>", then ".Trash/<uid>".
+std::vector<std::filesystem::path> externalTrashItems(const DeepCleanFolders& folders);
+
+// The top-level entries of `folder` last modified more than `days` days ago, except links and the
+// launchd sockets' folders; with `owner`, only that user's entries.
+std::vector<std::filesystem::path> oldItems(const std::filesystem::path& folder, int days,
+                                            std::optional<uid_t> owner = std::nullopt);
+
+// Everything directly inside the system logs folder and its subfolders, then the rotated logs and
+// day-old ASL files of the log folder.
+std::vector<std::filesystem::path> systemLogItems(const DeepCleanFolders& folders);
+
+// The date names of the start-up volume's local snapshots as `tmutil` lists them; none when it fails.
+std::vector<std::string> snapshotNames(const std::string& tmutil);
+
+// The space the snapshots are thought to hold (what only the system may still use on
+// `startupVolume`, 0 when unreadable) and their number.
+Measurement measureSnapshots(const std::string& tmutil, const std::filesystem::path& startupVolume);
+
+// Deletes every snapshot whose name is a plain date with one administrator command.
+CleanOutcome deleteSnapshots(const std::string& tmutil, const AdminRunner& admin);
+
+}  // namespace vastrel
