@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "devtools/simulator.h"
 #include "engine/finders.h"
 #include "model/home.h"
 
@@ -35,6 +36,20 @@ struct FinderRecord {
     std::string_view detail;
     std::vector<std::string_view> reveal;
     std::vector<std::filesystem::path> (*find)(const std::filesystem::path& home);
+};
+
+// The records measured and cleaned through the simulator tool.
+struct SimulatorRecord {
+    int number;
+    std::string_view id;
+    CategoryGroup group;
+    std::string_view name;
+    std::string_view symbol;
+    unsigned flags;
+    std::string_view detail;
+    std::vector<std::string_view> reveal;  // below the home, unless absolute
+    Measurement (*measure)(const Scanner::SimulatorTool& tool);
+    CleanOutcome (*clean)(const Scanner::SimulatorTool& tool);
 };
 
 constexpr auto xcode = CategoryGroup::xcode;
@@ -127,8 +142,27 @@ const std::vector<FinderRecord>& finderRecords() {
     };
     return records;
 }
+
+const std::vector<SimulatorRecord>& simulatorRecords() {
+    static const std::vector<SimulatorRecord> records{
+    {6, "unavailablesims", xcode, "Unavailable Simulators", "trash.slash.fill", D,
+     "Simulators whose runtime was removed by an Xcode update. Dead weight.",
+     {"Library/Developer/CoreSimulator/Devices"},
+     Scanner::measureUnavailableSimulators, Scanner::deleteUnavailableSimulators},
+    {7, "eraseallsims", xcode, "Erase All Simulators", "iphone.slash", C | A,
+     "Wipes installed apps and data from every simulator. The simulators themselves stay.",
+     {"Library/Developer/CoreSimulator/Devices"},
+     Scanner::measureSimulatorData, Scanner::eraseAllSimulators},
+    {8, "runtimes", xcode, "Unused Simulator Runtimes", "square.stack.3d.down.right.fill", C | A,
+     "Downloaded iOS/watchOS/tvOS simulator runtimes that no simulator uses any more. Around 8 GB each.",
+     {"/Library/Developer/CoreSimulator/Volumes"},
+     Scanner::measureUnusedRuntimes, Scanner::deleteUnusedRuntimes},
+    };
+    return records;
+}
 // clang-format on
 
+// An absolute path replaces the home when appended, so it is kept as it is.
 std::vector<std::filesystem::path> underHome(const std::filesystem::path& home,
                                              const std::vector<std::string_view>& relative) {
     std::vector<std::filesystem::path> paths;
@@ -160,12 +194,21 @@ CleanCategory finderCategory(const FinderRecord& r, const std::filesystem::path&
     return category(r, EntriesKind{underHome(home, r.reveal), [home, find = r.find] { return find(home); }});
 }
 
+CleanCategory simulatorCategory(const SimulatorRecord& r, const std::filesystem::path& home,
+                                const Scanner::SimulatorTool& tool) {
+    return category(r, CustomKind{underHome(home, r.reveal), [tool, measure = r.measure] { return measure(tool); },
+                                  [tool, clean = r.clean] { return clean(tool); }});
+}
+
 }  // namespace
 
-std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home) {
+std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, const std::string& simctl) {
+    const Scanner::SimulatorTool tool = Scanner::simulatorTool(home, simctl);
     std::vector<std::pair<int, CleanCategory>> numbered;
     for (const FolderRecord& r : folderRecords()) numbered.emplace_back(r.number, folderCategory(r, home));
     for (const FinderRecord& r : finderRecords()) numbered.emplace_back(r.number, finderCategory(r, home));
+    for (const SimulatorRecord& r : simulatorRecords())
+        numbered.emplace_back(r.number, simulatorCategory(r, home, tool));
     std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<CleanCategory> list;
     for (auto& [number, c] : numbered) list.push_back(std::move(c));
@@ -177,7 +220,13 @@ const std::vector<CleanCategory>& homeCatalogue() {
     return list;
 }
 
-std::vector<CleanCategory> allCategories(const std::filesystem::path& home) { return homeCatalogue(home); }
+CatalogueTools realTools() { return {Scanner::simctlPath(), deepCleanFolders(), runAdmin}; }
+
+std::vector<CleanCategory> allCategories(const std::filesystem::path& home, const CatalogueTools& tools) {
+    std::vector<CleanCategory> list = homeCatalogue(home, tools.simctl);
+    for (CleanCategory& c : deepCategories(tools.deep, tools.admin)) list.push_back(std::move(c));
+    return list;
+}
 
 const std::vector<CleanCategory>& allCategories() {
     static const std::vector<CleanCategory> list = allCategories(realHomeURL());

@@ -165,5 +165,18 @@ TEST(CliBinary, ScanJsonOfTheRealHomeParses) {
     EXPECT_EQ(ids.size(), allCategories().size());
 }
 
+TEST(CliBinary, ListShowsAllThirtyCategoriesInOrder) {
+    const std::string out = test::shellOutput(std::string(VASTREL_BINARY) + " list");
+    std::vector<std::string> ids;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with(" ")) ids.push_back(line.substr(0, line.find(' ')));
+    std::vector<std::string> expected;
+    for (const CleanCategory& c : allCategories()) expected.push_back(c.id);
+    EXPECT_EQ(ids.size(), 30u);
+    EXPECT_EQ(ids, expected);
+    EXPECT_NE(out.find("\nsyslogs "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vastrel

@@ -36,56 +36,67 @@ TEST(HomeCatalogue, RecordsInCatalogueOrder) {
         ids.push_back(c.id);
         if (groups.empty() || groups.back() != c.group) groups.push_back(c.group);
     }
-    EXPECT_EQ(ids,
-              (std::vector<std::string>{
-                  "derived",  "devicesupport", "archives",     "xcodecaches", "simcaches",     "swiftpm", "gradle",
-                  "android",  "dotcache",      "buildfolders", "npm",         "brew",          "pip",     "usercaches",
-                  "browsers", "electron",      "installers",   "iosbackups",  "maildownloads", "logs",    "trash"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{
+                       "derived",      "devicesupport", "archives",   "xcodecaches",   "simcaches",  "unavailablesims",
+                       "eraseallsims", "runtimes",      "swiftpm",    "gradle",        "android",    "dotcache",
+                       "buildfolders", "npm",           "brew",       "pip",           "usercaches", "browsers",
+                       "electron",     "installers",    "iosbackups", "maildownloads", "logs",       "trash"}));
     EXPECT_EQ(groups,
               (std::vector<CategoryGroup>{CategoryGroup::xcode, CategoryGroup::devTools, CategoryGroup::system}));
-    EXPECT_EQ(
-        idsWhere(list, &CleanCategory::advancedOnly),
-        (std::vector<std::string>{"swiftpm", "android", "buildfolders", "installers", "iosbackups", "maildownloads"}));
+    EXPECT_EQ(idsWhere(list, &CleanCategory::advancedOnly),
+              (std::vector<std::string>{"eraseallsims", "runtimes", "swiftpm", "android", "buildfolders", "installers",
+                                        "iosbackups", "maildownloads"}));
     EXPECT_EQ(idsWhere(list, &CleanCategory::caution),
-              (std::vector<std::string>{"archives", "android", "buildfolders", "installers", "iosbackups"}));
+              (std::vector<std::string>{"archives", "eraseallsims", "runtimes", "android", "buildfolders", "installers",
+                                        "iosbackups"}));
     EXPECT_TRUE(idsWhere(list, &CleanCategory::needsAdmin).empty());
-    EXPECT_EQ(idsWhere(list, &CleanCategory::defaultOn).size(), 16u);
+    EXPECT_EQ(idsWhere(list, &CleanCategory::defaultOn).size(), 17u);
 }
 
+// All but the runtimes record, whose runtimes live on the system's volumes.
 TEST(HomeCatalogue, EveryPathLiesInTheGivenHome) {
     for (const CleanCategory& c : homeCatalogue("/home/u")) {
         std::vector<const std::vector<fs::path>*> lists;
         if (const auto* k = std::get_if<ContentsKind>(&c.kind)) {
             EXPECT_FALSE(k->paths.empty()) << c.id;
             lists = {&k->paths, &k->excluding};
-        } else {
-            const auto* e = std::get_if<EntriesKind>(&c.kind);
-            ASSERT_NE(e, nullptr) << c.id;
+        } else if (const auto* e = std::get_if<EntriesKind>(&c.kind)) {
             EXPECT_FALSE(e->reveal.empty()) << c.id;
             lists = {&e->reveal};
+        } else {
+            const auto& custom = std::get<CustomKind>(c.kind);
+            EXPECT_FALSE(custom.reveal.empty()) << c.id;
+            if (c.id != "runtimes") lists = {&custom.reveal};
         }
         for (const auto* list : lists)
             for (const fs::path& p : *list) EXPECT_TRUE(p.string().starts_with("/home/u/")) << c.id << " " << p;
     }
 }
 
-struct FinderRecordCase {
+struct RecordCase {
     const char* id;
     CategoryGroup group;
     const char* name;
     const char* symbol;
     bool defaultOn, caution, advancedOnly;
     const char* detail;
-    std::vector<std::string> reveal;
-    const char* foundItem;  // what its finder returns in the shared fixture home below
+    std::vector<std::string> reveal;  // relative to the home unless absolute
+    // Finder records: what the finder returns in the shared fixture home below. The others are custom kinds.
+    const char* foundItem = nullptr;
 };
 
-void PrintTo(const FinderRecordCase& c, std::ostream* os) { *os << c.id; }
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.id; }
 
-class FinderRecord : public ::testing::TestWithParam<FinderRecordCase> {};
+template <typename Kind>
+const std::vector<fs::path>* revealOf(const CleanCategory& c) {
+    const auto* kind = std::get_if<Kind>(&c.kind);
+    return kind ? &kind->reveal : nullptr;
+}
 
-TEST_P(FinderRecord, FieldsAndTextsAsDesigned) {
-    const FinderRecordCase& r = GetParam();
+class CatalogueRecord : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(CatalogueRecord, FieldsAndTextsAsDesigned) {
+    const RecordCase& r = GetParam();
     const CleanCategory c = byId(homeCatalogue("/h"), r.id);
     EXPECT_EQ(c.group, r.group);
     EXPECT_EQ(c.name, r.name);
@@ -95,9 +106,14 @@ TEST_P(FinderRecord, FieldsAndTextsAsDesigned) {
     EXPECT_EQ(c.caution, r.caution);
     EXPECT_EQ(c.advancedOnly, r.advancedOnly);
     EXPECT_FALSE(c.needsAdmin);
-    ASSERT_TRUE(std::holds_alternative<EntriesKind>(c.kind));
-    EXPECT_EQ(std::get<EntriesKind>(c.kind).reveal, test::under("/h", r.reveal));
+    const std::vector<fs::path>* reveal = r.foundItem ? revealOf<EntriesKind>(c) : revealOf<CustomKind>(c);
+    ASSERT_NE(reveal, nullptr) << "another kind";
+    std::vector<fs::path> expected;
+    for (const std::string& p : r.reveal) expected.push_back(p.starts_with('/') ? fs::path(p) : fs::path("/h") / p);
+    EXPECT_EQ(*reveal, expected);
 }
+
+class FinderRecord : public CatalogueRecord {};
 
 // Each record's closure runs its own finder on the home it was built for, after both the list and
 // the path it was built from are gone.
@@ -112,26 +128,43 @@ TEST_P(FinderRecord, FindsItsOwnItemsInItsHome) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Records, FinderRecord, ::testing::Values(
-    FinderRecordCase{"buildfolders", CategoryGroup::devTools, "Project Build Folders", "folder.fill.badge.minus",
+const std::vector<RecordCase> kFinderRecords{
+    RecordCase{"buildfolders", CategoryGroup::devTools, "Project Build Folders", "folder.fill.badge.minus",
         false, true, true,
         "node_modules, Pods, .build, .venv, __pycache__, .next and Gradle/Cargo build output inside your project "
         "folders. Reinstall or rebuild to get them back.",
         {"Documents", "Desktop"}, "Desktop/app/node_modules"},
-    FinderRecordCase{"browsers", CategoryGroup::system, "Browser Caches", "safari.fill", true, false, false,
+    RecordCase{"browsers", CategoryGroup::system, "Browser Caches", "safari.fill", true, false, false,
         "Cached pages, images and scripts kept by Safari, Chrome, Brave, Edge, Arc, Firefox, Opera and Vivaldi. "
         "Sites reload fresh; logins and bookmarks stay. Best with browsers closed.",
         {"Library/Caches"}, "Library/Caches/Mozilla/x"},
-    FinderRecordCase{"electron", CategoryGroup::system, "App Caches (Electron)", "app.badge.fill", true, false, false,
+    RecordCase{"electron", CategoryGroup::system, "App Caches (Electron)", "app.badge.fill", true, false, false,
         "Cache, Code Cache and GPU cache folders kept by apps like Claude, Slack, Discord, VS Code and Cursor.",
         {"Library/Application Support"}, "Library/Application Support/Slack/Cache/x"},
-    FinderRecordCase{"installers", CategoryGroup::system, "Installers in Downloads", "arrow.down.doc.fill",
+    RecordCase{"installers", CategoryGroup::system, "Installers in Downloads", "arrow.down.doc.fill",
         false, true, true,
         "Disk images, packages, archives and app installers (.dmg .pkg .zip .xip .ipa .apk .iso) sitting in "
         "Downloads.",
-        {"Downloads"}, "Downloads/a.dmg"}),
-    [](const auto& info) { return std::string(info.param.id); });
+        {"Downloads"}, "Downloads/a.dmg"}};
+
+const std::vector<RecordCase> kSimulatorRecords{
+    RecordCase{"unavailablesims", CategoryGroup::xcode, "Unavailable Simulators", "trash.slash.fill",
+        true, false, false,
+        "Simulators whose runtime was removed by an Xcode update. Dead weight.",
+        {"Library/Developer/CoreSimulator/Devices"}},
+    RecordCase{"eraseallsims", CategoryGroup::xcode, "Erase All Simulators", "iphone.slash", false, true, true,
+        "Wipes installed apps and data from every simulator. The simulators themselves stay.",
+        {"Library/Developer/CoreSimulator/Devices"}},
+    RecordCase{"runtimes", CategoryGroup::xcode, "Unused Simulator Runtimes", "square.stack.3d.down.right.fill",
+        false, true, true,
+        "Downloaded iOS/watchOS/tvOS simulator runtimes that no simulator uses any more. Around 8 GB each.",
+        {"/Library/Developer/CoreSimulator/Volumes"}}};
 // clang-format on
+
+const auto recordId = [](const auto& info) { return std::string(info.param.id); };
+INSTANTIATE_TEST_SUITE_P(Finders, CatalogueRecord, ::testing::ValuesIn(kFinderRecords), recordId);
+INSTANTIATE_TEST_SUITE_P(Simulators, CatalogueRecord, ::testing::ValuesIn(kSimulatorRecords), recordId);
+INSTANTIATE_TEST_SUITE_P(Records, FinderRecord, ::testing::ValuesIn(kFinderRecords), recordId);
 
 TEST(HomeCatalogue, UserCachesExcludeDeveloperThenBrowserCaches) {
     const auto list = homeCatalogue("/h");
@@ -152,12 +185,29 @@ TEST(HomeCatalogue, EmDashesInDetails) {
 TEST(HomeCatalogue, SharedCatalogueIsBuiltOnceForTheRealHome) {
     EXPECT_EQ(&homeCatalogue(), &homeCatalogue());
     EXPECT_EQ(homeCatalogue().size(), homeCatalogue("/x").size());
-    EXPECT_EQ(allCategories().size(), homeCatalogue().size());
+    EXPECT_EQ(&allCategories(), &allCategories());
+}
+
+TEST(AllCategories, HomeRecordsThenDeepCleanRecords) {
+    const auto home = homeCatalogue("/home/u", "/no/simctl");
+    const auto all = allCategories("/home/u", {"/no/simctl", DeepCleanFolders{}, runAdmin});
+    ASSERT_EQ(all.size(), 30u);
+    for (size_t i = 0; i < home.size(); ++i) EXPECT_EQ(all[i].id, home[i].id);
+    std::vector<std::string> deep;
+    for (size_t i = home.size(); i < all.size(); ++i) {
+        deep.push_back(all[i].id);
+        EXPECT_EQ(all[i].group, CategoryGroup::deep) << all[i].id;
+    }
+    EXPECT_EQ(deep, (std::vector<std::string>{"darwincache", "externaltrash", "darwintemp", "syscaches", "syslogs",
+                                              "tmsnapshots"}));
+    EXPECT_EQ(idsWhere(all, &CleanCategory::needsAdmin),
+              (std::vector<std::string>{"syscaches", "syslogs", "tmsnapshots"}));
+    EXPECT_EQ(allCategories().size(), 30u);
 }
 
 TEST(HomeCatalogue, EmptyHomeMeasuresZeroEverywhere) {
     TempDir home;
-    for (const CleanCategory& c : homeCatalogue(home.path()))
+    for (const CleanCategory& c : homeCatalogue(home.path(), (home / "no-simctl").string()))
         EXPECT_EQ(Scanner::measureCategory(c), (Measurement{0, 0})) << c.id;
 }
 
@@ -165,7 +215,7 @@ TEST(HomeCatalogue, EmptyHomeMeasuresZeroEverywhere) {
 // and the record that owns it is the one the exclusions leave it to.
 TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
     TempDir home;
-    const auto list = homeCatalogue(home.path());
+    const auto list = homeCatalogue(home.path(), (home / "no-simctl").string());
     std::set<fs::path> planted;
     for (const CleanCategory& c : list) {
         if (!std::holds_alternative<ContentsKind>(c.kind)) continue;
@@ -176,6 +226,7 @@ TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
             }
     }
     test::writeFile(home / "Library/Caches/Google/Other/x.bin", 5000);  // not a browser cache
+    test::writeFile(home / "Library/Developer/CoreSimulator/Devices/UDID/data/x.bin", 5000);
 
     std::map<std::string, std::int64_t> items;
     std::int64_t total = 0;
@@ -183,7 +234,7 @@ TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
         items[c.id] = Scanner::measureCategory(c).items;
         total += items[c.id];
     }
-    EXPECT_EQ(total, std::int64_t(planted.size()) + 1);
+    EXPECT_EQ(total, std::int64_t(planted.size()) + 2);
     EXPECT_EQ(items["brew"], 1);
     EXPECT_EQ(items["npm"], 4);        // including .cache/yarn
     EXPECT_EQ(items["dotcache"], 1);   // its own file; .cache/yarn is not its own
@@ -191,6 +242,7 @@ TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
     EXPECT_EQ(items["logs"], 1);
     EXPECT_EQ(items["usercaches"], 2);  // its own file and Google/Other
     EXPECT_EQ(items["browsers"], std::int64_t(browserCachePaths.size()));
+    EXPECT_EQ(items["eraseallsims"], 1);  // the one simulator's data folder
 }
 
 }  // namespace
