@@ -10,7 +10,7 @@ namespace vastrel {
 
 namespace {
 
-enum Flag : unsigned { D = 1, C = 2, A = 4, P = 8 };  // defaultOn, caution, advancedOnly, needsAdmin
+using namespace record_flags;
 
 // `number` is the record's place in the catalogue order; the tables below interleave by it.
 struct FolderRecord {
@@ -172,18 +172,7 @@ std::vector<std::filesystem::path> underHome(const std::filesystem::path& home,
 
 template <typename Record>
 CleanCategory category(const Record& r, CleanKind kind) {
-    return CleanCategory{
-        .id = std::string(r.id),
-        .group = r.group,
-        .name = std::string(r.name),
-        .detail = std::string(r.detail),
-        .symbol = std::string(r.symbol),
-        .kind = std::move(kind),
-        .defaultOn = (r.flags & D) != 0,
-        .caution = (r.flags & C) != 0,
-        .advancedOnly = (r.flags & A) != 0,
-        .needsAdmin = (r.flags & P) != 0,
-    };
+    return makeCategory(r.id, r.group, r.name, r.symbol, r.flags, r.detail, std::move(kind));
 }
 
 CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path& home) {

@@ -40,4 +40,21 @@ std::vector<fs::path> CleanCategory::revealURLs() const {
     return existing;
 }
 
+CleanCategory makeCategory(std::string_view id, CategoryGroup group, std::string_view name, std::string_view symbol,
+                           unsigned flags, std::string_view detail, CleanKind kind) {
+    using namespace record_flags;
+    return CleanCategory{
+        .id = std::string(id),
+        .group = group,
+        .name = std::string(name),
+        .detail = std::string(detail),
+        .symbol = std::string(symbol),
+        .kind = std::move(kind),
+        .defaultOn = (flags & D) != 0,
+        .caution = (flags & C) != 0,
+        .advancedOnly = (flags & A) != 0,
+        .needsAdmin = (flags & P) != 0,
+    };
+}
+
 }  // namespace vastrel

@@ -69,4 +69,13 @@ struct CleanCategory {
     std::vector<fs::path> revealURLs() const;
 };
 
+// The four flags as the record tables write them: defaultOn, caution, advancedOnly, needsAdmin.
+namespace record_flags {
+enum : unsigned { D = 1, C = 2, A = 4, P = 8 };
+}
+
+// The record's fields with its flags read from `flags` (a combination of record_flags).
+CleanCategory makeCategory(std::string_view id, CategoryGroup group, std::string_view name, std::string_view symbol,
+                           unsigned flags, std::string_view detail, CleanKind kind);
+
 }  // namespace vastrel

@@ -23,7 +23,7 @@ constexpr int kUserCacheFolderName = 65538;  // _CS_DARWIN_USER_CACHE_DIR
 constexpr std::array<std::string_view, 3> kUserCacheExclusions{"com.apple.nsurlsessiond", "com.apple.AppStore",
                                                                "com.apple.appstored"};
 
-enum Flag : unsigned { D = 1, C = 2, A = 4, P = 8 };  // defaultOn, caution, advancedOnly, needsAdmin
+using namespace record_flags;
 
 using KindBuilder = CleanKind (*)(const DeepCleanFolders&, const AdminRunner&);
 
@@ -104,18 +104,7 @@ constexpr std::array<DeepRecord, 6> kRecords{{
 // clang-format on
 
 CleanCategory category(const DeepRecord& r, const DeepCleanFolders& folders, const AdminRunner& admin) {
-    return CleanCategory{
-        .id = std::string(r.id),
-        .group = CategoryGroup::deep,
-        .name = std::string(r.name),
-        .detail = std::string(r.detail),
-        .symbol = std::string(r.symbol),
-        .kind = r.kind(folders, admin),
-        .defaultOn = (r.flags & D) != 0,
-        .caution = (r.flags & C) != 0,
-        .advancedOnly = (r.flags & A) != 0,
-        .needsAdmin = (r.flags & P) != 0,
-    };
+    return makeCategory(r.id, CategoryGroup::deep, r.name, r.symbol, r.flags, r.detail, r.kind(folders, admin));
 }
 
 }  // namespace
