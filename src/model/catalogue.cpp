@@ -12,8 +12,9 @@ namespace {
 
 using namespace record_flags;
 
-// `number` is the record's place in the catalogue order; the tables below interleave by it.
-struct FolderRecord {
+// What every record holds; `number` is its place in the catalogue order, by which the tables
+// below interleave.
+struct Record {
     int number;
     std::string_view id;
     CategoryGroup group;
@@ -21,32 +22,21 @@ struct FolderRecord {
     std::string_view symbol;
     unsigned flags;
     std::string_view detail;
+};
+
+struct FolderRecord : Record {
     std::vector<std::string_view> paths;
     std::vector<std::string_view> excluding;
 };
 
 // The records whose items are looked for by a finder rather than lying in fixed folders.
-struct FinderRecord {
-    int number;
-    std::string_view id;
-    CategoryGroup group;
-    std::string_view name;
-    std::string_view symbol;
-    unsigned flags;
-    std::string_view detail;
+struct FinderRecord : Record {
     std::vector<std::string_view> reveal;
     std::vector<std::filesystem::path> (*find)(const std::filesystem::path& home);
 };
 
 // The records measured and cleaned through the simulator tool.
-struct SimulatorRecord {
-    int number;
-    std::string_view id;
-    CategoryGroup group;
-    std::string_view name;
-    std::string_view symbol;
-    unsigned flags;
-    std::string_view detail;
+struct SimulatorRecord : Record {
     std::vector<std::string_view> reveal;  // below the home, unless absolute
     Measurement (*measure)(const Scanner::SimulatorTool& tool);
     CleanOutcome (*clean)(const Scanner::SimulatorTool& tool);
@@ -170,7 +160,6 @@ std::vector<std::filesystem::path> underHome(const std::filesystem::path& home,
     return paths;
 }
 
-template <typename Record>
 CleanCategory category(const Record& r, CleanKind kind) {
     return makeCategory(r.id, r.group, r.name, r.symbol, r.flags, r.detail, std::move(kind));
 }
