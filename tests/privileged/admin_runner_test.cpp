@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -267,6 +268,26 @@ TEST_F(AdminDelete, ReportsEveryFailureAfterTheRejectedNamesAndLeavesNoListFile)
     }
     EXPECT_EQ(admin.commands.size(), 3u);
     EXPECT_TRUE(fs::exists(dir / "Caches/a"));
+}
+
+// More paths than one command line can carry still take one call: the list file carries them.
+TEST_F(AdminDelete, OneCallForMorePathsThanACommandLineHolds) {
+    const long argMax = ::sysconf(_SC_ARG_MAX);
+    if (argMax <= 0 || argMax > 3L * 1024 * 1024) GTEST_SKIP() << "command lines here hold " << argMax << " bytes";
+    const std::string longName(200, 'n');
+    std::vector<fs::path> targets;
+    std::size_t listSize = 0;
+    for (int i = 0; i < 15000; ++i) {
+        targets.push_back(dir / "Caches" / (longName + std::to_string(i)));
+        test::writeFile(targets.back());
+        listSize += targets.back().native().size() + 1;
+    }
+    ASSERT_GT(listSize, std::size_t(argMax));
+    EXPECT_EQ(adminDelete(targets, {dir / "Caches"}, admin.runner(), staging), (CleanOutcome{15000, {}}));
+    EXPECT_EQ(admin.commands.size(), 1u);
+    EXPECT_FALSE(fs::exists(targets.front()));
+    EXPECT_FALSE(fs::exists(targets.back()));
+    EXPECT_TRUE(fs::exists(dir / "Caches/b/c/d"));
 }
 
 TEST_F(AdminDelete, ReportsAListThatCannotBeStaged) {
