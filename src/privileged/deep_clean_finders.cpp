@@ -94,6 +94,19 @@ std::chrono::system_clock::time_point modified(const struct stat& st) {
         std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
 }
 
+// A socket, or a folder holding one directly: where a running session (tmux, an ssh or gpg agent)
+// is reached, which may be older than a day and must outlive the clean.
+bool isSessionRendezvous(int parent, const std::string& name, const struct stat& st) {
+    if (S_ISSOCK(st.st_mode)) return true;
+    if (!S_ISDIR(st.st_mode)) return false;
+    FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
+    for (const DirectoryEntry& e : listing(fd.get())) {
+        struct stat inner;
+        if (platform::statAt(fd.get(), e.name.c_str(), inner) && S_ISSOCK(inner.st_mode)) return true;
+    }
+    return false;
+}
+
 std::vector<fs::path> oldItemsAt(int fd, const fs::path& folder, int days, std::optional<uid_t> owner) {
     const auto cutoff = std::chrono::system_clock::now() - std::chrono::seconds(86400) * days;
     std::vector<fs::path> found;
@@ -102,7 +115,10 @@ std::vector<fs::path> oldItemsAt(int fd, const fs::path& folder, int days, std::
         if (!platform::statAt(fd, e.name.c_str(), st) || S_ISLNK(st.st_mode)) continue;
         // launchd keeps its sockets there for as long as the session lives, whatever their date.
         if (e.name.starts_with("com.apple.launchd") || (owner && st.st_uid != *owner)) continue;
-        if (modified(st) < cutoff) found.push_back(folder / e.name);
+        if (modified(st) >= cutoff) continue;
+        // In the shared temporary folder, live sessions keep their sockets, launchd's or not.
+        if (owner && isSessionRendezvous(fd, e.name, st)) continue;
+        found.push_back(folder / e.name);
     }
     return found;
 }

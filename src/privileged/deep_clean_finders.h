@@ -27,7 +27,7 @@ std::vector<std::filesystem::path> externalVolumes(const DeepCleanFolders& folde
 std::vector<std::filesystem::path> externalTrashItems(const DeepCleanFolders& folders);
 
 // The top-level entries of `folder` last modified more than `days` days ago, except links and the
-// launchd sockets' folders; with `owner`, only that user's entries.
+// launchd sockets' folders; with `owner`, only that user's entries, and no socket or folder holding one.
 std::vector<std::filesystem::path> oldItems(const std::filesystem::path& folder, int days,
                                             std::optional<uid_t> owner = std::nullopt);
 

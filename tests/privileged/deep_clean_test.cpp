@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -260,6 +263,34 @@ TEST(OldItems, TemporaryItemsAreOnlyTheUsersOwn) {
     EXPECT_EQ(test::relativePaths(dir.path(), temp.find()), std::vector<std::string>{"tmp/mine"});
     EXPECT_EQ(sorted(test::relativePaths(dir.path(), oldItems(dir / "tmp", 1))),
               (std::vector<std::string>{"tmp/mine", "tmp/theirs"}));
+}
+
+// Binds a Unix socket at `path`, as a session's server would, and leaves it there.
+void makeSocket(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.native().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+    ::close(fd);
+}
+
+// A tmux server or an ssh agent may have been started days ago; cleaning must not cut it off.
+TEST(OldItems, TemporaryItemsKeepLiveSessionSockets) {
+    TempDir dir;
+    DeepCleanFolders folders = fixtureFolders(dir);
+    folders.user = ::getuid();
+    test::buildTree(dir.path(), {"f tmp/old-folder/file 10", "f tmp/old-file 10", "d tmp/tmux-0"});
+    makeSocket(dir / "tmp/tmux-0/default");
+    makeSocket(dir / "tmp/agent.42");
+    for (const char* name : {"tmp/old-folder", "tmp/old-file", "tmp/tmux-0", "tmp/agent.42"}) setAge(dir / name, 48h);
+
+    const EntriesKind temp = std::get<EntriesKind>(byId(deepCategories(folders, noAdmin), "darwintemp").kind);
+    EXPECT_EQ(sorted(test::relativePaths(dir.path(), temp.find())),
+              (std::vector<std::string>{"tmp/old-file", "tmp/old-folder"}));
 }
 
 // --- System logs ---
