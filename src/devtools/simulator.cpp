@@ -8,11 +8,11 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 #include "engine/delete.h"
 #include "engine/measure.h"
 #include "engine/run_command.h"
+#include "engine/text.h"
 #include "platform/directory.h"
 #include "platform/file_facts.h"
 
@@ -28,11 +28,7 @@ constexpr std::string_view kPlatformPrefix = "com.apple.platform.";
 
 // The tool's result, or none when it could not be started.
 std::optional<CommandResult> run(const SimulatorTool& tool, const std::vector<std::string>& arguments) {
-    try {
-        return runCommand(tool.path, arguments);
-    } catch (const std::system_error&) {
-        return std::nullopt;
-    }
+    return runCommandIfStarted(tool.path, arguments);
 }
 
 bool succeeded(const std::optional<CommandResult>& result) { return result && result->status == 0; }
@@ -80,11 +76,8 @@ std::int64_t byteCount(const Json* value) {
     return std::isfinite(d) && d >= -kLimit && d < kLimit ? std::int64_t(d) : 0;
 }
 
-// Every occurrence goes in one pass, as a replace-all does: text that a removal joins up is not searched again.
-std::string runtimeName(std::string platform, const std::string& version) {
-    for (size_t at = 0; (at = platform.find(kPlatformPrefix, at)) != std::string::npos;)
-        platform.erase(at, kPlatformPrefix.size());
-    return platform + " " + version;
+std::string runtimeName(const std::string& platform, const std::string& version) {
+    return replaced(platform, kPlatformPrefix, "") + " " + version;
 }
 
 // A udid is joined to the devices folder and later deleted by hand; it must stay one name inside it.

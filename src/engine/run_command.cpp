@@ -214,4 +214,12 @@ std::string toValidUTF8(std::string_view bytes) {
     return text;
 }
 
+std::optional<CommandResult> runCommandIfStarted(const std::string& path, const std::vector<std::string>& arguments) {
+    try {
+        return runCommand(path, arguments);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace vastrel::Scanner

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ struct CommandResult {
 // Throws std::system_error with the launch error (ENOENT, EACCES, ENOEXEC, ...) when the child cannot be
 // started; a non-zero exit status is returned normally. Safe to call from several threads at once.
 CommandResult runCommand(const std::string& path, const std::vector<std::string>& arguments);
+
+// The same, with nothing for a child that could not be started.
+std::optional<CommandResult> runCommandIfStarted(const std::string& path, const std::vector<std::string>& arguments);
 
 // `bytes` with each maximal ill-formed subsequence replaced by U+FFFD, as decoders in the Unicode
 // "substitution of maximal subparts" practice do; valid text is returned unchanged.

@@ -1,7 +1,6 @@
 #include "engine/simctl_path.h"
 
 #include <string_view>
-#include <system_error>
 
 #include "engine/run_command.h"
 #include "engine/text.h"
@@ -10,14 +9,11 @@
 namespace vastrel::Scanner {
 
 std::string locateSimctl(const std::string& xcodeSelect, const std::vector<std::string>& candidates) {
-    try {
-        const CommandResult result = runCommand(xcodeSelect, {"-p"});
-        if (result.status == 0) {
-            std::string path = std::string(trimmed(result.output)) + "/usr/bin/simctl";
-            if (platform::isExecutableFile(path)) return path;
-        }
-    } catch (const std::system_error&) {
-        // Not startable: fall through to the usual install locations.
+    // Not startable counts as failed: the usual install locations follow.
+    if (const std::optional<CommandResult> result = runCommandIfStarted(xcodeSelect, {"-p"});
+        result && result->status == 0) {
+        std::string path = std::string(trimmed(result->output)) + "/usr/bin/simctl";
+        if (platform::isExecutableFile(path)) return path;
     }
     for (const std::string& candidate : candidates)
         if (platform::isExecutableFile(candidate)) return candidate;

@@ -1,7 +1,5 @@
 #include "privileged/admin_runner.h"
 
-#include <system_error>
-
 #include "engine/paths.h"
 #include "engine/text.h"
 #include "platform/file_facts.h"
@@ -12,22 +10,6 @@ namespace vastrel {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string replaced(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out;
-    size_t start = 0;
-    for (size_t at; (at = text.find(from, start)) != std::string_view::npos; start = at + from.size())
-        out.append(text.substr(start, at - start)).append(to);
-    return out.append(text.substr(start));
-}
-
-std::optional<Scanner::CommandResult> runOrNothing(const std::string& tool, const std::vector<std::string>& args) {
-    try {
-        return Scanner::runCommand(tool, args);
-    } catch (const std::system_error&) {
-        return std::nullopt;
-    }
-}
 
 // `path` lies in `root` or is `root` itself.
 bool within(const std::string& path, const std::string& root) {
@@ -61,7 +43,7 @@ AdminResult runAdmin(const std::string& command) { return pkexecRunner()(command
 
 AdminRunner pkexecRunner(std::string pkexec) {
     return [pkexec = std::move(pkexec)](const std::string& command) {
-        return readPkexecResult(runOrNothing(pkexec, pkexecArguments(command)));
+        return readPkexecResult(Scanner::runCommandIfStarted(pkexec, pkexecArguments(command)));
     };
 }
 
@@ -87,11 +69,15 @@ std::string osascriptScript(std::string_view command) {
 AdminResult readOsascriptResult(const std::optional<Scanner::CommandResult>& result) {
     if (!result) return {"osascript could not be started.", true};
     if (result->status == 0) return {result->output, false};
-    if (result->errorOutput.find("-128") != std::string::npos) return {std::nullopt, true};
+    if (osascriptCancelled(*result)) return {std::nullopt, true};
     const std::string_view message = trimmed(result->errorOutput);
     constexpr std::string_view kMarker = "execution error: ";
     const size_t last = message.rfind(kMarker);
     return {std::string(last == std::string_view::npos ? message : message.substr(last + kMarker.size())), true};
+}
+
+bool osascriptCancelled(const Scanner::CommandResult& result) {
+    return result.errorOutput.find("-128") != std::string::npos;
 }
 
 std::vector<std::string> pkexecArguments(const std::string& command) { return {"/bin/sh", "-c", command}; }

@@ -29,7 +29,8 @@ using AdminRunner = std::function<AdminResult(const std::string& command)>;
 AdminResult runAdmin(const std::string& command);
 
 // A runner through the pkexec at `pkexec`.
-AdminRunner pkexecRunner(std::string pkexec = "/usr/bin/pkexec");
+inline constexpr const char* kPkexec = "/usr/bin/pkexec";
+AdminRunner pkexecRunner(std::string pkexec = kPkexec);
 
 // pkexec's status when the password dialog was dismissed.
 inline constexpr int kPkexecDismissed = 126;
@@ -54,6 +55,8 @@ std::string stagedDeleteCommand(const std::filesystem::path& listFile);
 // the reading of what osascript reported (no result: it could not be started).
 std::string osascriptScript(std::string_view command);
 AdminResult readOsascriptResult(const std::optional<Scanner::CommandResult>& result);
+// osascript's report of a dismissed password prompt: its error number -128 anywhere.
+bool osascriptCancelled(const Scanner::CommandResult& result);
 
 // The pkexec form: "pkexec /bin/sh -c COMMAND", and the reading of what pkexec reported.
 std::vector<std::string> pkexecArguments(const std::string& command);

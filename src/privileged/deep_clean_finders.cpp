@@ -9,7 +9,6 @@
 #include <array>
 #include <chrono>
 #include <cstring>
-#include <exception>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -17,6 +16,7 @@
 
 #include "engine/paths.h"
 #include "engine/run_command.h"
+#include "engine/text.h"
 #include "platform/directory.h"
 
 namespace vastrel {
@@ -154,20 +154,6 @@ void appendRotatedLogs(const fs::path& folder, std::vector<fs::path>& found) {
     }
 }
 
-std::string_view trimmedBlanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// Every occurrence in one pass from the left, as a text replacement does.
-std::string withoutAll(std::string_view text, std::string_view part) {
-    std::string rest;
-    for (size_t at; (at = text.find(part)) != std::string_view::npos; text.remove_prefix(at + part.size()))
-        rest.append(text.substr(0, at));
-    return rest.append(text);
-}
-
 }  // namespace
 
 std::optional<fs::path> darwinFolder(int name) {
@@ -221,18 +207,16 @@ std::vector<fs::path> systemLogItems(const DeepCleanFolders& folders) {
 }
 
 std::vector<std::string> snapshotNames(const std::string& tmutil) {
-    Scanner::CommandResult result;
-    try {
-        result = Scanner::runCommand(tmutil, {"listlocalsnapshots", "/"});
-    } catch (const std::exception&) {
-        return {};
-    }
-    if (result.status != 0) return {};
+    const std::optional<Scanner::CommandResult> result =
+        Scanner::runCommandIfStarted(tmutil, {"listlocalsnapshots", "/"});
+    if (!result || result->status != 0) return {};
     std::vector<std::string> names;
-    std::istringstream lines(result.output);
+    std::istringstream lines(result->output);
     for (std::string line; std::getline(lines, line);) {
-        const std::string_view name = trimmedBlanks(line);
-        if (name.starts_with(kSnapshotPrefix)) names.push_back(withoutAll(withoutAll(name, kSnapshotPrefix), ".local"));
+        // Blanks only: a line break left in the name keeps it from passing the date pattern.
+        const std::string_view name = trimmed(line, " \t");
+        if (name.starts_with(kSnapshotPrefix))
+            names.push_back(replaced(replaced(name, kSnapshotPrefix, ""), ".local", ""));
     }
     return names;
 }

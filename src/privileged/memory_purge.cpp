@@ -37,10 +37,6 @@ std::vector<std::string> osascriptPurgeArguments() {
     return {"-e", "do shell script \"/usr/sbin/purge\" with administrator privileges"};
 }
 
-bool osascriptCancelled(const Scanner::CommandResult& result) {
-    return result.errorOutput.find("-128") != std::string::npos;
-}
-
 std::optional<std::string> purgeMemory(bool sandboxed, const std::string& pkexec,
                                        const std::function<void()>& pressure) {
     if (sandboxed) {
@@ -56,7 +52,7 @@ std::optional<std::string> purgeMemory(bool sandboxed, const std::string& pkexec
 }
 
 std::optional<std::string> purgeMemory() {
-    return purgeMemory(platform::isSandboxed(), "/usr/bin/pkexec", [] { applyMemoryPressure(); });
+    return purgeMemory(platform::isSandboxed(), kPkexec, [] { applyMemoryPressure(); });
 }
 
 int applyMemoryPressure(const PressureHooks& hooks) {

@@ -25,9 +25,8 @@ std::optional<std::string> purgeMemory(bool sandboxed, const std::string& pkexec
 // What a purge reported, read by the platform's cancel rule; none when it succeeded.
 std::optional<std::string> readPurgeResult(const Scanner::CommandResult& result, bool cancelled);
 
-// The osascript form (macOS): its arguments, and whether its report means a dismissed prompt.
+// The osascript form (macOS); a dismissed prompt reads as `osascriptCancelled` says.
 std::vector<std::string> osascriptPurgeArguments();
-bool osascriptCancelled(const Scanner::CommandResult& result);
 
 // Where the sandbox fallback reads memory and time, and how it waits; tests shrink the blocks.
 struct PressureHooks {

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "privileged/admin_runner.h"
+#include "privileged/admin_runner.h"
 #include "support/fixture.h"
 
 namespace vastrel {
