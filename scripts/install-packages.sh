@@ -2,7 +2,7 @@
 # Installs the Debian packages a build needs, plus any named as arguments; silent when they are all present.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev "$@")
+packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev qt6-base-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

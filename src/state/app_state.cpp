@@ -1,0 +1,290 @@
+#include "state/app_state.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+#include "engine/measure.h"
+#include "platform/file_facts.h"
+#include "state/background.h"
+#include "state/category_list_model.h"
+
+namespace vastrel {
+
+namespace {
+
+constexpr const char* kModeKey = "mode";
+constexpr int kWorkers = 64;  // a scan starts one job per category at once, beside a clean and a purge
+
+std::unique_ptr<QSettings> openSettings(const QString& file) {
+    if (file.isEmpty()) return std::make_unique<QSettings>(QStringLiteral("Vastrel"), QStringLiteral("Vastrel Studio"));
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+bool isSimulatorCategory(const CleanCategory& category) {
+    return category.id == "unavailablesims" || category.id == "eraseallsims" || category.id == "runtimes";
+}
+
+bool isSafe(const CleanCategory& category) { return category.defaultOn && !category.caution && !category.advancedOnly; }
+
+}  // namespace
+
+AppState::AppState(StateServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), categories_(std::move(services_.categories)) {
+    settings_ = openSettings(services_.settingsFile);
+    access_ = new AccessManager(*settings_, services_.sandboxed, services_.home, services_.pickFolder, this);
+    fullDiskAccess_ = services_.probeFullDiskAccess();
+    mode_ = settings_->value(kModeKey).toString() == QLatin1String("Advanced") ? AppMode::advanced : AppMode::normal;
+    for (const auto& category : categories_)
+        if (category.defaultOn) selected_.insert(category.id);
+    connect(access_, &AccessManager::grantedURLChanged, this, &AppState::accessChanged, Qt::QueuedConnection);
+    for (const auto& category : categories_) states_[category.id] = scan_state::Pending{};
+    refresh();
+    memoryTimer_.setInterval(services_.timing.memoryInterval);
+    connect(&memoryTimer_, &QTimer::timeout, this, [this] { setMemory(services_.readMemory()); });
+    memoryTimer_.start();
+
+    pool_.setMaxThreadCount(std::max<int>(kWorkers, int(categories_.size()) + 8));
+    model_ = new CategoryListModel(*this);
+}
+
+AppState::~AppState() {
+    memoryTimer_.stop();
+    pool_.waitForDone();
+}
+
+ScanState AppState::state(const std::string& id) const {
+    const auto found = states_.find(id);
+    return found == states_.end() ? ScanState{scan_state::Pending{}} : found->second;
+}
+
+std::int64_t AppState::measuredBytes(const CleanCategory& category) const {
+    const auto found = states_.find(category.id);
+    if (found == states_.end()) return 0;
+    const auto* done = std::get_if<scan_state::Done>(&found->second);
+    return done ? done->bytes : 0;
+}
+
+const CleanCategory* AppState::category(const std::string& id) const {
+    const auto found = std::find_if(categories_.begin(), categories_.end(), [&](const auto& c) { return c.id == id; });
+    return found == categories_.end() ? nullptr : &*found;
+}
+
+bool AppState::isVisible(const CleanCategory& category) const {
+    if (mode_ == AppMode::normal && category.advancedOnly) return false;
+    // Asked afresh each time: the tool may be installed or removed while the application runs.
+    return !isSimulatorCategory(category) || platform::isExecutableFile(services_.simctl);
+}
+
+CategoryList AppState::visibleCategories() const {
+    CategoryList list;
+    for (const auto& category : categories_)
+        if (isVisible(category)) list.push_back(&category);
+    return list;
+}
+
+CategoryList AppState::categories(CategoryGroup group) const {
+    CategoryList list = visibleCategories();
+    std::erase_if(list, [group](const CleanCategory* c) { return c->group != group; });
+    return list;
+}
+
+CategoryList AppState::safeCleanable() const {
+    CategoryList list;
+    for (const auto& category : categories_)
+        if (isSafe(category) && measuredBytes(category) > 0) list.push_back(&category);
+    return list;
+}
+
+CategoryList AppState::selectionCleanable() const {
+    CategoryList list;
+    for (const auto& category : categories_)
+        if (isSelected(category.id) && measuredBytes(category) > 0) list.push_back(&category);
+    return list;
+}
+
+const CleanCategory* AppState::browsersCategory() const { return category("browsers"); }
+
+std::int64_t AppState::selectedBytes() const {
+    std::int64_t sum = 0;
+    for (const auto& category : categories_)
+        if (isSelected(category.id)) sum += measuredBytes(category);
+    return sum;
+}
+
+std::int64_t AppState::safeBytes() const {
+    std::int64_t sum = 0;
+    for (const auto& category : categories_)
+        if (isSafe(category)) sum += measuredBytes(category);
+    return sum;
+}
+
+std::int64_t AppState::visibleBytes() const {
+    std::int64_t sum = 0;
+    for (const CleanCategory* category : visibleCategories()) sum += measuredBytes(*category);
+    return sum;
+}
+
+std::int64_t AppState::reclaimableBytes() const {
+    return mode_ == AppMode::advanced ? selectedBytes() : safeBytes();
+}
+
+std::int64_t AppState::browserBytes() const {
+    const CleanCategory* browsers = browsersCategory();
+    return browsers ? measuredBytes(*browsers) : 0;
+}
+
+void AppState::scan(const CategoryList& list, std::function<void()> done) {
+    if (isScanning_) {
+        if (done) done();
+        return;
+    }
+    setIsScanning(true);
+    for (const CleanCategory* category : list) setState(category->id, scan_state::Scanning{});
+    scanDone_ = std::move(done);
+    scansLeft_ = list.size();
+    const auto finish = [this] {
+        setIsScanning(false);
+        refresh();
+        if (auto done = std::exchange(scanDone_, {})) done();
+    };
+    if (list.empty()) return finish();
+    for (const CleanCategory* category : list) {
+        runInBackground(
+            pool_, this, [category] { return Scanner::measureCategory(*category); },
+            [this, id = category->id, finish](Measurement measured) {
+                setState(id, scan_state::Done{measured.bytes, measured.items});
+                if (--scansLeft_ == 0) finish();
+            });
+    }
+}
+
+void AppState::scanAll() {
+    CategoryList all;
+    for (const auto& category : categories_) all.push_back(&category);
+    scan(all);
+}
+
+void AppState::refresh() {
+    setDisk(services_.readDisk());
+    setMemory(services_.readMemory());
+    setFullDiskAccess(services_.probeFullDiskAccess());
+}
+
+void AppState::setMode(AppMode mode) {
+    if (mode != mode_) {
+        mode_ = mode;
+        emit modeChanged();
+        emit figuresChanged();
+    }
+    storeMode();
+}
+
+void AppState::toggleMode() { setMode(mode_ == AppMode::normal ? AppMode::advanced : AppMode::normal); }
+
+void AppState::storeMode() {
+    settings_->setValue(kModeKey, modeName());
+    settings_->sync();
+}
+
+void AppState::toggle(const QString& id) {
+    std::set<std::string> selected = selected_;
+    const std::string key = id.toStdString();
+    if (!selected.erase(key)) selected.insert(key);
+    setSelected(std::move(selected));
+}
+
+void AppState::selectAll(bool all) {
+    std::set<std::string> selected;
+    if (all)
+        for (const auto& category : categories_) selected.insert(category.id);
+    setSelected(std::move(selected));
+}
+
+void AppState::clearToast(const QString& id) {
+    if (toast_ && QString::fromStdString(toast_->id) == id) setToast(std::nullopt);
+}
+
+void AppState::openFullDiskAccessSettings() { vastrel::openFullDiskAccessSettings(); }
+
+void AppState::setState(const std::string& id, ScanState state) {
+    states_[id] = std::move(state);
+    emit categoryStateChanged(QString::fromStdString(id));
+    emit figuresChanged();
+}
+
+void AppState::setSelected(std::set<std::string> selected) {
+    std::vector<std::string> changed;
+    std::set_symmetric_difference(selected_.begin(), selected_.end(), selected.begin(), selected.end(),
+                                  std::back_inserter(changed));
+    selected_ = std::move(selected);
+    for (const auto& id : changed) emit selectionChanged(QString::fromStdString(id));
+    if (!changed.empty()) emit figuresChanged();
+}
+
+void AppState::setWarmingUp(bool value) {
+    if (std::exchange(warmingUp_, value) != value) emit warmingUpChanged();
+}
+
+void AppState::setIsScanning(bool value) {
+    if (std::exchange(isScanning_, value) != value) emit isScanningChanged();
+}
+
+void AppState::setIsCleaning(bool value) {
+    if (std::exchange(isCleaning_, value) != value) emit isCleaningChanged();
+}
+
+void AppState::setCleaningID(std::optional<std::string> id) {
+    if (id == cleaningID_) return;
+    const QString previous = cleaningIDName();
+    cleaningID_ = std::move(id);
+    emit cleaningIDChanged(previous, cleaningIDName());
+}
+
+void AppState::setDisk(DiskInfo disk) {
+    if (disk.total == disk_.total && disk.free == disk_.free) return;
+    disk_ = disk;
+    emit diskChanged();
+}
+
+void AppState::setMemory(MemoryInfo memory) {
+    if (memory.total == memory_.total && memory.used == memory_.used) return;
+    memory_ = memory;
+    emit memoryChanged();
+}
+
+void AppState::setRamBusy(bool value) {
+    if (std::exchange(ramBusy_, value) != value) emit ramBusyChanged();
+}
+
+void AppState::setToast(std::optional<Toast> toast) {
+    toast_ = std::move(toast);
+    emit toastChanged();
+}
+
+void AppState::setFullDiskAccess(bool value) {
+    if (std::exchange(fullDiskAccess_, value) != value) emit fullDiskAccessChanged();
+}
+
+QString AppState::modeName() const {
+    const std::string_view raw = rawValue(mode_);
+    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+}
+
+void AppState::setModeName(const QString& name) {
+    if (const auto mode = appModeFromRaw(name.toStdString())) setMode(*mode);
+}
+
+QString AppState::cleaningIDName() const {
+    return cleaningID_ ? QString::fromStdString(*cleaningID_) : QString();
+}
+
+QVariant AppState::toastValue() const {
+    if (!toast_) return {};
+    return QVariantMap{{"id", QString::fromStdString(toast_->id)},
+                       {"title", QString::fromStdString(toast_->title)},
+                       {"detail", QString::fromStdString(toast_->detail)},
+                       {"success", toast_->success}};
+}
+
+}  // namespace vastrel

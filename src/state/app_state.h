@@ -1,0 +1,193 @@
+#pragma once
+
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/category.h"
+#include "model/results.h"
+#include "state/access_manager.h"
+#include "state/category_list_model.h"
+#include "state/state_services.h"
+
+namespace vastrel {
+
+// Categories picked from AppState::categories(), in the order given.
+using CategoryList = std::vector<const CleanCategory*>;
+
+// The application's one observable state. It lives on the main thread and every field changes only
+// there; measuring, cleaning, the warm-up and the purge run on its worker pool and hand their results
+// back with queued calls. The busy flags are the only guard against overlapping jobs.
+class AppState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(CategoryListModel* categoryModel READ categoryModel CONSTANT)
+    Q_PROPERTY(bool warmingUp READ warmingUp NOTIFY warmingUpChanged)
+    Q_PROPERTY(QString mode READ modeName WRITE setModeName NOTIFY modeChanged)
+    Q_PROPERTY(int celebration READ celebration NOTIFY celebrationChanged)
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
+    Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
+    Q_PROPERTY(QString cleaningID READ cleaningIDName NOTIFY cleaningIDChanged)
+    Q_PROPERTY(qint64 diskTotal READ diskTotal NOTIFY diskChanged)
+    Q_PROPERTY(qint64 diskFree READ diskFree NOTIFY diskChanged)
+    Q_PROPERTY(qint64 memoryTotal READ memoryTotal NOTIFY memoryChanged)
+    Q_PROPERTY(qint64 memoryUsed READ memoryUsed NOTIFY memoryChanged)
+    Q_PROPERTY(bool ramBusy READ ramBusy NOTIFY ramBusyChanged)
+    Q_PROPERTY(QVariant toast READ toastValue NOTIFY toastChanged)
+    Q_PROPERTY(bool fullDiskAccess READ fullDiskAccess NOTIFY fullDiskAccessChanged)
+    Q_PROPERTY(bool hasAccess READ hasAccess NOTIFY accessChanged)
+    Q_PROPERTY(qint64 selectedBytes READ selectedBytes NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 safeBytes READ safeBytes NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 visibleBytes READ visibleBytes NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 reclaimableBytes READ reclaimableBytes NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 browserBytes READ browserBytes NOTIFY figuresChanged)
+
+public:
+    explicit AppState(StateServices services = realServices(), QObject* parent = nullptr);
+    ~AppState() override;
+
+    const std::vector<CleanCategory>& categories() const { return categories_; }
+    AccessManager& access() { return *access_; }
+    const AccessManager& access() const { return *access_; }
+    CategoryListModel* categoryModel() const { return model_; }
+
+    bool warmingUp() const { return warmingUp_; }
+    AppMode mode() const { return mode_; }
+    int celebration() const { return celebration_; }
+    ScanState state(const std::string& id) const;
+    const std::set<std::string>& selected() const { return selected_; }
+    bool isSelected(const std::string& id) const { return selected_.contains(id); }
+    bool isScanning() const { return isScanning_; }
+    bool isCleaning() const { return isCleaning_; }
+    const std::optional<std::string>& cleaningID() const { return cleaningID_; }
+    const DiskInfo& disk() const { return disk_; }
+    const MemoryInfo& memory() const { return memory_; }
+    bool ramBusy() const { return ramBusy_; }
+    const std::optional<Toast>& toast() const { return toast_; }
+    bool fullDiskAccess() const { return fullDiskAccess_; }
+    bool hasAccess() const { return access_->hasAccess(); }
+    const std::vector<std::string>& browserHint() const { return browserHint_; }
+
+    // Allocated bytes of a category's finished measurement; 0 before it has one.
+    std::int64_t measuredBytes(const CleanCategory& category) const;
+    CategoryList visibleCategories() const;
+    CategoryList categories(CategoryGroup group) const;
+    CategoryList safeCleanable() const;
+    CategoryList selectionCleanable() const;
+    const CleanCategory* browsersCategory() const;
+    std::int64_t selectedBytes() const;
+    std::int64_t safeBytes() const;
+    std::int64_t visibleBytes() const;
+    std::int64_t reclaimableBytes() const;
+    std::int64_t browserBytes() const;
+    // Listed in the current mode, by the same rules as visibleCategories.
+    bool isVisible(const CleanCategory& category) const;
+
+    // Measures `list`, every category at once; `done` runs when all are measured, or at once when a
+    // scan was already running (this one is then dropped).
+    void scan(const CategoryList& list, std::function<void()> done = {});
+    // Cleans `list` one category after another, then measures it again and reports; see clean_sequence.
+    void clean(const CategoryList& list);
+    // Runs the warm-up once per user, then scans everything; `done` runs after the scan.
+    void startup(std::function<void()> done);
+    void warmUpPermissions(std::function<void()> done);
+    void setMode(AppMode mode);
+
+    Q_INVOKABLE void startup();
+    Q_INVOKABLE void requestAccess();
+    Q_INVOKABLE void scanAll();
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void toggleMode();
+    Q_INVOKABLE void toggle(const QString& id);
+    Q_INVOKABLE void selectAll(bool all);
+    Q_INVOKABLE void freeUp();
+    Q_INVOKABLE void cleanOnly(const QString& id);
+    Q_INVOKABLE void clearBrowserCaches();
+    Q_INVOKABLE void freeMemory();
+    Q_INVOKABLE void openFullDiskAccessSettings();
+    // Removes the toast if it is still the one with `id` (the window's five-second timeout).
+    Q_INVOKABLE void clearToast(const QString& id);
+
+signals:
+    void warmingUpChanged();
+    void modeChanged();
+    void celebrationChanged();
+    void categoryStateChanged(const QString& id);
+    void selectionChanged(const QString& id);
+    void isScanningChanged();
+    void isCleaningChanged();
+    void cleaningIDChanged(const QString& previous, const QString& current);
+    void diskChanged();
+    void memoryChanged();
+    void ramBusyChanged();
+    void toastChanged();
+    void fullDiskAccessChanged();
+    void accessChanged();
+    void figuresChanged();
+
+private:
+    const CleanCategory* category(const std::string& id) const;
+    void setState(const std::string& id, ScanState state);
+    void setSelected(std::set<std::string> selected);
+    void setWarmingUp(bool value);
+    void setIsScanning(bool value);
+    void setIsCleaning(bool value);
+    void setCleaningID(std::optional<std::string> id);
+    void setDisk(DiskInfo disk);
+    void setMemory(MemoryInfo memory);
+    void setRamBusy(bool value);
+    void setToast(std::optional<Toast> toast);
+    void setFullDiskAccess(bool value);
+    void storeMode();
+
+    struct CleanRun;
+    void cleanNext(std::shared_ptr<CleanRun> run, std::size_t index);
+    void finishClean(const std::shared_ptr<CleanRun>& run);
+
+    QString modeName() const;
+    void setModeName(const QString& name);
+    QString cleaningIDName() const;
+    qint64 diskTotal() const { return disk_.total; }
+    qint64 diskFree() const { return disk_.free; }
+    qint64 memoryTotal() const { return memory_.total; }
+    qint64 memoryUsed() const { return memory_.used; }
+    QVariant toastValue() const;
+
+    StateServices services_;
+    const std::vector<CleanCategory> categories_;
+    std::unique_ptr<QSettings> settings_;
+    AccessManager* access_ = nullptr;
+    bool warmingUp_ = false;
+    AppMode mode_ = AppMode::normal;
+    int celebration_ = 0;
+    std::map<std::string, ScanState> states_;
+    std::set<std::string> selected_;
+    bool isScanning_ = false;
+    bool isCleaning_ = false;
+    std::optional<std::string> cleaningID_;
+    DiskInfo disk_;
+    MemoryInfo memory_;
+    bool ramBusy_ = false;
+    std::optional<Toast> toast_;
+    QTimer memoryTimer_;
+    bool fullDiskAccess_ = false;
+    std::vector<std::string> browserHint_;
+
+    std::size_t scansLeft_ = 0;
+    std::function<void()> scanDone_;
+    CategoryListModel* model_ = nullptr;
+    QThreadPool pool_;
+};
+
+}  // namespace vastrel

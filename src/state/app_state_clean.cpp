@@ -1,0 +1,72 @@
+#include <QTimer>
+
+#include "engine/delete.h"
+#include "state/app_state.h"
+#include "state/background.h"
+#include "state/result_texts.h"
+
+namespace vastrel {
+
+// What a running clean fixed when it started, and the failures it has met.
+struct AppState::CleanRun {
+    CategoryList list;
+    std::int64_t expected = 0;
+    std::int64_t freeBefore = 0;
+    std::vector<std::string> failures;
+};
+
+void AppState::freeUp() { clean(mode_ == AppMode::advanced ? selectionCleanable() : safeCleanable()); }
+
+void AppState::cleanOnly(const QString& id) {
+    if (const CleanCategory* found = category(id.toStdString())) clean({found});
+}
+
+void AppState::clearBrowserCaches() {
+    const CleanCategory* browsers = browsersCategory();
+    if (!browsers) return;
+    browserHint_ = services_.runningBrowsers();
+    clean({browsers});
+}
+
+void AppState::clean(const CategoryList& list) {
+    if (!access_->hasAccess()) {
+        QTimer::singleShot(0, this, [this] { requestAccess(); });
+        return;
+    }
+    if (list.empty() || isCleaning_ || isScanning_) return;
+    auto run = std::make_shared<CleanRun>();
+    run->list = list;
+    for (const CleanCategory* category : list) run->expected += measuredBytes(*category);
+    run->freeBefore = services_.readDisk().free;
+    setIsCleaning(true);
+    cleanNext(run, 0);
+}
+
+void AppState::cleanNext(std::shared_ptr<CleanRun> run, std::size_t index) {
+    if (index == run->list.size()) return finishClean(run);
+    const CleanCategory* category = run->list[index];
+    setCleaningID(category->id);
+    runInBackground(
+        pool_, this, [category] { return Scanner::cleanKind(category->kind); },
+        [this, run, index](CleanOutcome outcome) {
+            for (const auto& item : outcome.failed) run->failures.push_back(run->list[index]->name + ": " + item);
+            cleanNext(run, index + 1);
+        });
+}
+
+void AppState::finishClean(const std::shared_ptr<CleanRun>& run) {
+    setCleaningID(std::nullopt);
+    setIsCleaning(false);
+    scan(run->list, [this, run] {
+        const std::int64_t freed = freedFigure(run->freeBefore, services_.readDisk().free, run->expected);
+        celebration_ += 1;
+        emit celebrationChanged();
+        const bool browsersCleaned = std::any_of(run->list.begin(), run->list.end(),
+                                                 [](const CleanCategory* c) { return c->id == "browsers"; });
+        const std::vector<std::string> hint = browsersCleaned ? browserHint_ : std::vector<std::string>{};
+        browserHint_.clear();
+        setToast(cleanResultToast(freed, run->failures, run->list.size(), hint));
+    });
+}
+
+}  // namespace vastrel

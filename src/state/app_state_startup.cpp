@@ -1,0 +1,65 @@
+#include <QTimer>
+
+#include "state/app_state.h"
+#include "state/background.h"
+#include "state/result_texts.h"
+#include "state/warm_up.h"
+
+namespace vastrel {
+
+namespace {
+constexpr const char* kWarmedUpKey = "permissionsWarmedUp";
+}
+
+void AppState::startup() { startup({}); }
+
+void AppState::startup(std::function<void()> done) {
+    warmUpPermissions([this, done = std::move(done)]() mutable {
+        CategoryList all;
+        for (const auto& category : categories_) all.push_back(&category);
+        scan(all, std::move(done));
+    });
+}
+
+void AppState::requestAccess() {
+    access_->requestAccess([this](bool granted) {
+        if (!granted) return;
+        emit accessChanged();
+        startup({});
+    });
+}
+
+void AppState::warmUpPermissions(std::function<void()> done) {
+    if (settings_->value(kWarmedUpKey).toBool()) {
+        if (done) done();
+        return;
+    }
+    setWarmingUp(true);
+    setToast(warmUpToast());
+    runInBackground(
+        pool_, this, [folders = services_.warmFolders] { return listWarmFolders(folders); },
+        [this, done = std::move(done)](std::vector<std::filesystem::path>) {
+            settings_->setValue(kWarmedUpKey, true);
+            settings_->sync();
+            setWarmingUp(false);
+            setToast(std::nullopt);
+            if (done) done();
+        });
+}
+
+void AppState::freeMemory() {
+    if (ramBusy_) return;
+    setRamBusy(true);
+    const std::int64_t usedBefore = services_.readMemory().used;
+    runInBackground(pool_, this, services_.purgeMemory, [this, usedBefore](std::optional<std::string> failure) {
+        // The figures settle a moment after the purge returns.
+        QTimer::singleShot(services_.timing.purgeSettle, this, [this, usedBefore, failure] {
+            const MemoryInfo after = services_.readMemory();
+            setMemory(after);
+            setRamBusy(false);
+            setToast(memoryResultToast(failure, usedBefore, after));
+        });
+    });
+}
+
+}  // namespace vastrel

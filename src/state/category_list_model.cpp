@@ -1,0 +1,97 @@
+#include "state/category_list_model.h"
+
+#include <variant>
+
+#include "state/app_state.h"
+
+namespace vastrel {
+
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+struct StateFields {
+    QString name;
+    qint64 bytes = 0;
+    qint64 items = 0;
+    QString failure;
+};
+
+StateFields fieldsOf(const ScanState& state) {
+    return std::visit(
+        [](const auto& s) -> StateFields {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, scan_state::Done>) return {"done", s.bytes, s.items, {}};
+            if constexpr (std::is_same_v<S, scan_state::Failed>) return {"failed", 0, 0, text(s.reason)};
+            if constexpr (std::is_same_v<S, scan_state::Scanning>) return {"scanning"};
+            return {"pending"};
+        },
+        state);
+}
+
+}  // namespace
+
+CategoryListModel::CategoryListModel(AppState& state) : QAbstractListModel(&state), state_(state) {
+    connect(&state, &AppState::categoryStateChanged, this,
+            [this](const QString& id) { rowChanged(id, {StateRole, BytesRole, ItemsRole, FailureRole}); });
+    connect(&state, &AppState::selectionChanged, this, [this](const QString& id) { rowChanged(id, {SelectedRole}); });
+    connect(&state, &AppState::cleaningIDChanged, this, [this](const QString& previous, const QString& current) {
+        rowChanged(previous, {CleaningRole});
+        rowChanged(current, {CleaningRole});
+    });
+    connect(&state, &AppState::modeChanged, this, [this] {
+        if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {VisibleRole});
+    });
+}
+
+int CategoryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(state_.categories().size());
+}
+
+QVariant CategoryListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const CleanCategory& category = state_.categories()[std::size_t(index.row())];
+    switch (role) {
+    case IdRole: return text(category.id);
+    case GroupRole: return text(rawValue(category.group));
+    case NameRole: return text(category.name);
+    case DetailRole: return text(category.detail);
+    case SymbolRole: return text(category.symbol);
+    case DefaultOnRole: return category.defaultOn;
+    case CautionRole: return category.caution;
+    case AdvancedOnlyRole: return category.advancedOnly;
+    case NeedsAdminRole: return category.needsAdmin;
+    case StateRole: return fieldsOf(state_.state(category.id)).name;
+    case BytesRole: return fieldsOf(state_.state(category.id)).bytes;
+    case ItemsRole: return fieldsOf(state_.state(category.id)).items;
+    case FailureRole: return fieldsOf(state_.state(category.id)).failure;
+    case SelectedRole: return state_.isSelected(category.id);
+    case CleaningRole: return state_.cleaningID() == category.id;
+    case VisibleRole: return state_.isVisible(category);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> CategoryListModel::roleNames() const {
+    return {{IdRole, "categoryId"},     {GroupRole, "group"},
+            {NameRole, "name"},         {DetailRole, "detail"},
+            {SymbolRole, "symbol"},     {DefaultOnRole, "defaultOn"},
+            {CautionRole, "caution"},   {AdvancedOnlyRole, "advancedOnly"},
+            {NeedsAdminRole, "needsAdmin"}, {StateRole, "scanState"},
+            {BytesRole, "bytes"},       {ItemsRole, "items"},
+            {FailureRole, "failure"},   {SelectedRole, "selected"},
+            {CleaningRole, "cleaning"}, {VisibleRole, "listed"}};
+}
+
+void CategoryListModel::rowChanged(const QString& id, const QList<int>& roles) {
+    if (id.isEmpty()) return;
+    const std::string key = id.toStdString();
+    const auto& categories = state_.categories();
+    for (std::size_t row = 0; row < categories.size(); ++row) {
+        if (categories[row].id != key) continue;
+        emit dataChanged(index(int(row)), index(int(row)), roles);
+        return;
+    }
+}
+
+}  // namespace vastrel

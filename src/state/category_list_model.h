@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+
+#include <string>
+
+namespace vastrel {
+
+class AppState;
+
+// One row per category of the state, in catalogue order; a change of one category's state, selection
+// or cleaning mark updates that row only.
+class CategoryListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        GroupRole,
+        NameRole,
+        DetailRole,
+        SymbolRole,
+        DefaultOnRole,
+        CautionRole,
+        AdvancedOnlyRole,
+        NeedsAdminRole,
+        StateRole,  // "pending", "scanning", "done" or "failed"
+        BytesRole,
+        ItemsRole,
+        FailureRole,
+        SelectedRole,
+        CleaningRole,
+        VisibleRole,  // listed in the current mode
+    };
+
+    explicit CategoryListModel(AppState& state);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    void rowChanged(const QString& id, const QList<int>& roles);
+
+    AppState& state_;
+};
+
+}  // namespace vastrel

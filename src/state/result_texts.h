@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/results.h"
+
+namespace vastrel {
+
+// What a clean freed: the disk's gain, or the measured size of what was cleaned when the disk shows none.
+std::int64_t freedFigure(std::int64_t freeBefore, std::int64_t freeAfter, std::int64_t expected);
+
+// The one message that reports a clean of `categoryCount` categories. `failures` are the texts of what
+// stayed, in the order met; `browsersOpen` names browsers that were running while their caches went.
+Toast cleanResultToast(std::int64_t freed, const std::vector<std::string>& failures, std::size_t categoryCount,
+                       const std::vector<std::string>& browsersOpen);
+
+// The message after a memory purge: `failure` is its reason, none when it succeeded.
+Toast memoryResultToast(const std::optional<std::string>& failure, std::int64_t usedBefore, const MemoryInfo& after);
+
+// Shown while the one-time warm-up lists the protected folders.
+Toast warmUpToast();
+
+}  // namespace vastrel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/catalogue.h"
+#include "model/category.h"
+#include "model/results.h"
+
+namespace vastrel {
+
+// How the folder picker is set up when home access is requested.
+struct FolderPanel {
+    QString title;
+    QString message;
+    QString prompt;
+    bool canChooseDirectories = true;
+    bool canChooseFiles = false;
+    bool allowsMultipleSelection = false;
+    bool canCreateDirectories = false;
+    bool showsHiddenFiles = false;
+    std::filesystem::path directory;
+    QString nameField;
+};
+
+// Shows the panel without blocking the event loop and later calls `done` on the main thread with
+// the chosen folder, or none when the user cancelled.
+using FolderPicker =
+    std::function<void(const FolderPanel& panel, std::function<void(std::optional<std::filesystem::path>)> done)>;
+
+struct StateTiming {
+    std::chrono::milliseconds memoryInterval{3000};
+    std::chrono::milliseconds purgeSettle{800};
+};
+
+// Everything the state reads, runs and stores outside itself. Tests build one around a fixture home.
+struct StateServices {
+    std::filesystem::path home;
+    std::vector<CleanCategory> categories;
+    std::string simctl;                   // decides whether the simulator categories are listed
+    std::vector<std::filesystem::path> warmFolders;
+    QString settingsFile;                 // empty: the platform's own store for the application
+    bool sandboxed = false;
+    std::function<DiskInfo()> readDisk;
+    std::function<MemoryInfo()> readMemory;
+    std::function<bool()> probeFullDiskAccess;
+    std::function<std::optional<std::string>()> purgeMemory;
+    std::function<std::vector<std::string>()> runningBrowsers;
+    FolderPicker pickFolder;              // none: every request is refused
+    StateTiming timing;
+};
+
+// The services for `home` with `tools`, reading the real disk, memory and processes.
+StateServices servicesFor(const std::filesystem::path& home, const CatalogueTools& tools, QString settingsFile);
+// The running user's home folder and the system's tools and store; the picker is the application's to set.
+StateServices realServices();
+
+}  // namespace vastrel

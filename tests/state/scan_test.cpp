@@ -1,0 +1,152 @@
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <thread>
+
+#include "state/state_fixture.h"
+
+namespace vastrel {
+namespace {
+
+using namespace record_flags;
+using test::customCategory;
+using test::fixedCategory;
+using test::Gate;
+using test::stateName;
+using test::waitUntil;
+
+using ScanTest = test::StateTest;
+
+// A category whose measuring waits for `gate`, then reports `bytes`.
+CleanCategory gatedCategory(const std::string& id, std::shared_ptr<Gate> gate, std::int64_t bytes,
+                            std::shared_ptr<std::atomic<int>> entered = nullptr) {
+    return customCategory(id, D, [gate, bytes, entered] {
+        if (entered) ++*entered;
+        gate->wait();
+        return Measurement{bytes, 2};
+    });
+}
+
+TEST_F(ScanTest, EachResultArrivesOnItsOwnAndOnlyTheListedCategoriesChange) {
+    auto slow = std::make_shared<Gate>();
+    const auto state = makeState({fixedCategory("a", D, 10), gatedCategory("b", slow, 20), fixedCategory("c", D, 30)});
+    const CategoryList list{&state->categories()[0], &state->categories()[1]};
+    system->diskFree = 7;
+    bool finished = false;
+    state->scan(list, [&] { finished = true; });
+    EXPECT_TRUE(state->isScanning());
+    EXPECT_EQ(stateName(state->state("b")), "scanning");
+    ASSERT_TRUE(waitUntil([&] { return stateName(state->state("a")) == "done(10,1)"; }));
+    EXPECT_EQ(stateName(state->state("b")), "scanning") << "a waits for nobody";
+    EXPECT_TRUE(state->isScanning());
+    slow->open();
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(stateName(state->state("b")), "done(20,2)");
+    EXPECT_EQ(stateName(state->state("c")), "pending") << "not in the list";
+    EXPECT_FALSE(state->isScanning());
+    EXPECT_EQ(state->disk().free, 7) << "the readings are refreshed when the scan ends";
+}
+
+TEST_F(ScanTest, ASecondScanWhileOneRunsIsDropped) {
+    auto gate = std::make_shared<Gate>();
+    const auto state = makeState({gatedCategory("a", gate, 10), fixedCategory("b", D, 20)});
+    state->scan({&state->categories()[0]});
+    bool secondDone = false;
+    state->scan({&state->categories()[1]}, [&] { secondDone = true; });
+    EXPECT_TRUE(secondDone) << "the dropped call returns at once";
+    EXPECT_EQ(stateName(state->state("b")), "pending");
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(stateName(state->state("b")), "pending") << "nothing was queued";
+}
+
+TEST_F(ScanTest, EveryCategoryIsMeasuredAtOnceOffTheMainThread) {
+    constexpr int kCount = 30;
+    auto gate = std::make_shared<Gate>();
+    auto entered = std::make_shared<std::atomic<int>>(0);
+    auto onMain = std::make_shared<std::atomic<bool>>(false);
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<CleanCategory> categories;
+    for (int i = 0; i < kCount; ++i)
+        categories.push_back(customCategory("c" + std::to_string(i), D, [=] {
+            if (std::this_thread::get_id() == mainThread) *onMain = true;
+            ++*entered;
+            gate->wait();
+            return Measurement{1, 1};
+        }));
+    const auto state = makeState(std::move(categories));
+    state->scanAll();
+    // All of them are inside their measuring together, so nothing caps how many run at once.
+    ASSERT_TRUE(waitUntil([&] { return entered->load() == kCount; }));
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
+    EXPECT_FALSE(onMain->load());
+    EXPECT_EQ(state->visibleBytes(), kCount);
+}
+
+TEST_F(ScanTest, TheMainThreadKeepsItsTimersWhileALargeTreeIsWalked) {
+    std::vector<std::string> lines;
+    for (int folder = 0; folder < 200; ++folder)
+        for (int file = 0; file < 100; ++file)
+            lines.push_back("f big/d" + std::to_string(folder) + "/f" + std::to_string(file) + " 10");
+    test::buildTree(home, lines);
+    const auto state = makeState(
+        {makeCategory("big", CategoryGroup::system, "Big", "folder", D, "", ContentsKind{{home / "big"}, {}})});
+
+    QElapsedTimer clock;
+    qint64 last = 0, longestGap = 0;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+        ++ticks;
+    });
+    bool finished = false;
+    clock.start();
+    timer.start();
+    state->scan({&state->categories()[0]}, [&] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return finished; }, std::chrono::minutes(5)));
+    timer.stop();
+    EXPECT_EQ(stateName(state->state("big")).substr(0, 5), "done(");
+    EXPECT_EQ(std::get<scan_state::Done>(state->state("big")).items, 20'000);
+    // The walk takes far longer than one tick; a walk on the main thread would leave one gap as long as itself.
+    EXPECT_GT(ticks, 0);
+    EXPECT_LT(longestGap, std::max<qint64>(500, clock.elapsed() / 2)) << "ticks: " << ticks;
+}
+
+TEST_F(ScanTest, TheListModelRedrawsOnlyTheRowThatChanged) {
+    const auto state = makeState({fixedCategory("a", D, 10), fixedCategory("b", D | C | A, 20)});
+    auto* model = state->categoryModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    scanAndWait(*state, {&state->categories()[1]});
+    ASSERT_FALSE(changed.isEmpty());
+    for (const auto& call : changed) {
+        EXPECT_EQ(call.at(0).toModelIndex().row(), 1);
+        EXPECT_EQ(call.at(1).toModelIndex().row(), 1);
+    }
+    const QModelIndex row = model->index(1);
+    const auto role = [&](const char* name) { return model->data(row, model->roleNames().key(name)); };
+    EXPECT_EQ(role("categoryId").toString(), "b");
+    EXPECT_EQ(role("scanState").toString(), "done");
+    EXPECT_EQ(role("bytes").toLongLong(), 20);
+    EXPECT_EQ(role("items").toLongLong(), 1);
+    EXPECT_TRUE(role("caution").toBool() && role("advancedOnly").toBool() && role("selected").toBool());
+    EXPECT_FALSE(role("listed").toBool()) << "advanced-only, in Normal mode";
+    EXPECT_EQ(model->data(model->index(0), model->roleNames().key("scanState")).toString(), "pending");
+
+    changed.clear();
+    state->toggle("a");
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
+    EXPECT_FALSE(model->data(model->index(0), model->roleNames().key("selected")).toBool());
+}
+
+}  // namespace
+}  // namespace vastrel
