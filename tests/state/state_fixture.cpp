@@ -19,6 +19,11 @@ void Gate::open() {
     opened_.notify_all();
 }
 
+void Gate::close() {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+}
+
 void Gate::wait() {
     std::unique_lock lock(mutex_);
     opened_.wait(lock, [this] { return open_; });

@@ -31,6 +31,7 @@ class Gate {
 public:
     ~Gate() { open(); }
     void open();
+    void close();
     void wait();
 
 private:

@@ -1,0 +1,126 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "state/state_fixture.h"
+
+namespace vastrel {
+namespace {
+
+using namespace record_flags;
+using test::fixedCategory;
+using test::stateName;
+using test::waitUntil;
+
+class AccessTest : public test::StateTest {
+protected:
+    AccessTest() { test::makeFolder(granted); }
+
+    StateServices sandboxedServices() {
+        auto services = fakeServices({fixedCategory("a", D, 10), fixedCategory("b", D | C, 20)});
+        services.sandboxed = true;
+        store("permissionsWarmedUp", true);
+        return services;
+    }
+
+    fs::path granted = dir / "chosen home";
+};
+
+TEST_F(AccessTest, OutsideTheSandboxAccessIsGrantedAndNoPanelIsShown) {
+    store("homeBookmark", QByteArray("/somewhere/else"));
+    const auto state = makeState({fixedCategory("a", D, 10)});
+    EXPECT_TRUE(state->hasAccess());
+    EXPECT_FALSE(state->access().grantedURL()) << "the stored grant is not even read";
+    scanAllAndWait(*state);
+    state->freeUp();
+    waitForToast(*state);
+    EXPECT_TRUE(system->panels.empty());
+}
+
+TEST_F(AccessTest, TheFirstGrantIsStoredAndRestoredAtTheNextLaunch) {
+    system->pickerAnswer = granted;
+    {
+        const auto state = makeState(sandboxedServices());
+        EXPECT_FALSE(state->hasAccess());
+        QSignalSpy accessChanged(state.get(), &AppState::accessChanged);
+        state->requestAccess();
+        ASSERT_TRUE(waitUntil([&] { return !accessChanged.isEmpty(); }));
+        EXPECT_TRUE(state->hasAccess());
+        ASSERT_EQ(system->panels.size(), 1u);
+        const FolderPanel& panel = system->panels.front();
+        EXPECT_EQ(panel.title, "Allow Vastrel to clean your Mac");
+        EXPECT_EQ(panel.message,
+                  "Your home folder is already selected. Click \u201cGrant Access\u201d so Vastrel can find and remove "
+                  "junk inside it. macOS may then ask about a few folders \u2014 once.");
+        EXPECT_EQ(panel.prompt, "Grant Access");
+        EXPECT_TRUE(panel.canChooseDirectories);
+        EXPECT_FALSE(panel.canChooseFiles || panel.allowsMultipleSelection || panel.canCreateDirectories ||
+                     panel.showsHiddenFiles);
+        EXPECT_EQ(panel.directory, dir.path());
+        EXPECT_EQ(panel.nameField, "home");
+        // A granted request goes on to measure everything.
+        ASSERT_TRUE(waitUntil([&] { return stateName(state->state("b")) == "done(20,1)"; }));
+    }
+    EXPECT_EQ(stored("homeBookmark").toByteArray().toStdString(), granted.string());
+
+    system->pickerAnswer.reset();
+    const auto relaunched = makeState(sandboxedServices());
+    EXPECT_TRUE(relaunched->hasAccess());
+    EXPECT_EQ(relaunched->access().grantedURL(), granted);
+    EXPECT_EQ(system->panels.size(), 1u) << "no panel at the relaunch";
+}
+
+TEST_F(AccessTest, AGrantOfAFolderThatIsGoneIsNotRestored) {
+    store("homeBookmark", QByteArray::fromStdString((dir / "deleted").string()));
+    const auto state = makeState(sandboxedServices());
+    EXPECT_FALSE(state->hasAccess());
+    EXPECT_EQ(stored("homeBookmark").toByteArray().toStdString(), (dir / "deleted").string()) << "left as it was";
+}
+
+TEST_F(AccessTest, ARefusedRequestChangesNothingAndMeasuresNothing) {
+    const struct {
+        const char* what;
+        std::optional<fs::path> answer;
+    } cases[] = {{"cancelled", std::nullopt}, {"a folder that is gone", dir / "missing"}, {"a relative path", "rel"}};
+    for (const auto& c : cases) {
+        system->pickerAnswer = c.answer;
+        const auto state = makeState(sandboxedServices());
+        state->requestAccess();
+        state->freeUp();  // without access this asks again instead of cleaning
+        ASSERT_TRUE(waitUntil([&] { return system->panels.size() >= 2; })) << c.what;
+        QTest::qWait(30);
+        EXPECT_FALSE(state->hasAccess()) << c.what;
+        EXPECT_EQ(stateName(state->state("a")), "pending") << c.what;
+        EXPECT_FALSE(state->toast()) << c.what;
+        EXPECT_FALSE(stored("homeBookmark").isValid()) << c.what;
+        system->panels.clear();
+    }
+}
+
+TEST_F(AccessTest, ALaterRequestReplacesTheGrant) {
+    const fs::path second = dir / "second";
+    test::makeFolder(second);
+    system->pickerAnswer = granted;
+    const auto state = makeState(sandboxedServices());
+    state->requestAccess();
+    ASSERT_TRUE(state->hasAccess());
+    ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
+
+    system->pickerAnswer = second;
+    state->requestAccess();
+    EXPECT_EQ(state->access().grantedURL(), second);
+    EXPECT_EQ(stored("homeBookmark").toByteArray().toStdString(), second.string());
+    system->pickerAnswer.reset();
+    state->requestAccess();
+    EXPECT_EQ(state->access().grantedURL(), second) << "a cancelled panel keeps the grant";
+}
+
+TEST(FullDiskAccessProbe, OpensTheFileWithoutReadingIt) {
+    test::TempDir dir;
+    test::writeFile(dir / "probe", 10);
+    EXPECT_TRUE(probeFullDiskAccess(dir / "probe"));
+    EXPECT_FALSE(probeFullDiskAccess(dir / "missing"));
+    EXPECT_TRUE(probeFullDiskAccess()) << "no such gate here";
+}
+
+}  // namespace
+}  // namespace vastrel

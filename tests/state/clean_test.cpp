@@ -1,0 +1,253 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include <thread>
+
+#include "model/format_bytes.h"
+#include "state/state_fixture.h"
+
+namespace vastrel {
+namespace {
+
+using namespace record_flags;
+using test::customCategory;
+using test::fixedCategory;
+using test::Gate;
+using test::stateName;
+using test::waitUntil;
+
+using CleanTest = test::StateTest;
+
+// A category measured at `bytes` whose clean counts its calls and reports `failed`.
+CleanCategory countedCategory(const std::string& id, unsigned flags, std::int64_t bytes,
+                              std::shared_ptr<std::atomic<int>> cleans, std::vector<std::string> failed = {}) {
+    return customCategory(
+        id, flags, [bytes] { return Measurement{bytes, 1}; },
+        [cleans, failed] {
+            ++*cleans;
+            return CleanOutcome{0, failed};
+        });
+}
+
+CleanCategory folderCategory(const std::string& id, unsigned flags, const fs::path& folder,
+                             std::vector<fs::path> excluding = {}) {
+    return makeCategory(id, CategoryGroup::system, id, "folder", flags, "", ContentsKind{{folder}, excluding});
+}
+
+TEST_F(CleanTest, FreeUpRemovesWhatTheModeChoosesAndNothingElse) {
+    const struct {
+        AppMode mode;
+        std::set<std::string> emptied;
+    } cases[] = {
+        {AppMode::normal, {"safe"}},
+        {AppMode::advanced, {"safe", "caution", "advonly"}},
+    };
+    for (const auto& c : cases) {
+        const fs::path root = home / std::string(rawValue(c.mode));
+        for (const char* name : {"safe", "caution", "advonly", "unselected"})
+            test::buildTree(root, {std::string("f ") + name + "/item 100", std::string("f ") + name + "/sub/deep 100"});
+        test::buildTree(root, {"f safe/keep/kept 10", "f beside/other 10"});
+        const auto state = makeState({folderCategory("safe", D, root / "safe", {root / "safe/keep"}),
+                                      folderCategory("caution", D | C, root / "caution"),
+                                      folderCategory("advonly", D | A, root / "advonly"),
+                                      folderCategory("unselected", C, root / "unselected")});
+        state->setMode(c.mode);
+        scanAllAndWait(*state);
+        state->freeUp();
+        const Toast toast = waitForToast(*state);
+        EXPECT_TRUE(toast.success) << toast.title << " / " << toast.detail;
+
+        std::set<std::string> expected{"beside", "beside/other", "safe", "safe/keep", "safe/keep/kept"};
+        for (const char* name : {"caution", "advonly", "unselected"}) {
+            expected.insert(name);
+            if (!c.emptied.contains(name))
+                expected.insert({std::string(name) + "/item", std::string(name) + "/sub", std::string(name) + "/sub/deep"});
+        }
+        std::set<std::string> left;
+        for (const auto& [path, kind] : test::snapshot(root)) left.insert(path);
+        EXPECT_EQ(left, expected) << rawValue(c.mode);
+        for (const char* name : {"safe", "caution", "advonly"})
+            EXPECT_EQ(stateName(state->state(name)).substr(0, 5), "done(") << name;
+    }
+}
+
+TEST_F(CleanTest, RefusedCleansDoNothingAndSayNothing) {
+    auto cleans = std::make_shared<std::atomic<int>>(0);
+    auto gate = std::make_shared<Gate>();
+    const auto state = makeState(
+        {countedCategory("zero", D, 0, cleans), countedCategory("some", 0, 50, cleans),
+         customCategory("slow", 0, [gate] {
+             gate->wait();
+             return Measurement{1, 1};
+         })});
+
+    state->freeUp();  // nothing measured yet
+    EXPECT_FALSE(state->isCleaning());
+    scanAndWait(*state, {&state->categories()[0], &state->categories()[1]});
+    state->freeUp();  // the only safe category measured 0 bytes
+    EXPECT_FALSE(state->isCleaning());
+
+    state->scan({&state->categories()[2]});
+    state->cleanOnly("some");  // a scan runs
+    EXPECT_FALSE(state->isCleaning());
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
+
+    state->cleanOnly("some");
+    state->cleanOnly("some");
+    state->freeUp();
+    waitForToast(*state);
+    QTest::qWait(50);
+    EXPECT_EQ(cleans->load(), 1);
+    EXPECT_EQ(state->celebration(), 1);
+}
+
+TEST_F(CleanTest, CategoriesAreCleanedOneAfterAnotherOffTheMainThread) {
+    auto running = std::make_shared<std::atomic<int>>(0);
+    auto overlapped = std::make_shared<std::atomic<bool>>(false);
+    auto onMain = std::make_shared<std::atomic<bool>>(false);
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<CleanCategory> categories;
+    for (const char* id : {"a", "b", "c"})
+        categories.push_back(customCategory(
+            id, D, [] { return Measurement{10, 1}; },
+            [=] {
+                if (++*running > 1) *overlapped = true;
+                if (std::this_thread::get_id() == mainThread) *onMain = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                --*running;
+                return CleanOutcome{1, {}};
+            }));
+    const auto state = makeState(std::move(categories));
+    scanAllAndWait(*state);
+
+    std::vector<std::string> events;
+    QObject::connect(state.get(), &AppState::cleaningIDChanged,
+                     [&](const QString&, const QString& id) { events.push_back("cleaning " + id.toStdString()); });
+    QObject::connect(state.get(), &AppState::isCleaningChanged,
+                     [&] { events.push_back(state->isCleaning() ? "isCleaning" : "!isCleaning"); });
+    QObject::connect(state.get(), &AppState::isScanningChanged,
+                     [&] { events.push_back(state->isScanning() ? "isScanning" : "!isScanning"); });
+    QObject::connect(state.get(), &AppState::toastChanged, [&] { events.push_back("toast"); });
+    state->clean({&state->categories()[2], &state->categories()[0]});
+    waitForToast(*state);
+    EXPECT_EQ(events, (std::vector<std::string>{"isCleaning", "cleaning c", "cleaning a", "cleaning ", "!isCleaning",
+                                                "isScanning", "!isScanning", "toast"}));
+    EXPECT_FALSE(overlapped->load());
+    EXPECT_FALSE(onMain->load());
+    EXPECT_EQ(state->toast()->detail, "2 categories cleaned.");
+}
+
+TEST_F(CleanTest, OnlyTheCleanedCategoriesAreMeasuredAgain) {
+    auto size = std::make_shared<std::atomic<std::int64_t>>(300);
+    const auto state = makeState({fixedCategory("a", D, 10),
+                                  customCategory("b", D, [size] { return Measurement{size->load(), 3}; }),
+                                  fixedCategory("c", D, 30)});
+    scanAllAndWait(*state);
+    state->toggle("c");
+    const auto selection = state->selected();
+    *size = 0;
+    QSignalSpy changed(state.get(), &AppState::categoryStateChanged);
+    state->cleanOnly("b");
+    waitForToast(*state);
+    ASSERT_EQ(changed.size(), 2) << "scanning, then done";
+    EXPECT_EQ(changed.at(0).at(0).toString(), "b");
+    EXPECT_EQ(changed.at(1).at(0).toString(), "b");
+    EXPECT_EQ(stateName(state->state("b")), "done(0,3)");
+    EXPECT_EQ(stateName(state->state("a")), "done(10,1)");
+    EXPECT_EQ(state->selected(), selection);
+}
+
+TEST_F(CleanTest, FailuresAreReportedInTheOrderMet) {
+    auto cleans = std::make_shared<std::atomic<int>>(0);
+    const auto state = makeState({countedCategory("a", D, 1000, cleans, {"x", "y"}),
+                                  countedCategory("b", D, 2000, cleans, {"z", "w"})});
+    scanAllAndWait(*state);
+    state->freeUp();
+    const Toast toast = waitForToast(*state);
+    EXPECT_EQ(toast.title, "Freed " + formatBytes(3000) + " \u2014 4 items skipped");
+    EXPECT_EQ(toast.detail, "Name of a: x \u00b7 Name of a: y \u00b7 Name of b: z");
+    EXPECT_FALSE(toast.success);
+    EXPECT_EQ(state->celebration(), 1);
+}
+
+TEST_F(CleanTest, FreedFigureIsTheDiskGainOrElseTheMeasuredSize) {
+    const struct {
+        std::int64_t diskChange;
+        std::int64_t reported;
+    } cases[] = {{5'000, 5'000}, {1, 1}, {0, 1'500'000}, {-70'000, 1'500'000}};
+    for (const auto& c : cases) {
+        auto system = this->system;
+        const auto state = makeState({customCategory(
+                                          "a", D, [] { return Measurement{1'000'000, 1}; },
+                                          [system, change = c.diskChange] {
+                                              system->diskFree += change;
+                                              return CleanOutcome{1, {}};
+                                          }),
+                                      fixedCategory("b", D, 500'000)});
+        scanAllAndWait(*state);
+        state->freeUp();
+        EXPECT_EQ(waitForToast(*state).title, "Freed " + formatBytes(c.reported)) << "disk change " << c.diskChange;
+    }
+}
+
+TEST_F(CleanTest, ClearingBrowserCachesNamesTheBrowsersThatWereOpen) {
+    const struct {
+        std::vector<std::string> running;
+        std::string detail;
+    } cases[] = {
+        {{}, "1 category cleaned."},
+        {{"Safari"}, "1 category cleaned. Safari was open, so a little cache was locked. Quit and run again for a "
+                     "full clean."},
+        {{"Chrome", "Firefox"}, "1 category cleaned. Chrome, Firefox were open, so a little cache was locked. Quit "
+                                "and run again for a full clean."},
+    };
+    for (const auto& c : cases) {
+        auto cleans = std::make_shared<std::atomic<int>>(0);
+        const auto state = makeState({countedCategory("browsers", D, 0, cleans), fixedCategory("other", D, 5)});
+        system->browsers = c.running;
+        state->clearBrowserCaches();  // never measured, cleaned all the same
+        EXPECT_EQ(waitForToast(*state).detail, c.detail);
+        EXPECT_EQ(cleans->load(), 1);
+        EXPECT_TRUE(state->browserHint().empty());
+    }
+}
+
+TEST_F(CleanTest, ARefusedBrowserClearKeepsItsNamesUntilTheNextCleanEnds) {
+    auto gate = std::make_shared<Gate>();
+    auto cleans = std::make_shared<std::atomic<int>>(0);
+    const auto state = makeState({countedCategory("browsers", D, 40, cleans), fixedCategory("other", D, 5),
+                                  customCategory("slow", 0, [gate] {
+                                      gate->wait();
+                                      return Measurement{1, 1};
+                                  })});
+    system->browsers = {"Firefox"};
+    const auto refusedClear = [&] {
+        gate->close();
+        state->scan({&state->categories()[2]});
+        state->clearBrowserCaches();
+        EXPECT_EQ(state->browserHint(), std::vector<std::string>{"Firefox"});
+        gate->open();
+        ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
+    };
+    gate->open();
+    scanAllAndWait(*state);
+
+    refusedClear();
+    state->cleanOnly("other");
+    EXPECT_EQ(waitForToast(*state).detail, "1 category cleaned.") << "a clean without the browsers drops the note";
+    EXPECT_TRUE(state->browserHint().empty());
+
+    refusedClear();
+    system->browsers.clear();
+    scanAllAndWait(*state);
+    state->freeUp();
+    EXPECT_EQ(waitForToast(*state).detail,
+              "2 categories cleaned. Firefox was open, so a little cache was locked. Quit and run again for a full "
+              "clean.");
+    EXPECT_TRUE(state->browserHint().empty());
+    EXPECT_EQ(cleans->load(), 1);
+}
+
+}  // namespace
+}  // namespace vastrel
