@@ -34,8 +34,9 @@ void openFullDiskAccessSettings() {}
 FolderPanel homeAccessPanel(const std::filesystem::path& home) {
     return {
         .title = QObject::tr("Allow Vastrel to clean your Mac"),
-        .message = QObject::tr("Your home folder is already selected. Click \u201cGrant Access\u201d so Vastrel can find "
-                               "and remove junk inside it. macOS may then ask about a few folders \u2014 once."),
+        .message =
+            QObject::tr("Your home folder is already selected. Click \u201cGrant Access\u201d so Vastrel can find "
+                        "and remove junk inside it. macOS may then ask about a few folders \u2014 once."),
         .prompt = QObject::tr("Grant Access"),
         .directory = home.parent_path(),
         .nameField = QString::fromStdString(home.filename().string()),

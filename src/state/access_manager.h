@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QSettings>
-
 #include <filesystem>
 #include <functional>
 #include <optional>

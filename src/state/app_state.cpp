@@ -1,12 +1,10 @@
 #include "state/app_state.h"
 
 #include <QVariantMap>
-
 #include <algorithm>
 
 #include "engine/measure.h"
 #include "platform/file_facts.h"
-#include "state/background.h"
 #include "state/category_list_model.h"
 
 namespace vastrel {
@@ -14,7 +12,6 @@ namespace vastrel {
 namespace {
 
 constexpr const char* kModeKey = "mode";
-constexpr int kWorkers = 64;  // a scan starts one job per category at once, beside a clean and a purge
 
 std::unique_ptr<QSettings> openSettings(const QString& file) {
     if (file.isEmpty()) return std::make_unique<QSettings>(QStringLiteral("Vastrel"), QStringLiteral("Vastrel Studio"));
@@ -43,15 +40,10 @@ AppState::AppState(StateServices services, QObject* parent)
     memoryTimer_.setInterval(services_.timing.memoryInterval);
     connect(&memoryTimer_, &QTimer::timeout, this, [this] { setMemory(services_.readMemory()); });
     memoryTimer_.start();
-
-    pool_.setMaxThreadCount(std::max<int>(kWorkers, int(categories_.size()) + 8));
     model_ = new CategoryListModel(*this);
 }
 
-AppState::~AppState() {
-    memoryTimer_.stop();
-    pool_.waitForDone();
-}
+AppState::~AppState() = default;
 
 ScanState AppState::state(const std::string& id) const {
     const auto found = states_.find(id);
@@ -125,9 +117,7 @@ std::int64_t AppState::visibleBytes() const {
     return sum;
 }
 
-std::int64_t AppState::reclaimableBytes() const {
-    return mode_ == AppMode::advanced ? selectedBytes() : safeBytes();
-}
+std::int64_t AppState::reclaimableBytes() const { return mode_ == AppMode::advanced ? selectedBytes() : safeBytes(); }
 
 std::int64_t AppState::browserBytes() const {
     const CleanCategory* browsers = browsersCategory();
@@ -150,12 +140,11 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
     };
     if (list.empty()) return finish();
     for (const CleanCategory* category : list) {
-        runInBackground(
-            pool_, this, [category] { return Scanner::measureCategory(*category); },
-            [this, id = category->id, finish](Measurement measured) {
-                setState(id, scan_state::Done{measured.bytes, measured.items});
-                if (--scansLeft_ == 0) finish();
-            });
+        jobs_.run([category] { return Scanner::measureCategory(*category); },
+                  [this, id = category->id, finish](Measurement measured) {
+                      setState(id, scan_state::Done{measured.bytes, measured.items});
+                      if (--scansLeft_ == 0) finish();
+                  });
     }
 }
 
@@ -275,9 +264,7 @@ void AppState::setModeName(const QString& name) {
     if (const auto mode = appModeFromRaw(name.toStdString())) setMode(*mode);
 }
 
-QString AppState::cleaningIDName() const {
-    return cleaningID_ ? QString::fromStdString(*cleaningID_) : QString();
-}
+QString AppState::cleaningIDName() const { return cleaningID_ ? QString::fromStdString(*cleaningID_) : QString(); }
 
 QVariant AppState::toastValue() const {
     if (!toast_) return {};

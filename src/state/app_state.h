@@ -3,10 +3,8 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVariant>
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +17,7 @@
 #include "model/category.h"
 #include "model/results.h"
 #include "state/access_manager.h"
+#include "state/background.h"
 #include "state/category_list_model.h"
 #include "state/state_services.h"
 
@@ -28,8 +27,8 @@ namespace vastrel {
 using CategoryList = std::vector<const CleanCategory*>;
 
 // The application's one observable state. It lives on the main thread and every field changes only
-// there; measuring, cleaning, the warm-up and the purge run on its worker pool and hand their results
-// back with queued calls. The busy flags are the only guard against overlapping jobs.
+// there; measuring, cleaning, the warm-up and the purge run on background threads and hand their
+// results back to the main thread. The busy flags are the only guard against overlapping jobs.
 class AppState : public QObject {
     Q_OBJECT
     Q_PROPERTY(CategoryListModel* categoryModel READ categoryModel CONSTANT)
@@ -187,7 +186,7 @@ private:
     std::size_t scansLeft_ = 0;
     std::function<void()> scanDone_;
     CategoryListModel* model_ = nullptr;
-    QThreadPool pool_;
+    BackgroundJobs jobs_;  // last, so it is gone (waiting for its threads) before anything a job reads
 };
 
 }  // namespace vastrel

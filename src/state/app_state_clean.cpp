@@ -2,7 +2,6 @@
 
 #include "engine/delete.h"
 #include "state/app_state.h"
-#include "state/background.h"
 #include "state/result_texts.h"
 
 namespace vastrel {
@@ -46,12 +45,11 @@ void AppState::cleanNext(std::shared_ptr<CleanRun> run, std::size_t index) {
     if (index == run->list.size()) return finishClean(run);
     const CleanCategory* category = run->list[index];
     setCleaningID(category->id);
-    runInBackground(
-        pool_, this, [category] { return Scanner::cleanKind(category->kind); },
-        [this, run, index](CleanOutcome outcome) {
-            for (const auto& item : outcome.failed) run->failures.push_back(run->list[index]->name + ": " + item);
-            cleanNext(run, index + 1);
-        });
+    jobs_.run([category] { return Scanner::cleanKind(category->kind); },
+              [this, run, index](CleanOutcome outcome) {
+                  for (const auto& item : outcome.failed) run->failures.push_back(run->list[index]->name + ": " + item);
+                  cleanNext(run, index + 1);
+              });
 }
 
 void AppState::finishClean(const std::shared_ptr<CleanRun>& run) {
@@ -61,8 +59,8 @@ void AppState::finishClean(const std::shared_ptr<CleanRun>& run) {
         const std::int64_t freed = freedFigure(run->freeBefore, services_.readDisk().free, run->expected);
         celebration_ += 1;
         emit celebrationChanged();
-        const bool browsersCleaned = std::any_of(run->list.begin(), run->list.end(),
-                                                 [](const CleanCategory* c) { return c->id == "browsers"; });
+        const bool browsersCleaned =
+            std::any_of(run->list.begin(), run->list.end(), [](const CleanCategory* c) { return c->id == "browsers"; });
         const std::vector<std::string> hint = browsersCleaned ? browserHint_ : std::vector<std::string>{};
         browserHint_.clear();
         setToast(cleanResultToast(freed, run->failures, run->list.size(), hint));

@@ -1,7 +1,6 @@
 #include <QTimer>
 
 #include "state/app_state.h"
-#include "state/background.h"
 #include "state/result_texts.h"
 #include "state/warm_up.h"
 
@@ -36,22 +35,21 @@ void AppState::warmUpPermissions(std::function<void()> done) {
     }
     setWarmingUp(true);
     setToast(warmUpToast());
-    runInBackground(
-        pool_, this, [folders = services_.warmFolders] { return listWarmFolders(folders); },
-        [this, done = std::move(done)](std::vector<std::filesystem::path>) {
-            settings_->setValue(kWarmedUpKey, true);
-            settings_->sync();
-            setWarmingUp(false);
-            setToast(std::nullopt);
-            if (done) done();
-        });
+    jobs_.run([folders = services_.warmFolders] { return listWarmFolders(folders); },
+              [this, done = std::move(done)](std::vector<std::filesystem::path>) {
+                  settings_->setValue(kWarmedUpKey, true);
+                  settings_->sync();
+                  setWarmingUp(false);
+                  setToast(std::nullopt);
+                  if (done) done();
+              });
 }
 
 void AppState::freeMemory() {
     if (ramBusy_) return;
     setRamBusy(true);
     const std::int64_t usedBefore = services_.readMemory().used;
-    runInBackground(pool_, this, services_.purgeMemory, [this, usedBefore](std::optional<std::string> failure) {
+    jobs_.run(services_.purgeMemory, [this, usedBefore](std::optional<std::string> failure) {
         // The figures settle a moment after the purge returns.
         QTimer::singleShot(services_.timing.purgeSettle, this, [this, usedBefore, failure] {
             const MemoryInfo after = services_.readMemory();

@@ -32,8 +32,9 @@ StateFields fieldsOf(const ScanState& state) {
 }  // namespace
 
 CategoryListModel::CategoryListModel(AppState& state) : QAbstractListModel(&state), state_(state) {
-    connect(&state, &AppState::categoryStateChanged, this,
-            [this](const QString& id) { rowChanged(id, {StateRole, BytesRole, ItemsRole, FailureRole}); });
+    connect(&state, &AppState::categoryStateChanged, this, [this](const QString& id) {
+        rowChanged(id, {StateRole, BytesRole, ItemsRole, FailureRole});
+    });
     connect(&state, &AppState::selectionChanged, this, [this](const QString& id) { rowChanged(id, {SelectedRole}); });
     connect(&state, &AppState::cleaningIDChanged, this, [this](const QString& previous, const QString& current) {
         rowChanged(previous, {CleaningRole});
@@ -52,35 +53,60 @@ QVariant CategoryListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const CleanCategory& category = state_.categories()[std::size_t(index.row())];
     switch (role) {
-    case IdRole: return text(category.id);
-    case GroupRole: return text(rawValue(category.group));
-    case NameRole: return text(category.name);
-    case DetailRole: return text(category.detail);
-    case SymbolRole: return text(category.symbol);
-    case DefaultOnRole: return category.defaultOn;
-    case CautionRole: return category.caution;
-    case AdvancedOnlyRole: return category.advancedOnly;
-    case NeedsAdminRole: return category.needsAdmin;
-    case StateRole: return fieldsOf(state_.state(category.id)).name;
-    case BytesRole: return fieldsOf(state_.state(category.id)).bytes;
-    case ItemsRole: return fieldsOf(state_.state(category.id)).items;
-    case FailureRole: return fieldsOf(state_.state(category.id)).failure;
-    case SelectedRole: return state_.isSelected(category.id);
-    case CleaningRole: return state_.cleaningID() == category.id;
-    case VisibleRole: return state_.isVisible(category);
-    default: return {};
+        case IdRole:
+            return text(category.id);
+        case GroupRole:
+            return text(rawValue(category.group));
+        case NameRole:
+            return text(category.name);
+        case DetailRole:
+            return text(category.detail);
+        case SymbolRole:
+            return text(category.symbol);
+        case DefaultOnRole:
+            return category.defaultOn;
+        case CautionRole:
+            return category.caution;
+        case AdvancedOnlyRole:
+            return category.advancedOnly;
+        case NeedsAdminRole:
+            return category.needsAdmin;
+        case StateRole:
+            return fieldsOf(state_.state(category.id)).name;
+        case BytesRole:
+            return fieldsOf(state_.state(category.id)).bytes;
+        case ItemsRole:
+            return fieldsOf(state_.state(category.id)).items;
+        case FailureRole:
+            return fieldsOf(state_.state(category.id)).failure;
+        case SelectedRole:
+            return state_.isSelected(category.id);
+        case CleaningRole:
+            return state_.cleaningID() == category.id;
+        case VisibleRole:
+            return state_.isVisible(category);
+        default:
+            return {};
     }
 }
 
 QHash<int, QByteArray> CategoryListModel::roleNames() const {
-    return {{IdRole, "categoryId"},     {GroupRole, "group"},
-            {NameRole, "name"},         {DetailRole, "detail"},
-            {SymbolRole, "symbol"},     {DefaultOnRole, "defaultOn"},
-            {CautionRole, "caution"},   {AdvancedOnlyRole, "advancedOnly"},
-            {NeedsAdminRole, "needsAdmin"}, {StateRole, "scanState"},
-            {BytesRole, "bytes"},       {ItemsRole, "items"},
-            {FailureRole, "failure"},   {SelectedRole, "selected"},
-            {CleaningRole, "cleaning"}, {VisibleRole, "listed"}};
+    return {{IdRole, "categoryId"},
+            {GroupRole, "group"},
+            {NameRole, "name"},
+            {DetailRole, "detail"},
+            {SymbolRole, "symbol"},
+            {DefaultOnRole, "defaultOn"},
+            {CautionRole, "caution"},
+            {AdvancedOnlyRole, "advancedOnly"},
+            {NeedsAdminRole, "needsAdmin"},
+            {StateRole, "scanState"},
+            {BytesRole, "bytes"},
+            {ItemsRole, "items"},
+            {FailureRole, "failure"},
+            {SelectedRole, "selected"},
+            {CleaningRole, "cleaning"},
+            {VisibleRole, "listed"}};
 }
 
 void CategoryListModel::rowChanged(const QString& id, const QList<int>& roles) {

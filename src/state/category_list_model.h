@@ -2,7 +2,6 @@
 
 #include <QAbstractListModel>
 #include <QHash>
-
 #include <string>
 
 namespace vastrel {

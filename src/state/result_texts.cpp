@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-
 #include <algorithm>
 
 #include "model/format_bytes.h"
@@ -40,8 +39,8 @@ Toast cleanResultToast(std::int64_t freed, const std::vector<std::string>& failu
         const std::vector<std::string> shown(failures.begin(), failures.begin() + std::min<std::size_t>(k, 3));
         return toast(title, qStrings(shown).join(QStringLiteral(" \u00b7 ")), false);
     }
-    QString detail = QString::number(categoryCount) + tr(" categor") + (categoryCount == 1 ? tr("y") : tr("ies")) +
-                     tr(" cleaned.");
+    QString detail =
+        QString::number(categoryCount) + tr(" categor") + (categoryCount == 1 ? tr("y") : tr("ies")) + tr(" cleaned.");
     if (!browsersOpen.empty()) {
         detail += QStringLiteral(" ") + qStrings(browsersOpen).join(QStringLiteral(", ")) + QStringLiteral(" ") +
                   (browsersOpen.size() == 1 ? tr("was") : tr("were")) +

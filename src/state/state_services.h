@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -43,16 +42,16 @@ struct StateTiming {
 struct StateServices {
     std::filesystem::path home;
     std::vector<CleanCategory> categories;
-    std::string simctl;                   // decides whether the simulator categories are listed
+    std::string simctl;  // decides whether the simulator categories are listed
     std::vector<std::filesystem::path> warmFolders;
-    QString settingsFile;                 // empty: the platform's own store for the application
+    QString settingsFile;  // empty: the platform's own store for the application
     bool sandboxed = false;
     std::function<DiskInfo()> readDisk;
     std::function<MemoryInfo()> readMemory;
     std::function<bool()> probeFullDiskAccess;
     std::function<std::optional<std::string>()> purgeMemory;
     std::function<std::vector<std::string>()> runningBrowsers;
-    FolderPicker pickFolder;              // none: every request is refused
+    FolderPicker pickFolder;  // none: every request is refused
     StateTiming timing;
 };
 

@@ -1,5 +1,4 @@
 #include <QSignalSpy>
-
 #include <set>
 
 #include "state/state_fixture.h"

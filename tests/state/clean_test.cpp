@@ -1,6 +1,5 @@
 #include <QSignalSpy>
 #include <QTest>
-
 #include <thread>
 
 #include "model/format_bytes.h"
@@ -22,7 +21,10 @@ using CleanTest = test::StateTest;
 CleanCategory countedCategory(const std::string& id, unsigned flags, std::int64_t bytes,
                               std::shared_ptr<std::atomic<int>> cleans, std::vector<std::string> failed = {}) {
     return customCategory(
-        id, flags, [bytes] { return Measurement{bytes, 1}; },
+        id, flags,
+        [bytes] {
+            return Measurement{bytes, 1};
+        },
         [cleans, failed] {
             ++*cleans;
             return CleanOutcome{0, failed};
@@ -61,7 +63,8 @@ TEST_F(CleanTest, FreeUpRemovesWhatTheModeChoosesAndNothingElse) {
         for (const char* name : {"caution", "advonly", "unselected"}) {
             expected.insert(name);
             if (!c.emptied.contains(name))
-                expected.insert({std::string(name) + "/item", std::string(name) + "/sub", std::string(name) + "/sub/deep"});
+                expected.insert(
+                    {std::string(name) + "/item", std::string(name) + "/sub", std::string(name) + "/sub/deep"});
         }
         std::set<std::string> left;
         for (const auto& [path, kind] : test::snapshot(root)) left.insert(path);
@@ -74,12 +77,11 @@ TEST_F(CleanTest, FreeUpRemovesWhatTheModeChoosesAndNothingElse) {
 TEST_F(CleanTest, RefusedCleansDoNothingAndSayNothing) {
     auto cleans = std::make_shared<std::atomic<int>>(0);
     auto gate = std::make_shared<Gate>();
-    const auto state = makeState(
-        {countedCategory("zero", D, 0, cleans), countedCategory("some", 0, 50, cleans),
-         customCategory("slow", 0, [gate] {
-             gate->wait();
-             return Measurement{1, 1};
-         })});
+    const auto state = makeState({countedCategory("zero", D, 0, cleans), countedCategory("some", 0, 50, cleans),
+                                  customCategory("slow", 0, [gate] {
+                                      gate->wait();
+                                      return Measurement{1, 1};
+                                  })});
 
     state->freeUp();  // nothing measured yet
     EXPECT_FALSE(state->isCleaning());
@@ -110,7 +112,10 @@ TEST_F(CleanTest, CategoriesAreCleanedOneAfterAnotherOffTheMainThread) {
     std::vector<CleanCategory> categories;
     for (const char* id : {"a", "b", "c"})
         categories.push_back(customCategory(
-            id, D, [] { return Measurement{10, 1}; },
+            id, D,
+            [] {
+                return Measurement{10, 1};
+            },
             [=] {
                 if (++*running > 1) *overlapped = true;
                 if (std::this_thread::get_id() == mainThread) *onMain = true;
@@ -141,7 +146,10 @@ TEST_F(CleanTest, CategoriesAreCleanedOneAfterAnotherOffTheMainThread) {
 TEST_F(CleanTest, OnlyTheCleanedCategoriesAreMeasuredAgain) {
     auto size = std::make_shared<std::atomic<std::int64_t>>(300);
     const auto state = makeState({fixedCategory("a", D, 10),
-                                  customCategory("b", D, [size] { return Measurement{size->load(), 3}; }),
+                                  customCategory("b", D,
+                                                 [size] {
+                                                     return Measurement{size->load(), 3};
+                                                 }),
                                   fixedCategory("c", D, 30)});
     scanAllAndWait(*state);
     state->toggle("c");
@@ -160,8 +168,8 @@ TEST_F(CleanTest, OnlyTheCleanedCategoriesAreMeasuredAgain) {
 
 TEST_F(CleanTest, FailuresAreReportedInTheOrderMet) {
     auto cleans = std::make_shared<std::atomic<int>>(0);
-    const auto state = makeState({countedCategory("a", D, 1000, cleans, {"x", "y"}),
-                                  countedCategory("b", D, 2000, cleans, {"z", "w"})});
+    const auto state = makeState(
+        {countedCategory("a", D, 1000, cleans, {"x", "y"}), countedCategory("b", D, 2000, cleans, {"z", "w"})});
     scanAllAndWait(*state);
     state->freeUp();
     const Toast toast = waitForToast(*state);
@@ -179,7 +187,10 @@ TEST_F(CleanTest, FreedFigureIsTheDiskGainOrElseTheMeasuredSize) {
     for (const auto& c : cases) {
         auto system = this->system;
         const auto state = makeState({customCategory(
-                                          "a", D, [] { return Measurement{1'000'000, 1}; },
+                                          "a", D,
+                                          [] {
+                                              return Measurement{1'000'000, 1};
+                                          },
                                           [system, change = c.diskChange] {
                                               system->diskFree += change;
                                               return CleanOutcome{1, {}};
@@ -197,10 +208,12 @@ TEST_F(CleanTest, ClearingBrowserCachesNamesTheBrowsersThatWereOpen) {
         std::string detail;
     } cases[] = {
         {{}, "1 category cleaned."},
-        {{"Safari"}, "1 category cleaned. Safari was open, so a little cache was locked. Quit and run again for a "
-                     "full clean."},
-        {{"Chrome", "Firefox"}, "1 category cleaned. Chrome, Firefox were open, so a little cache was locked. Quit "
-                                "and run again for a full clean."},
+        {{"Safari"},
+         "1 category cleaned. Safari was open, so a little cache was locked. Quit and run again for a "
+         "full clean."},
+        {{"Chrome", "Firefox"},
+         "1 category cleaned. Chrome, Firefox were open, so a little cache was locked. Quit "
+         "and run again for a full clean."},
     };
     for (const auto& c : cases) {
         auto cleans = std::make_shared<std::atomic<int>>(0);
@@ -216,11 +229,11 @@ TEST_F(CleanTest, ClearingBrowserCachesNamesTheBrowsersThatWereOpen) {
 TEST_F(CleanTest, ARefusedBrowserClearKeepsItsNamesUntilTheNextCleanEnds) {
     auto gate = std::make_shared<Gate>();
     auto cleans = std::make_shared<std::atomic<int>>(0);
-    const auto state = makeState({countedCategory("browsers", D, 40, cleans), fixedCategory("other", D, 5),
-                                  customCategory("slow", 0, [gate] {
-                                      gate->wait();
-                                      return Measurement{1, 1};
-                                  })});
+    const auto state = makeState(
+        {countedCategory("browsers", D, 40, cleans), fixedCategory("other", D, 5), customCategory("slow", 0, [gate] {
+             gate->wait();
+             return Measurement{1, 1};
+         })});
     system->browsers = {"Firefox"};
     const auto refusedClear = [&] {
         gate->close();

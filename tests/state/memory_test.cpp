@@ -1,6 +1,5 @@
 #include <QElapsedTimer>
 #include <QTest>
-
 #include <thread>
 
 #include "model/format_bytes.h"
@@ -48,7 +47,8 @@ TEST_F(FreeMemoryTest, TwoPressesPurgeOnceAndReportOnce) {
     const Toast toast = waitForToast(*state);
     EXPECT_GE(clock.elapsed(), 200) << "the figures are read again only after the pause";
     EXPECT_EQ(toast.title, "RAM freed");
-    EXPECT_EQ(toast.detail, formatBytes(3'000'000'000) + " released. " + formatBytes(10'000'000'000) + " now available.");
+    EXPECT_EQ(toast.detail,
+              formatBytes(3'000'000'000) + " released. " + formatBytes(10'000'000'000) + " now available.");
     EXPECT_FALSE(state->ramBusy());
     EXPECT_EQ(state->memory().used, 6'000'000'000);
     QTest::qWait(50);

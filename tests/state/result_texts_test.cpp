@@ -1,7 +1,8 @@
+#include "state/result_texts.h"
+
 #include <gtest/gtest.h>
 
 #include "model/format_bytes.h"
-#include "state/result_texts.h"
 
 namespace vastrel {
 namespace {
@@ -69,8 +70,7 @@ TEST(MemoryResultToast, ReleasedAndAvailableNeverGoBelowZero) {
     for (const auto& c : cases) {
         const Toast toast = memoryResultToast(std::nullopt, c.usedBefore, c.after);
         EXPECT_EQ(toast.title, "RAM freed");
-        EXPECT_EQ(toast.detail,
-                  formatBytes(c.released) + " released. " + formatBytes(c.available) + " now available.");
+        EXPECT_EQ(toast.detail, formatBytes(c.released) + " released. " + formatBytes(c.available) + " now available.");
         EXPECT_TRUE(toast.success);
     }
 }

@@ -2,7 +2,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-
 #include <thread>
 
 #include "state/state_fixture.h"

@@ -54,7 +54,8 @@ std::string stateName(const ScanState& state) {
 }
 
 StateTest::StateTest()
-    : home(dir / "home"), simctl(dir / "tools/simctl"),
+    : home(dir / "home"),
+      simctl(dir / "tools/simctl"),
       settingsFile(QString::fromStdString((dir / "settings.ini").string())) {
     makeFolder(home);
 }
@@ -68,7 +69,10 @@ StateServices StateTest::fakeServices(std::vector<CleanCategory> categories) {
         .warmFolders = warmFolders(home),
         .settingsFile = settingsFile,
         .sandboxed = false,
-        .readDisk = [system] { return DiskInfo{system->diskTotal, system->diskFree.load()}; },
+        .readDisk =
+            [system] {
+                return DiskInfo{system->diskTotal, system->diskFree.load()};
+            },
         .readMemory = [system] { return system->memory; },
         .probeFullDiskAccess = [system] { return system->fullDiskAccess; },
         .purgeMemory = [] { return std::optional<std::string>(); },

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QSettings>
 #include <QString>
 #include <QVariant>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,8 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "model/category.h"
 #include "state/app_state.h"
@@ -48,14 +47,14 @@ struct FakeSystem {
     bool fullDiskAccess = true;
     std::vector<std::string> browsers;
     int browserQueries = 0;
-    std::vector<FolderPanel> panels;                        // every panel the picker was asked to show
-    std::optional<std::filesystem::path> pickerAnswer;      // none: the user cancels
+    std::vector<FolderPanel> panels;                    // every panel the picker was asked to show
+    std::optional<std::filesystem::path> pickerAnswer;  // none: the user cancels
 };
 
 // A category measured and cleaned by closures; `flags` as in record_flags.
-CleanCategory customCategory(const std::string& id, unsigned flags, std::function<Measurement()> measure,
-                             std::function<CleanOutcome()> clean = [] { return CleanOutcome{}; },
-                             CategoryGroup group = CategoryGroup::system);
+CleanCategory customCategory(
+    const std::string& id, unsigned flags, std::function<Measurement()> measure,
+    std::function<CleanOutcome()> clean = [] { return CleanOutcome{}; }, CategoryGroup group = CategoryGroup::system);
 // A category always measured at `bytes` bytes in one item.
 CleanCategory fixedCategory(const std::string& id, unsigned flags, std::int64_t bytes);
 

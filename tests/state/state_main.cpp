@@ -1,6 +1,6 @@
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 // The state runs on an event loop, as in the application.
 int main(int argc, char** argv) {
