@@ -1,6 +1,8 @@
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 
+#include "platform/environment.h"
 #include "state/state_fixture.h"
 
 namespace vastrel {
@@ -112,6 +114,21 @@ TEST_F(AccessTest, ALaterRequestReplacesTheGrant) {
     system->pickerAnswer.reset();
     state->requestAccess();
     EXPECT_EQ(state->access().grantedURL(), second) << "a cancelled panel keeps the grant";
+}
+
+TEST(Sandbox, ThePresenceOfTheVariableIsWhatCounts) {
+    for (const char* value : {"", "com.example.container"}) {
+        const std::string answer = test::runInChild([value] {
+            ::setenv("APP_SANDBOX_CONTAINER_ID", value, 1);
+            return std::string(platform::isSandboxed() ? "sandboxed" : "free");
+        });
+        EXPECT_EQ(answer, "sandboxed") << '"' << value << '"';
+    }
+    EXPECT_EQ(test::runInChild([] {
+                  ::unsetenv("APP_SANDBOX_CONTAINER_ID");
+                  return std::string(platform::isSandboxed() ? "sandboxed" : "free");
+              }),
+              "free");
 }
 
 TEST(FullDiskAccessProbe, OpensTheFileWithoutReadingIt) {
