@@ -1,9 +1,9 @@
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <thread>
 
+#include "engine/measure.h"
 #include "state/state_fixture.h"
 
 namespace vastrel {
@@ -87,36 +87,46 @@ TEST_F(ScanTest, EveryCategoryIsMeasuredAtOnceOffTheMainThread) {
 }
 
 TEST_F(ScanTest, TheMainThreadKeepsItsTimersWhileALargeTreeIsWalked) {
+    using Clock = std::chrono::steady_clock;
     std::vector<std::string> lines;
-    for (int folder = 0; folder < 200; ++folder)
+    for (int folder = 0; folder < 50; ++folder)
         for (int file = 0; file < 100; ++file)
             lines.push_back("f big/d" + std::to_string(folder) + "/f" + std::to_string(file) + " 10");
     test::buildTree(home, lines);
-    const auto state = makeState(
-        {makeCategory("big", CategoryGroup::system, "Big", "folder", D, "", ContentsKind{{home / "big"}, {}})});
+    // The tree is walked again and again for at least a second, wherever the scan runs it.
+    auto walk = std::make_shared<std::pair<std::atomic<Clock::rep>, std::atomic<Clock::rep>>>();
+    const auto state = makeState({customCategory("big", D, [walk, folder = home / "big"] {
+        const auto start = Clock::now();
+        walk->first = start.time_since_epoch().count();
+        Measurement measured;
+        do measured = Scanner::measure({folder}, {});
+        while (Clock::now() - start < std::chrono::seconds(1));
+        walk->second = Clock::now().time_since_epoch().count();
+        return measured;
+    })});
 
-    QElapsedTimer clock;
-    qint64 last = 0, longestGap = 0;
-    int ticks = 0;
+    std::vector<Clock::time_point> ticks;
     QTimer timer;
     timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestGap = std::max(longestGap, now - last);
-        last = now;
-        ++ticks;
-    });
-    bool finished = false;
-    clock.start();
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back(Clock::now()); });
     timer.start();
+    bool finished = false;
     state->scan({&state->categories()[0]}, [&] { finished = true; });
     ASSERT_TRUE(waitUntil([&] { return finished; }, std::chrono::minutes(5)));
     timer.stop();
-    EXPECT_EQ(stateName(state->state("big")).substr(0, 5), "done(");
-    EXPECT_EQ(std::get<scan_state::Done>(state->state("big")).items, 20'000);
-    // The walk takes far longer than one tick; a walk on the main thread would leave one gap as long as itself.
-    EXPECT_GT(ticks, 0);
-    EXPECT_LT(longestGap, std::max<qint64>(500, clock.elapsed() / 2)) << "ticks: " << ticks;
+    EXPECT_EQ(std::get<scan_state::Done>(state->state("big")).items, 5'000);
+
+    // A walk on the main thread would leave one gap as long as the walk itself.
+    const Clock::time_point start{Clock::duration(walk->first.load())}, end{Clock::duration(walk->second.load())};
+    Clock::time_point last = start;
+    Clock::duration longestGap{};
+    for (const auto tick : ticks) {
+        if (tick < start || tick > end) continue;
+        longestGap = std::max(longestGap, tick - last);
+        last = tick;
+    }
+    longestGap = std::max(longestGap, end - last);
+    EXPECT_LT(longestGap, std::chrono::milliseconds(500));
 }
 
 TEST_F(ScanTest, TheListModelRedrawsOnlyTheRowThatChanged) {
