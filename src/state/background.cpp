@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <cstdint>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace vastrel {
@@ -26,7 +27,7 @@ void BackgroundJobs::start(std::function<std::function<void()>()> job) {
         std::lock_guard lock(mutex_);
         ++running_;
     }
-    std::thread([this, job = std::move(job)] {
+    const auto body = [this, job = std::move(job)] {
         std::function<void()> delivery = job();
         std::lock_guard lock(mutex_);
         finished_.push_back(std::move(delivery));
@@ -35,7 +36,12 @@ void BackgroundJobs::start(std::function<std::function<void()>()> job) {
         // The last thing this thread touches: once running_ reaches 0 the owner may go.
         --running_;
         idle_.notify_all();
-    }).detach();
+    };
+    try {
+        std::thread(body).detach();
+    } catch (const std::system_error&) {
+        body();  // no thread to be had: late is better than never
+    }
 }
 
 void BackgroundJobs::deliverFinished() {
