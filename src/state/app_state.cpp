@@ -148,11 +148,13 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
     }
 }
 
-void AppState::scanAll() {
+CategoryList AppState::everyCategory() const {
     CategoryList all;
     for (const auto& category : categories_) all.push_back(&category);
-    scan(all);
+    return all;
 }
+
+void AppState::scanAll() { scan(everyCategory()); }
 
 void AppState::refresh() {
     setDisk(services_.readDisk());

@@ -137,6 +137,7 @@ signals:
 
 private:
     const CleanCategory* category(const std::string& id) const;
+    CategoryList everyCategory() const;
     void setState(const std::string& id, ScanState state);
     void setSelected(std::set<std::string> selected);
     void setWarmingUp(bool value);

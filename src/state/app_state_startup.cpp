@@ -13,11 +13,7 @@ constexpr const char* kWarmedUpKey = "permissionsWarmedUp";
 void AppState::startup() { startup({}); }
 
 void AppState::startup(std::function<void()> done) {
-    warmUpPermissions([this, done = std::move(done)]() mutable {
-        CategoryList all;
-        for (const auto& category : categories_) all.push_back(&category);
-        scan(all, std::move(done));
-    });
+    warmUpPermissions([this, done = std::move(done)]() mutable { scan(everyCategory(), std::move(done)); });
 }
 
 void AppState::requestAccess() {
