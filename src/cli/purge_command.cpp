@@ -27,9 +27,9 @@ int purgeMemoryCommand(const std::vector<std::string>& args, const MemoryActions
         io.err << "RAM not freed" << (failure->empty() ? "." : ": " + *failure) << "\n";
         return kExitIncomplete;
     }
-    const std::int64_t released = std::max<std::int64_t>(0, usedBefore - after.used);
-    const std::int64_t available = std::max<std::int64_t>(0, after.total - after.used);
-    io.out << "RAM freed: " << formatBytes(released) << " released. " << formatBytes(available) << " now available.\n";
+    const MemoryGain gain = memoryGain(usedBefore, after);
+    io.out << "RAM freed: " << formatBytes(gain.released) << " released. " << formatBytes(gain.available)
+           << " now available.\n";
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "privileged/memory_purge.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,10 @@ struct FreeBlock {
 };
 
 }  // namespace
+
+MemoryGain memoryGain(std::int64_t usedBefore, const MemoryInfo& after) {
+    return {std::max<std::int64_t>(0, usedBefore - after.used), std::max<std::int64_t>(0, after.total - after.used)};
+}
 
 std::optional<std::string> readPurgeResult(const Scanner::CommandResult& result, bool cancelled) {
     if (result.status == 0) return std::nullopt;

@@ -22,6 +22,13 @@ std::optional<std::string> purgeMemory();
 std::optional<std::string> purgeMemory(bool sandboxed, const std::string& pkexec,
                                        const std::function<void()>& pressure);
 
+// What a purge gave back, from the memory used before it and the reading after it; neither goes below 0.
+struct MemoryGain {
+    std::int64_t released = 0;
+    std::int64_t available = 0;
+};
+MemoryGain memoryGain(std::int64_t usedBefore, const MemoryInfo& after);
+
 // What a purge reported, read by the platform's cancel rule; none when it succeeded.
 std::optional<std::string> readPurgeResult(const Scanner::CommandResult& result, bool cancelled);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/format_bytes.h"
+#include "privileged/memory_purge.h"
 
 namespace vastrel {
 
@@ -51,9 +52,9 @@ Toast cleanResultToast(std::int64_t freed, const std::vector<std::string>& failu
 
 Toast memoryResultToast(const std::optional<std::string>& failure, std::int64_t usedBefore, const MemoryInfo& after) {
     if (failure) return toast(tr("RAM not freed"), QString::fromStdString(*failure), false);
-    const std::int64_t released = std::max<std::int64_t>(0, usedBefore - after.used);
-    const std::int64_t available = std::max<std::int64_t>(0, after.total - after.used);
-    return toast(tr("RAM freed"), bytes(released) + tr(" released. ") + bytes(available) + tr(" now available."), true);
+    const MemoryGain gain = memoryGain(usedBefore, after);
+    return toast(tr("RAM freed"),
+                 bytes(gain.released) + tr(" released. ") + bytes(gain.available) + tr(" now available."), true);
 }
 
 Toast warmUpToast() {

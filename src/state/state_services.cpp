@@ -1,6 +1,7 @@
 #include "state/state_services.h"
 
 #include "engine/running_browsers.h"
+#include "engine/simctl_path.h"
 #include "model/home.h"
 #include "platform/environment.h"
 #include "privileged/memory_purge.h"
@@ -10,11 +11,14 @@
 
 namespace vastrel {
 
-StateServices servicesFor(const std::filesystem::path& home, const CatalogueTools& tools, QString settingsFile) {
+namespace {
+
+StateServices servicesWith(const std::filesystem::path& home, std::vector<CleanCategory> categories, std::string simctl,
+                           QString settingsFile) {
     return {
         .home = home,
-        .categories = allCategories(home, tools),
-        .simctl = tools.simctl,
+        .categories = std::move(categories),
+        .simctl = std::move(simctl),
         .warmFolders = warmFolders(home),
         .settingsFile = std::move(settingsFile),
         .sandboxed = platform::isSandboxed(),
@@ -26,10 +30,13 @@ StateServices servicesFor(const std::filesystem::path& home, const CatalogueTool
     };
 }
 
-StateServices realServices() {
-    StateServices services = servicesFor(realHomeURL(), realTools(), {});
-    services.categories = allCategories();
-    return services;
+}  // namespace
+
+StateServices servicesFor(const std::filesystem::path& home, const CatalogueTools& tools, QString settingsFile) {
+    return servicesWith(home, allCategories(home, tools), tools.simctl, std::move(settingsFile));
 }
+
+// The shared catalogue, built once, rather than a second copy built afresh.
+StateServices realServices() { return servicesWith(realHomeURL(), allCategories(), Scanner::simctlPath(), {}); }
 
 }  // namespace vastrel
