@@ -38,17 +38,22 @@ struct ContentsKind {
     std::vector<fs::path> excluding;
 };
 
-// The items `find` returns, looked for afresh at every scan and every clean.
+// The items `find` returns, looked for afresh at every scan and every clean. A clean reaches each
+// item from the longest of `roots` that holds it, never following a link on the way; with no
+// roots, from "/". An item under none of them is not removed.
 struct EntriesKind {
     std::vector<fs::path> reveal;
     std::function<std::vector<fs::path>()> find;
+    std::vector<fs::path> roots = {};
 };
 
-// Measured and cleaned entirely by the category's own closures.
+// Measured and cleaned entirely by the category's own closures. `targets`, when set, lists what
+// `clean` would remove now, so a preview shows the same items.
 struct CustomKind {
     std::vector<fs::path> reveal;
     std::function<Measurement()> measure;
     std::function<CleanOutcome()> clean;
+    std::function<std::vector<fs::path>()> targets = {};
 };
 
 using CleanKind = std::variant<ContentsKind, EntriesKind, CustomKind>;

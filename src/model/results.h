@@ -1,16 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace vastrel {
 
-// Allocated bytes and the number of items that make them up.
+// Allocated bytes and the number of items that make them up. A walk that the system cut short
+// (no descriptors or memory left) carries its reason: its figures are then too small to show.
 struct Measurement {
     std::int64_t bytes = 0;
     std::int64_t items = 0;
+    std::optional<std::string> failure;
     friend bool operator==(const Measurement&, const Measurement&) = default;
 };
 
@@ -35,9 +38,19 @@ struct Scanning {
 // Equal when the same case holds equal payloads (std::variant's own equality).
 using ScanState = std::variant<scan_state::Done, scan_state::Failed, scan_state::Pending, scan_state::Scanning>;
 
+// One item a clean left in place, and why. `path` is empty when a whole command failed.
+struct CleanFailure {
+    std::string path;
+    std::string reason;
+    friend bool operator==(const CleanFailure&, const CleanFailure&) = default;
+};
+
 struct CleanOutcome {
     std::int64_t deleted = 0;
+    // What the result message names: an item's last path component, or one line for a failed command.
     std::vector<std::string> failed;
+    // Every item left in place with its full path and reason; a failed command lists what it kept.
+    std::vector<CleanFailure> failures;
     friend bool operator==(const CleanOutcome&, const CleanOutcome&) = default;
 };
 

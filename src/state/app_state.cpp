@@ -142,7 +142,10 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
     for (const CleanCategory* category : list) {
         jobs_.run([category] { return Scanner::measureCategory(*category); },
                   [this, id = category->id, finish](Measurement measured) {
-                      setState(id, scan_state::Done{measured.bytes, measured.items});
+                      if (measured.failure)
+                          setState(id, scan_state::Failed{*measured.failure});
+                      else
+                          setState(id, scan_state::Done{measured.bytes, measured.items});
                       if (--scansLeft_ == 0) finish();
                   });
     }
