@@ -16,16 +16,21 @@ namespace vastrel::Scanner {
 std::vector<std::filesystem::path> contentsTargets(const std::vector<std::filesystem::path>& paths,
                                                    const std::vector<std::filesystem::path>& excluding);
 
-// Removes each item in turn. `deleted` counts the items removed whole; every other item is named
-// in `failed` by its last path component, including a folder that was only partly removed.
+// What an entries kind's finder finds now, less what a clean would not touch: items outside its
+// roots and mount points.
+std::vector<std::filesystem::path> entriesTargets(const EntriesKind& kind);
+
+// Removes each item in turn, reaching it from "/" without following any link on the way.
+// `deleted` counts the items removed whole; every other item is named in `failed` by its last
+// path component, including a folder that was only partly removed, and in `failures` in full.
 CleanOutcome deleteAll(const std::vector<std::filesystem::path>& urls);
 
 // Removes one item (a folder with everything inside it) permanently, never following a link.
 // Throws std::filesystem::filesystem_error with the first error met; what could go is gone.
 void removeItem(const std::filesystem::path& url);
 
-// The items cleaning `kind` would remove now: the targets of its folders, or what its finder
-// finds. None for a kind cleaned by its own closure.
+// The items cleaning `kind` would remove now: the targets of its folders, what its finder finds,
+// or what its own closure lists. None for a kind cleaned by its own closure that lists nothing.
 std::optional<std::vector<std::filesystem::path>> cleanTargets(const CleanKind& kind);
 
 // Cleans what a category's kind names; failures are reported in the outcome, never thrown.

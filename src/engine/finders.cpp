@@ -93,7 +93,10 @@ void appendContents(int base, const fs::path& basePath, const fs::path& relative
     for (const DirectoryEntry& e : entries) found.push_back(folder / e.name);
 }
 
-void searchProjects(int folderFd, const fs::path& folder, int depth, std::vector<fs::path>& found) {
+// The search stays on the mount of its root: a file system mounted inside a project folder holds
+// someone else's files.
+void searchProjects(int folderFd, const fs::path& folder, int depth, const platform::EntryStat& root,
+                    std::vector<fs::path>& found) {
     std::vector<DirectoryEntry> entries;
     if (!platform::readDirectory(folderFd, entries)) return;
     const bool buildMarked =
@@ -110,7 +113,9 @@ void searchProjects(int folderFd, const fs::path& folder, int depth, std::vector
         // The name test comes first, so .venv and .build are found although hidden folders are never entered.
         if (e.name.starts_with('.') || e.name == "Library" || depth == kMaxProjectDepth) continue;
         FileDescriptor child = platform::openDirectoryAt(folderFd, e.name.c_str());
-        if (child.valid()) searchProjects(child.get(), folder / e.name, depth + 1, found);
+        platform::EntryStat st;
+        if (child.valid() && platform::statEntry(child.get(), "", st) && platform::sameMount(st, root))
+            searchProjects(child.get(), folder / e.name, depth + 1, root, found);
     }
 }
 
@@ -131,7 +136,8 @@ std::vector<fs::path> projectBuildFolders(const fs::path& home) {
     if (!homeFd.valid()) return found;
     for (std::string_view root : kProjectRoots) {
         FileDescriptor fd = openBelow(homeFd.get(), root);
-        if (fd.valid()) searchProjects(fd.get(), home / root, 1, found);
+        platform::EntryStat st;
+        if (fd.valid() && platform::statEntry(fd.get(), "", st)) searchProjects(fd.get(), home / root, 1, st, found);
     }
     return found;
 }

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 
 #include <string>
+#include <system_error>
 
+#include "engine/delete.h"
 #include "engine/exclusions.h"
 #include "engine/paths.h"
 #include "engine/tree_walk.h"
@@ -33,22 +35,24 @@ namespace {
 
 class MeasureVisitor final : public TreeVisitor {
 public:
-    MeasureVisitor(const Exclusions& exclusions, Measurement& total) : exclusions_(exclusions), total_(total) {}
+    MeasureVisitor(const Exclusions& exclusions, const platform::EntryStat& root, Measurement& total)
+        : exclusions_(exclusions), root_(root), total_(total) {}
 
     bool enterDirectory(int, std::string_view parentPath, const std::string& name) override {
         return !skipped(parentPath, name);
     }
 
     void visitEntry(int parent, std::string_view parentPath, const std::string& name,
-                    const struct stat* known) override {
+                    const platform::EntryStat* known) override {
         if (skipped(parentPath, name)) return;
-        struct stat st;
+        platform::EntryStat st;
         if (known == nullptr) {
-            if (!platform::statAt(parent, name.c_str(), st)) return;  // vanished or unreadable
+            if (!platform::statEntry(parent, name.c_str(), st)) return;  // vanished or unreadable
             known = &st;
         }
+        if (!platform::sameMount(*known, root_)) return;  // a file bind-mounted here stays, so it is not counted
         total_.items += 1;
-        total_.bytes += platform::allocatedSize(*known);
+        total_.bytes += known->allocated();
     }
 
 private:
@@ -57,29 +61,53 @@ private:
     }
 
     const Exclusions& exclusions_;
+    platform::EntryStat root_;
     Measurement& total_;
 };
+
+// Folders below `roots`; with `foldersOnly`, a root that is not a folder (a file, or a link to
+// anything) counts for nothing, since cleaning empties folders and leaves such a root alone.
+Measurement walkRoots(const std::vector<std::filesystem::path>& roots,
+                      const std::vector<std::filesystem::path>& excluding, bool foldersOnly) {
+    const Exclusions exclusions(excluding);
+    Measurement total;
+    auto fail = [&](int error) {
+        if (!total.failure) total.failure = std::generic_category().message(error);
+    };
+    for (const auto& root : roots) {
+        platform::EntryStat st;
+        if (!platform::statEntry(AT_FDCWD, root.c_str(), st)) {
+            if (platform::isResourceError(errno)) fail(errno);
+            continue;
+        }
+        if (!st.isDirectory()) {
+            if (foldersOnly) continue;
+            total.items += 1;
+            total.bytes += st.allocated();
+            continue;
+        }
+        platform::FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, root.c_str());
+        platform::EntryStat opened;
+        if (!fd.valid() || !platform::statEntry(fd.get(), "", opened)) {
+            if (platform::isResourceError(errno)) fail(errno);
+            continue;
+        }
+        MeasureVisitor visitor(exclusions, opened, total);
+        if (const int error = walkTree(std::move(fd), standardizedPath(root), visitor)) fail(error);
+    }
+    return total;
+}
 
 }  // namespace
 
 Measurement measure(const std::vector<std::filesystem::path>& paths,
                     const std::vector<std::filesystem::path>& excluding) {
-    const Exclusions exclusions(excluding);
-    Measurement total;
-    for (const auto& root : paths) {
-        struct stat st;
-        if (!platform::statAt(AT_FDCWD, root.c_str(), st)) continue;
-        if (!S_ISDIR(st.st_mode)) {
-            total.items += 1;
-            total.bytes += platform::allocatedSize(st);
-            continue;
-        }
-        platform::FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, root.c_str());
-        if (!fd.valid()) continue;
-        MeasureVisitor visitor(exclusions, total);
-        walkTree(std::move(fd), standardizedPath(root), visitor);
-    }
-    return total;
+    return walkRoots(paths, excluding, false);
+}
+
+Measurement measureContents(const std::vector<std::filesystem::path>& paths,
+                            const std::vector<std::filesystem::path>& excluding) {
+    return walkRoots(paths, excluding, true);
 }
 
 Measurement measureCategory(const CleanCategory& category) {
@@ -87,11 +115,12 @@ Measurement measureCategory(const CleanCategory& category) {
         [](const auto& kind) -> Measurement {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, ContentsKind>) {
-                return measure(kind.paths, kind.excluding);
+                return measureContents(kind.paths, kind.excluding);
             } else if constexpr (std::is_same_v<Kind, EntriesKind>) {
-                const std::vector<std::filesystem::path> found =
-                    kind.find ? kind.find() : std::vector<std::filesystem::path>{};
-                return {measure(found, {}).bytes, static_cast<std::int64_t>(found.size())};
+                const std::vector<std::filesystem::path> found = entriesTargets(kind);
+                Measurement walked = measure(found, {});
+                walked.items = static_cast<std::int64_t>(found.size());
+                return walked;
             } else {
                 return kind.measure ? kind.measure() : Measurement{};
             }

@@ -18,7 +18,12 @@ const std::unordered_set<std::string_view>& protectedNames();
 Measurement measure(const std::vector<std::filesystem::path>& paths,
                     const std::vector<std::filesystem::path>& excluding);
 
-// What a scan reports for a category, by its kind.
+// The same for the folders of a contents kind: a root that is not a folder counts for nothing.
+Measurement measureContents(const std::vector<std::filesystem::path>& paths,
+                            const std::vector<std::filesystem::path>& excluding);
+
+// What a scan reports for a category, by its kind. A walk that ran out of descriptors or memory
+// carries the reason in `failure`.
 Measurement measureCategory(const CleanCategory& category);
 
 }  // namespace vastrel::Scanner

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
+#include <unordered_set>
 
+#include "engine/measure.h"
 #include "engine/tree_walk.h"
 
 namespace vastrel {
@@ -17,38 +20,37 @@ int unlinkEntry(int parent, const char* name) {
     return errno;
 }
 
-// Removes an emptied folder, or what took its place since it was listed.
-int removeFolder(int parent, const char* name) {
-    if (::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT) return 0;
-    if (errno == ENOTDIR) return unlinkEntry(parent, name);
-    return errno;
-}
-
 class RemoveVisitor final : public TreeVisitor {
 public:
-    explicit RemoveVisitor(dev_t device) : device_(device) {}
+    RemoveVisitor(std::string itemPath, const platform::EntryStat& item) : itemPath_(std::move(itemPath)), item_(item) {}
 
-    bool enterDirectory(int parent, std::string_view, const std::string& name) override {
-        struct stat st;
-        if (!platform::statAt(parent, name.c_str(), st)) return false;  // already gone
-        if (!S_ISDIR(st.st_mode)) {
-            note(unlinkEntry(parent, name.c_str()));
-            return false;
-        }
-        if (st.st_dev != device_) {
-            note(EXDEV);  // a mount point: its file system is not ours to empty
-            return false;
-        }
-        return true;
+    bool enterDirectory(int, std::string_view parentPath, const std::string& name) override {
+        if (!Scanner::protectedNames().contains(name)) return true;
+        keep(parentPath);
+        return false;
     }
 
-    void visitEntry(int parent, std::string_view, const std::string& name, const struct stat*) override {
-        note(unlinkEntry(parent, name.c_str()));
+    void visitEntry(int parent, std::string_view parentPath, const std::string& name,
+                    const platform::EntryStat*) override {
+        if (Scanner::protectedNames().contains(name)) return keep(parentPath);
+        const int error = unlinkEntry(parent, name.c_str());
+        // A file bind-mounted here cannot be unlinked; like a mounted folder, it is not ours.
+        platform::EntryStat st;
+        if (error == EBUSY && platform::statEntry(parent, name.c_str(), st) && !platform::sameMount(st, item_))
+            return keep(parentPath);
+        note(error);
     }
 
-    void leaveDirectory(int parent, const std::string& name, bool) override {
+    void otherMount(int, std::string_view parentPath, const std::string&) override { keep(parentPath); }
+
+    void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, bool) override {
         // Without its holder the folder cannot be reached safely any more; it stays.
-        note(parent < 0 ? ESTALE : removeFolder(parent, name.c_str()));
+        if (parent < 0) return note(ESTALE);
+        if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) return;
+        if (errno == ENOTDIR) return note(unlinkEntry(parent, name.c_str()));  // swapped for a file or link
+        const int error = errno;
+        if ((error == ENOTEMPTY || error == EEXIST) && !kept_.empty() && holdsKept(parentPath, name)) return;
+        note(error);
     }
 
     void note(int error) {
@@ -57,32 +59,75 @@ public:
     int error() const { return error_; }
 
 private:
-    dev_t device_;
+    // Marks the folder at `folder` and every folder above it up to the item as holding kept entries.
+    void keep(std::string_view folder) {
+        std::string path(folder);
+        while (path.size() >= itemPath_.size() && kept_.insert(path).second) {
+            const size_t slash = path.rfind('/');
+            if (slash == std::string::npos || path.size() == itemPath_.size()) break;
+            path.resize(slash);
+        }
+    }
+
+    bool holdsKept(std::string_view parentPath, const std::string& name) const {
+        std::string path(parentPath);
+        path += '/';
+        path += name;
+        return kept_.contains(path);
+    }
+
+    std::string itemPath_;
+    platform::EntryStat item_;
+    std::unordered_set<std::string> kept_;
     int error_ = 0;
 };
 
 }  // namespace
 
-int removeEntryAt(int parent, std::string_view parentPath, const std::string& name) {
-    struct stat st, holder;
-    if (!platform::statAt(parent, name.c_str(), st)) return errno;
-    if (!S_ISDIR(st.st_mode)) return ::unlinkat(parent, name.c_str(), 0) == 0 ? 0 : errno;
-    if (::fstat(parent, &holder) != 0) return errno;
-    if (st.st_dev != holder.st_dev) return EXDEV;
+int removeEntryAt(int parent, std::string_view parentPath, const std::string& name,
+                  const platform::EntryStat* expected) {
+    if (Scanner::protectedNames().contains(name)) return 0;
+    platform::EntryStat st, holder;
+    if (!platform::statEntry(parent, name.c_str(), st)) return errno;
+    if (expected && !st.sameFile(*expected)) return kChangedSinceListed;
+    if (!platform::statEntry(parent, "", holder)) return errno;
+    if (!platform::sameMount(st, holder)) return EXDEV;
+    if (!st.isDirectory()) return ::unlinkat(parent, name.c_str(), 0) == 0 ? 0 : errno;
 
     platform::FileDescriptor folder = platform::openDirectoryAt(parent, name.c_str());
+    platform::EntryStat opened;
     if (!folder.valid()) {
-        if (errno == ELOOP || errno == ENOTDIR) return unlinkEntry(parent, name.c_str());  // swapped for a link
+        if (errno == ELOOP || errno == ENOTDIR) return kChangedSinceListed;  // swapped for a link or file
         const int openError = errno;
         return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : openError;
     }
-    RemoveVisitor visitor(st.st_dev);
-    std::string path(parentPath);
+    if (!platform::statEntry(folder.get(), "", opened)) return errno;
+    if (!opened.sameFile(st) || !platform::sameMount(opened, holder)) return kChangedSinceListed;
+    std::string path(parentPath == "/" ? "" : parentPath);
     path += '/';
     path += name;
-    walkTree(std::move(folder), std::move(path), visitor);
-    visitor.leaveDirectory(parent, name, true);
+    RemoveVisitor visitor(path, opened);
+    const int walkError = walkTree(std::move(folder), path, visitor);
+    if (walkError != 0) return walkError;
+    visitor.leaveDirectory(parent, parentPath == "/" ? "" : parentPath, name, true);
     return visitor.error();
+}
+
+std::string removalReason(int error) {
+    switch (error) {
+        case kChangedSinceListed:
+            return "changed since it was listed";
+        case kOutsideRoots:
+            return "outside the folders this category may clean";
+        case ELOOP:
+            return "reached through a symbolic link";
+        case EXDEV:
+            return "on another mount";
+        case ESTALE:
+            return "moved while it was being removed";
+        default:
+            return std::generic_category().message(error);
+    }
 }
 
 }  // namespace vastrel

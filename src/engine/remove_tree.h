@@ -3,13 +3,25 @@
 #include <string>
 #include <string_view>
 
+#include "platform/directory.h"
+
 namespace vastrel {
+
+// Errors of our own, beside errno values, for why an item stayed.
+inline constexpr int kChangedSinceListed = -1;  // another entry now has the listed item's name
+inline constexpr int kOutsideRoots = -2;        // not inside the folders it may be reached from
 
 // Removes the entry `name` of the open folder `parent`, with everything inside it when it is a
 // folder. Links are removed, never followed; folders are opened relative to their parent, so a
-// folder swapped for a link meanwhile cannot redirect the removal. Another file system mounted
-// below the entry (or at it) is never entered and is left in place.
-// Returns 0, or the errno of the first failure; whatever could be removed is removed.
-int removeEntryAt(int parent, std::string_view parentPath, const std::string& name);
+// folder swapped for a link meanwhile cannot redirect the removal. Nothing on another mount is
+// entered, and protected names are kept at every depth; the folders holding what was kept stay
+// without that counting as a failure. With `expected`, an entry that is no longer that file is
+// left alone. Returns 0, or the first failure (an errno value or one of the errors above);
+// whatever could be removed is removed.
+int removeEntryAt(int parent, std::string_view parentPath, const std::string& name,
+                  const platform::EntryStat* expected = nullptr);
+
+// A short reason for a failure returned by removeEntryAt or by opening the way to an item.
+std::string removalReason(int error);
 
 }  // namespace vastrel

@@ -1,115 +1,198 @@
 #include "engine/tree_walk.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace vastrel {
 
 namespace {
 
-// Descriptors held open along the current branch; deeper branches close the ones nearest the root
-// and reopen them through ".." on the way back up.
+// Descriptors one walk may hold open along its branch; deeper branches close the ones nearest the
+// root and reopen them through ".." on the way back up. Walks at the same time share what the
+// process may open, keeping some back for everything else.
 constexpr size_t kMaxOpenFolders = 48;
+constexpr rlim_t kReservedDescriptors = 16;
+std::atomic<int> walksRunning{0};
+
+// What the process may open for walks, read once per walk.
+rlim_t usableDescriptors() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return RLIM_INFINITY;
+    return limit.rlim_cur > kReservedDescriptors ? limit.rlim_cur - kReservedDescriptors : 0;
+}
+
+// This walk's share now: walks that start later shrink the share of those already running.
+size_t openFolderShare(rlim_t usable) {
+    if (usable == RLIM_INFINITY) return kMaxOpenFolders;
+    const auto walks = rlim_t(std::max(1, walksRunning.load(std::memory_order_relaxed)));
+    return std::clamp<size_t>(size_t(usable / walks), 2, kMaxOpenFolders);
+}
+
+struct WalkCount {
+    WalkCount() { walksRunning.fetch_add(1, std::memory_order_relaxed); }
+    ~WalkCount() { walksRunning.fetch_sub(1, std::memory_order_relaxed); }
+};
+
+// When every descriptor is taken, other walks may give some back shortly.
+constexpr int kDescriptorRetries = 500;
+constexpr auto kDescriptorPause = std::chrono::milliseconds(2);
 
 struct Frame {
     platform::FileDescriptor fd;
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool identified = false;
+    platform::EntryStat self;
     std::vector<std::string> subfolders;
     size_t next = 0;
     size_t pathLength = 0;
     bool complete = true;
 };
 
-void listFrame(Frame& frame, std::string_view path, TreeVisitor& visitor) {
+class Walk {
+public:
+    Walk(TreeVisitor& visitor, std::string path) : visitor_(visitor), path_(std::move(path)) {}
+
+    int run(platform::FileDescriptor root);
+
+private:
+    void list(Frame& frame);
+    bool descend(Frame& frame);
+    void ascend(size_t top);
+    platform::FileDescriptor openChild(int parent, const char* name);
+    bool reopen(Frame& frame, int child);
+    bool closeOldest();
+
+    TreeVisitor& visitor_;
+    std::string path_;
+    std::vector<Frame> stack_;
+    size_t firstOpen_ = 0;
+    rlim_t usable_ = RLIM_INFINITY;
+    int error_ = 0;
+};
+
+void Walk::list(Frame& frame) {
     std::vector<platform::DirectoryEntry> entries;
     frame.complete = platform::readDirectory(frame.fd.get(), entries);
+    if (!frame.complete && platform::isResourceError(errno)) error_ = errno;
     const int fd = frame.fd.get();
+    path_.resize(frame.pathLength);
     for (platform::DirectoryEntry& e : entries) {
-        struct stat st;
-        const struct stat* known = nullptr;
+        platform::EntryStat st;
+        const platform::EntryStat* known = nullptr;
         bool folder = e.type == platform::EntryType::directory;
         if (e.type == platform::EntryType::unknown) {
-            if (!platform::statAt(fd, e.name.c_str(), st)) continue;  // vanished
+            if (!platform::statEntry(fd, e.name.c_str(), st)) continue;  // vanished
             known = &st;
-            folder = S_ISDIR(st.st_mode);
+            folder = st.isDirectory();
         }
         if (folder) {
-            if (visitor.enterDirectory(fd, path, e.name)) frame.subfolders.push_back(std::move(e.name));
+            if (visitor_.enterDirectory(fd, path_, e.name)) frame.subfolders.push_back(std::move(e.name));
         } else {
-            visitor.visitEntry(fd, path, e.name, known);
+            visitor_.visitEntry(fd, path_, e.name, known);
         }
+    }
+}
+
+bool Walk::closeOldest() {
+    if (stack_.size() - firstOpen_ <= 1) return false;
+    stack_[firstOpen_++].fd.reset();
+    return true;
+}
+
+// Out of descriptors, the walk first gives up its own oldest ones, then waits for other walks.
+platform::FileDescriptor Walk::openChild(int parent, const char* name) {
+    for (int attempt = 0;; ++attempt) {
+        platform::FileDescriptor fd = platform::openDirectoryAt(parent, name);
+        if (fd.valid() || !platform::isResourceError(errno)) return fd;
+        if (closeOldest()) continue;
+        if (errno == ENOMEM || attempt == kDescriptorRetries) {
+            error_ = errno;
+            return fd;
+        }
+        std::this_thread::sleep_for(kDescriptorPause);
     }
 }
 
 // Reopens a frame whose descriptor was closed, through ".." of its child, and checks that it is
 // still the same folder; a folder moved meanwhile is abandoned rather than walked in the wrong place.
-bool reopen(Frame& frame, int child) {
-    platform::FileDescriptor fd = platform::openDirectoryAt(child, "..");
-    struct stat st;
-    if (!frame.identified || !fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_dev != frame.device ||
-        st.st_ino != frame.inode)
-        return false;
+bool Walk::reopen(Frame& frame, int child) {
+    platform::FileDescriptor fd = openChild(child, "..");
+    platform::EntryStat st;
+    if (!fd.valid() || !platform::statEntry(fd.get(), "", st) || !st.sameFile(frame.self)) return false;
     frame.fd = std::move(fd);
     return true;
 }
 
+bool Walk::descend(Frame& frame) {
+    if (!frame.fd.valid() || frame.next >= frame.subfolders.size()) return false;
+    const std::string& name = frame.subfolders[frame.next++];
+    const int parent = frame.fd.get();
+    path_.resize(frame.pathLength);
+    platform::FileDescriptor child = openChild(parent, name.c_str());
+    platform::EntryStat st;
+    if (!child.valid() || !platform::statEntry(child.get(), "", st)) {
+        if (error_ == 0) visitor_.leaveDirectory(parent, path_, name, false);
+        return true;
+    }
+    if (!platform::sameMount(st, stack_.front().self)) {
+        visitor_.otherMount(parent, path_, name);
+        return true;
+    }
+    path_ += '/';
+    path_ += name;
+    Frame& pushed = stack_.emplace_back();
+    pushed.fd = std::move(child);
+    pushed.self = st;
+    pushed.pathLength = path_.size();
+    while (stack_.size() - firstOpen_ > openFolderShare(usable_) && closeOldest()) {
+    }
+    list(stack_.back());
+    return true;
+}
+
+// This folder is done (or abandoned): return to its parent.
+void Walk::ascend(size_t top) {
+    Frame done = std::move(stack_[top]);
+    stack_.pop_back();
+    if (stack_.empty()) return;
+    Frame& parent = stack_.back();
+    std::string name = std::move(parent.subfolders[parent.next - 1]);
+    if (top - 1 < firstOpen_) {
+        firstOpen_ = top - 1;
+        if (!done.fd.valid() || !reopen(parent, done.fd.get())) {
+            parent.subfolders.clear();
+            parent.next = 0;
+            parent.complete = false;
+        }
+    }
+    done.fd.reset();
+    path_.resize(parent.pathLength);
+    visitor_.leaveDirectory(parent.fd.get(), path_, name, done.complete);
+}
+
+int Walk::run(platform::FileDescriptor root) {
+    WalkCount counted;
+    usable_ = usableDescriptors();
+    Frame& first = stack_.emplace_back();
+    first.fd = std::move(root);
+    if (!platform::statEntry(first.fd.get(), "", first.self)) return platform::isResourceError(errno) ? errno : 0;
+    first.pathLength = path_.size();
+    list(first);
+    while (!stack_.empty() && error_ == 0) {
+        const size_t top = stack_.size() - 1;
+        if (!descend(stack_[top])) ascend(top);
+    }
+    return error_;
+}
+
 }  // namespace
 
-void walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor) {
+int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor) {
     if (rootPath == "/") rootPath.clear();  // children are then "/name", not "//name"
-    std::string path = std::move(rootPath);
-    std::vector<Frame> stack;
-    stack.emplace_back().fd = std::move(root);
-    stack.back().pathLength = path.size();
-    listFrame(stack.back(), path, visitor);
-    size_t firstOpen = 0;
-
-    while (!stack.empty()) {
-        const size_t top = stack.size() - 1;
-        Frame& frame = stack[top];
-        if (frame.fd.valid() && frame.next < frame.subfolders.size()) {
-            const std::string& name = frame.subfolders[frame.next++];
-            platform::FileDescriptor child = platform::openDirectoryAt(frame.fd.get(), name.c_str());
-            if (!child.valid()) {
-                visitor.leaveDirectory(frame.fd.get(), name, false);
-                continue;
-            }
-            path.resize(frame.pathLength);
-            path += '/';
-            path += name;
-            stack.emplace_back().fd = std::move(child);
-            stack.back().pathLength = path.size();
-            if (stack.size() - firstOpen > kMaxOpenFolders) {
-                Frame& oldest = stack[firstOpen++];
-                struct stat st {};
-                oldest.identified = ::fstat(oldest.fd.get(), &st) == 0;
-                oldest.device = st.st_dev;
-                oldest.inode = st.st_ino;
-                oldest.fd.reset();
-            }
-            path.resize(stack.back().pathLength);
-            listFrame(stack.back(), path, visitor);
-            continue;
-        }
-
-        // This folder is done (or abandoned): return to its parent.
-        Frame done = std::move(frame);
-        stack.pop_back();
-        if (stack.empty()) break;
-        Frame& parent = stack.back();
-        std::string name = std::move(parent.subfolders[parent.next - 1]);
-        if (top - 1 < firstOpen) {
-            firstOpen = top - 1;
-            if (!done.fd.valid() || !reopen(parent, done.fd.get())) {
-                parent.subfolders.clear();
-                parent.next = 0;
-                parent.complete = false;
-            }
-        }
-        done.fd.reset();
-        visitor.leaveDirectory(parent.fd.get(), name, done.complete);
-    }
+    return Walk(visitor, std::move(rootPath)).run(std::move(root));
 }
 
 }  // namespace vastrel

@@ -16,19 +16,25 @@ public:
     virtual ~TreeVisitor() = default;
     // A folder below the root; returning false prunes it and everything inside it.
     virtual bool enterDirectory(int parent, std::string_view parentPath, const std::string& name) = 0;
-    // Any other entry. `st` is its lstat when the walk already had to read it, else null.
+    // Any other entry. `st` is its statx when the walk already had to read it, else null.
     virtual void visitEntry(int parent, std::string_view parentPath, const std::string& name,
-                            const struct stat* st) = 0;
+                            const platform::EntryStat* st) = 0;
     // After a folder's contents were visited. `complete` is false when the folder could not be opened
     // or listed in full. `parent` is -1 when the holding folder could not be reopened.
-    virtual void leaveDirectory(int parent, const std::string& name, bool complete) {
-        (void)parent, (void)name, (void)complete;
+    virtual void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, bool complete) {
+        (void)parent, (void)parentPath, (void)name, (void)complete;
+    }
+    // A folder that is another mount (a mounted file system or a bind mount); it is not entered.
+    virtual void otherMount(int parent, std::string_view parentPath, const std::string& name) {
+        (void)parent, (void)parentPath, (void)name;
     }
 };
 
-// Walks everything below the open folder `root` without recursion and without following links.
-// Folders are opened relative to their parent; only a bounded number of descriptors stay open,
-// however deep the tree. `rootPath` is the standardised path of `root`.
-void walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor);
+// Walks everything below the open folder `root` without recursion, without following links and
+// without entering another mount. Folders are opened relative to their parent; walks running at
+// the same time share the process's descriptors, and each holds only its share open, however
+// deep the tree. `rootPath` is the standardised path of `root`.
+// Returns 0, or the error (no descriptors or memory left) that cut the walk short.
+int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor);
 
 }  // namespace vastrel

@@ -169,7 +169,7 @@ CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path&
 }
 
 CleanCategory finderCategory(const FinderRecord& r, const std::filesystem::path& home) {
-    return category(r, EntriesKind{underHome(home, r.reveal), [home, find = r.find] { return find(home); }});
+    return category(r, EntriesKind{underHome(home, r.reveal), [home, find = r.find] { return find(home); }, {home}});
 }
 
 CleanCategory simulatorCategory(const SimulatorRecord& r, const std::filesystem::path& home,

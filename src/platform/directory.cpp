@@ -3,7 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
 
 #include <cerrno>
 #include <cstddef>
@@ -77,6 +81,71 @@ bool readDirectory(int fd, std::vector<DirectoryEntry>& entries) {
 
 bool statAt(int parent, const char* name, struct stat& st) {
     return ::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool statEntry(int parent, const char* name, EntryStat& st) {
+    struct statx sx;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC | (*name == '\0' ? AT_EMPTY_PATH : 0);
+    if (::statx(parent, name, flags, STATX_TYPE | STATX_INO | STATX_BLOCKS | STATX_MNT_ID, &sx) != 0) return false;
+    st.mode = sx.stx_mode;
+    st.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st.inode = sx.stx_ino;
+    st.blocks = static_cast<std::int64_t>(sx.stx_blocks);
+    st.hasMount = (sx.stx_mask & STATX_MNT_ID) != 0;
+    st.mount = st.hasMount ? sx.stx_mnt_id : 0;
+    return true;
+}
+
+bool sameMount(const EntryStat& a, const EntryStat& b) {
+    if (a.device != b.device) return false;
+    return !(a.hasMount && b.hasMount) || a.mount == b.mount;
+}
+
+namespace {
+
+struct OpenHow {
+    std::uint64_t flags;
+    std::uint64_t mode;
+    std::uint64_t resolve;
+};
+constexpr std::uint64_t kResolveNoMagicLinks = 0x02;
+constexpr std::uint64_t kResolveNoSymlinks = 0x04;
+constexpr std::uint64_t kResolveBeneath = 0x08;
+
+// Kernels before 5.6 have no openat2; there each component is opened on its own.
+std::atomic<bool> openat2Missing{false};
+
+FileDescriptor openComponentwise(int root, const std::string& relative) {
+    FileDescriptor fd(::fcntl(root, F_DUPFD_CLOEXEC, 0));
+    for (size_t start = 0; fd.valid() && start < relative.size();) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos) end = relative.size();
+        const std::string component = relative.substr(start, end - start);
+        if (component == "..") {
+            errno = EXDEV;
+            return FileDescriptor();
+        }
+        if (!component.empty() && component != ".") fd = openDirectoryAt(fd.get(), component.c_str());
+        start = end + 1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+FileDescriptor openBeneath(int root, const std::string& relative) {
+    if (relative.empty()) return FileDescriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0));
+    if (!openat2Missing.load(std::memory_order_relaxed)) {
+        const OpenHow how{O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0,
+                          kResolveBeneath | kResolveNoSymlinks | kResolveNoMagicLinks};
+        long fd;
+        do {
+            fd = ::syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != ENOSYS) return FileDescriptor(int(fd));
+        openat2Missing = true;
+    }
+    return openComponentwise(root, relative);
 }
 
 }  // namespace vastrel::platform

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,5 +50,35 @@ bool statAt(int parent, const char* name, struct stat& st);
 
 // Allocated bytes on disk, as the file system's block count reports them.
 inline std::int64_t allocatedSize(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
+
+// What an entry is and where it lives. A bind mount keeps the device number, so the mount id is
+// what tells two mounts of one file system apart; without it only the device is compared.
+struct EntryStat {
+    mode_t mode = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t blocks = 0;  // 512-byte units
+    std::uint64_t mount = 0;
+    bool hasMount = false;
+
+    bool isDirectory() const { return S_ISDIR(mode); }
+    std::int64_t allocated() const { return blocks * 512; }
+    bool sameFile(const EntryStat& other) const { return device == other.device && inode == other.inode; }
+};
+
+// statx without following a link; an empty `name` reads the open `parent` itself.
+bool statEntry(int parent, const char* name, EntryStat& st);
+
+// Whether two entries lie on the same mount.
+bool sameMount(const EntryStat& a, const EntryStat& b);
+
+// Opens the folder `relative` (no leading slash, no "..") below the open folder `root`, refusing
+// a symbolic link in any component and any path leading out of `root`. An empty `relative`
+// opens `root` again. Invalid, with errno set, when that cannot be done.
+FileDescriptor openBeneath(int root, const std::string& relative);
+
+// Whether `error` means the system ran out of descriptors or memory, rather than that one
+// entry could not be read.
+inline bool isResourceError(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
 
 }  // namespace vastrel::platform

@@ -52,21 +52,23 @@ CleanKind externalTrashKind(const DeepCleanFolders& f, const AdminRunner&) {
 
 CleanKind userTempKind(const DeepCleanFolders& f, const AdminRunner&) {
     // Other users share this folder here, so only the user's own items are candidates.
-    return EntriesKind{{f.userTempFolder}, [f] { return oldItems(f.userTempFolder, 1, f.user); }};
+    return EntriesKind{{f.userTempFolder}, [f] { return oldItems(f.userTempFolder, 1, f.user); }, {f.userTempFolder}};
 }
 
 CleanKind systemCachesKind(const DeepCleanFolders& f, const AdminRunner& admin) {
     const std::vector<fs::path> caches{f.systemCaches};
-    return CustomKind{caches, [caches] { return Scanner::measure(caches, {}); },
+    return CustomKind{caches, [caches] { return Scanner::measureContents(caches, {}); },
                       [caches, admin, staging = f.userTempFolder] {
                           return adminDelete(Scanner::contentsTargets(caches, {}), caches, admin, staging);
-                      }};
+                      },
+                      [caches] { return Scanner::contentsTargets(caches, {}); }};
 }
 
 CleanKind systemLogsKind(const DeepCleanFolders& f, const AdminRunner& admin) {
     const std::vector<fs::path> roots{f.systemLogs, f.logFolder};
     return CustomKind{roots, [f] { return Scanner::measure(systemLogItems(f), {}); },
-                      [f, roots, admin] { return adminDelete(systemLogItems(f), roots, admin, f.userTempFolder); }};
+                      [f, roots, admin] { return adminDelete(systemLogItems(f), roots, admin, f.userTempFolder); },
+                      [f] { return systemLogItems(f); }};
 }
 
 CleanKind snapshotsKind(const DeepCleanFolders& f, const AdminRunner& admin) {

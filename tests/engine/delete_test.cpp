@@ -126,7 +126,14 @@ TEST_P(DeleteAll, CountsWholeItemsAndNamesTheRest) {
     const DeleteCase& c = GetParam();
     TempDir dir;
     test::buildTree(dir.path(), c.tree);
-    EXPECT_EQ(Scanner::deleteAll(test::under(dir.path(), c.urls)), c.outcome);
+    const CleanOutcome outcome = Scanner::deleteAll(test::under(dir.path(), c.urls));
+    EXPECT_EQ(outcome.deleted, c.outcome.deleted);
+    EXPECT_EQ(outcome.failed, c.outcome.failed);
+    // Every item that stayed is reported in full with why; here they were all missing.
+    std::vector<CleanFailure> expected;
+    for (const std::string& name : c.outcome.failed)
+        expected.push_back({(dir / ("A/" + name)).string(), "No such file or directory"});
+    EXPECT_EQ(outcome.failures, expected);
     EXPECT_EQ(keys(test::snapshot(dir.path())), c.left);
 }
 
@@ -180,7 +187,8 @@ TEST(CleanKind, EntriesAreLookedForAgainAtCleanTime) {
             return calls == 1 ? test::under(dir.path(), {"A/a"}) : test::under(dir.path(), {"A/b", "A/gone"});
         }};
     (void)kind.find();  // what a scan saw
-    EXPECT_EQ(Scanner::cleanKind(kind), (CleanOutcome{1, {"gone"}}));
+    EXPECT_EQ(Scanner::cleanKind(kind),
+              (CleanOutcome{1, {"gone"}, {{(dir / "A/gone").string(), "No such file or directory"}}}));
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(keys(test::snapshot(dir.path())), (std::set<std::string>{"A", "A/a", "A/c"}));
 }

@@ -67,7 +67,9 @@ TEST(DeletionSafety, FolderSwappedForALinkAfterListingFailsInsteadOfRedirecting)
 
     CleanOutcome outcome = Scanner::deleteAll(targets);
     std::sort(outcome.failed.begin(), outcome.failed.end());
-    EXPECT_EQ(outcome, (CleanOutcome{0, {"file", "precious"}}));
+    EXPECT_EQ(outcome.deleted, 0);
+    EXPECT_EQ(outcome.failed, (std::vector<std::string>{"file", "precious"}));
+    for (const CleanFailure& f : outcome.failures) EXPECT_EQ(f.reason, "reached through a symbolic link") << f.path;
     EXPECT_EQ(test::snapshot(dir / "outside"), outside);
 }
 
@@ -199,7 +201,8 @@ TEST(DeletionSafety, MountedFileSystemsBelowATargetAreNotEntered) {
         return text;
     });
     if (result == "skip") GTEST_SKIP() << "mounting is not permitted here";
-    EXPECT_EQ(result, "1 mnt outer + + - -");
+    // T/mnt is no target at all; T/outer goes but for the mount point, which stays on purpose.
+    EXPECT_EQ(result, "2 + + - -");
 }
 
 }  // namespace

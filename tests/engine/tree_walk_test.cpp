@@ -35,9 +35,9 @@ public:
         return true;
     }
 
-    void visitEntry(int, std::string_view, const std::string&, const struct stat*) override { ++files; }
+    void visitEntry(int, std::string_view, const std::string&, const platform::EntryStat*) override { ++files; }
 
-    void leaveDirectory(int parent, const std::string& name, bool) override {
+    void leaveDirectory(int parent, std::string_view, const std::string& name, bool) override {
         if (parent < 0) {
             ++abandoned;
             return;

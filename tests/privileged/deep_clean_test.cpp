@@ -230,17 +230,21 @@ TEST(OldItems, DaysSetTheCutoff) {
         EXPECT_EQ(sorted(test::relativePaths(dir.path(), oldItems(dir.path(), c.days))), c.found) << c.days;
 }
 
-TEST(OldItems, OnlyTheEntrysOwnDateCountsAndLinksAndLaunchdStay) {
+// A folder an app made days ago and still writes into is in use: it is old only when it and
+// everything inside it, at any depth, were last changed before the cutoff.
+TEST(OldItems, AFolderIsOldOnlyWhenEverythingInsideIsAndLinksAndLaunchdStay) {
     TempDir dir;
     test::buildTree(dir.path(),
-                    {"f oldfolder/fresh 10", "f newfolder/ancient 10", "f com.apple.launchd.Xy12/Listeners 0",
+                    {"f busy/fresh 10", "f busydeep/a/b/c/fresh 10", "f busydeep/a/old 10", "f stale/a/b/old 10",
+                     "d stale/empty", "f newfolder/ancient 10", "f com.apple.launchd.Xy12/Listeners 0",
                      "f target 10", "l target oldlink", "l /nonexistent deadlink"});
-    for (const char* old :
-         {"newfolder/ancient", "oldfolder", "com.apple.launchd.Xy12", "target", "oldlink", "deadlink"})
-        setAge(dir / old, 24h * 30);
+    for (const char* old : {"busy", "busydeep/a/b/c", "busydeep/a/b", "busydeep/a/old", "busydeep/a", "busydeep",
+                            "stale/a/b/old", "stale/a/b", "stale/a", "stale/empty", "stale", "newfolder/ancient",
+                            "com.apple.launchd.Xy12", "target", "oldlink", "deadlink"})
+        setAge(dir / old, 24h * 3);
     setAge(dir / "newfolder", 1h);
     EXPECT_EQ(sorted(test::relativePaths(dir.path(), oldItems(dir.path(), 1))),
-              (std::vector<std::string>{"oldfolder", "target"}));
+              (std::vector<std::string>{"stale", "target"}));
 }
 
 TEST(OldItems, MissingFolderHasNone) {
@@ -286,7 +290,8 @@ TEST(OldItems, TemporaryItemsKeepLiveSessionSockets) {
     test::buildTree(dir.path(), {"f tmp/old-folder/file 10", "f tmp/old-file 10", "d tmp/tmux-0"});
     makeSocket(dir / "tmp/tmux-0/default");
     makeSocket(dir / "tmp/agent.42");
-    for (const char* name : {"tmp/old-folder", "tmp/old-file", "tmp/tmux-0", "tmp/agent.42"}) setAge(dir / name, 48h);
+    for (const char* name : {"tmp/old-folder/file", "tmp/old-folder", "tmp/old-file", "tmp/tmux-0", "tmp/agent.42"})
+        setAge(dir / name, 48h);
 
     const EntriesKind temp = std::get<EntriesKind>(byId(deepCategories(folders, noAdmin), "darwintemp").kind);
     EXPECT_EQ(sorted(test::relativePaths(dir.path(), temp.find())),
@@ -522,12 +527,12 @@ TEST(DeleteSnapshots, OneCommandForTheDatedNamesOnly) {
          {dated},
          {std::nullopt, true},
          {"/usr/bin/tmutil deletelocalsnapshots 2024-01-15-123456"},
-         {0, {cancelled}}},
+         {0, {cancelled}, {{"", cancelled}}}},
         {"failed",
          {dated},
          {"tmutil: snapshot busy", true},
          {"/usr/bin/tmutil deletelocalsnapshots 2024-01-15-123456"},
-         {0, {"tmutil: snapshot busy"}}},
+         {0, {"tmutil: snapshot busy"}, {{"", "tmutil: snapshot busy"}}}},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -579,6 +584,10 @@ TEST(DeepCleanAdmin, SystemFoldersAreMeasuredAndCleanedWithinTheirRoots) {
         FakeAdmin admin;
         const CleanCategory category = byId(deepCategories(fixtureFolders(dir), admin.runner()), c.id);
         EXPECT_EQ(Scanner::measureCategory(category).items, c.items) << c.name;
+        // A preview lists what the administrator command will be given.
+        const auto listed = Scanner::cleanTargets(category.kind);
+        ASSERT_TRUE(listed.has_value()) << c.name;
+        EXPECT_EQ(std::int64_t(listed->size()), c.outcome.deleted) << c.name;
         EXPECT_EQ(std::get<CustomKind>(category.kind).clean(), c.outcome) << c.name;
         EXPECT_EQ(admin.commands.size(), c.prompts) << c.name;
     }
