@@ -62,7 +62,8 @@ std::optional<std::string> stringField(const Json& object, const char* key) {
 
 bool isBool(const Json* value, bool expected) { return value != nullptr && value->is_boolean() && *value == expected; }
 
-// Any JSON number as a byte count; one outside the 64-bit range counts as missing.
+// Any JSON number as a byte count; a negative one, or one outside the 64-bit range, counts as missing,
+// so a runtime never takes bytes off the others' sum.
 std::int64_t byteCount(const Json* value) {
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
     if (value == nullptr || !value->is_number()) return 0;
@@ -70,10 +71,10 @@ std::int64_t byteCount(const Json* value) {
         const auto n = value->get<std::uint64_t>();
         return n <= std::uint64_t(kMax) ? std::int64_t(n) : 0;
     }
-    if (value->is_number_integer()) return value->get<std::int64_t>();
+    if (value->is_number_integer()) return std::max<std::int64_t>(value->get<std::int64_t>(), 0);
     const double d = value->get<double>();
     constexpr double kLimit = 9223372036854775808.0;  // 2^63
-    return std::isfinite(d) && d >= -kLimit && d < kLimit ? std::int64_t(d) : 0;
+    return std::isfinite(d) && d >= 0 && d < kLimit ? std::int64_t(d) : 0;
 }
 
 std::string runtimeName(const std::string& platform, const std::string& version) {

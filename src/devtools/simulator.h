@@ -70,7 +70,7 @@ struct ListedRuntime {
 
 // The runtime objects with "deletable" true and both identifiers, in the order printed; nothing unless
 // the text is an object of objects. The name is the platform identifier without "com.apple.platform.",
-// a space and the version; the bytes are "sizeBytes", 0 when it is missing or not a 64-bit count.
+// a space and the version; the bytes are "sizeBytes", 0 when it is missing, negative or past 64 bits.
 std::optional<std::vector<ListedRuntime>> deletableRuntimes(std::string_view runtimeListOutput);
 
 }  // namespace vastrel::Scanner

@@ -86,7 +86,7 @@ Measurement walkRoots(const std::vector<std::filesystem::path>& roots,
             total.bytes += st.allocated();
             continue;
         }
-        platform::FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, root.c_str());
+        platform::FileDescriptor fd = openFolderWaiting(AT_FDCWD, root.c_str());
         platform::EntryStat opened;
         if (!fd.valid() || !platform::statEntry(fd.get(), "", opened)) {
             if (platform::isResourceError(errno)) fail(errno);

@@ -104,15 +104,13 @@ bool Walk::closeOldest() {
 
 // Out of descriptors, the walk first gives up its own oldest ones, then waits for other walks.
 platform::FileDescriptor Walk::openChild(int parent, const char* name) {
-    for (int attempt = 0;; ++attempt) {
+    for (;;) {
         platform::FileDescriptor fd = platform::openDirectoryAt(parent, name);
         if (fd.valid() || !platform::isResourceError(errno)) return fd;
         if (closeOldest()) continue;
-        if (errno == ENOMEM || attempt == kDescriptorRetries) {
-            error_ = errno;
-            return fd;
-        }
-        std::this_thread::sleep_for(kDescriptorPause);
+        fd = openFolderWaiting(parent, name);
+        if (!fd.valid() && platform::isResourceError(errno)) error_ = errno;
+        return fd;
     }
 }
 
@@ -189,6 +187,15 @@ int Walk::run(platform::FileDescriptor root) {
 }
 
 }  // namespace
+
+platform::FileDescriptor openFolderWaiting(int parent, const char* name) {
+    for (int attempt = 0;; ++attempt) {
+        platform::FileDescriptor fd = platform::openDirectoryAt(parent, name);
+        if (fd.valid() || !platform::isResourceError(errno) || errno == ENOMEM || attempt == kDescriptorRetries)
+            return fd;
+        std::this_thread::sleep_for(kDescriptorPause);
+    }
+}
 
 int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor) {
     if (rootPath == "/") rootPath.clear();  // children are then "/name", not "//name"

@@ -37,4 +37,8 @@ public:
 // Returns 0, or the error (no descriptors or memory left) that cut the walk short.
 int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor);
 
+// openDirectoryAt that, when every descriptor is taken, waits a while for walks running at the
+// same time to give some back before it fails.
+platform::FileDescriptor openFolderWaiting(int parent, const char* name);
+
 }  // namespace vastrel

@@ -41,13 +41,23 @@ std::optional<std::string> readFileAt(int folder, const std::string& name) {
     }
 }
 
-struct StatFields {
-    std::string name;
-    pid_t parent = 0;
-};
+// The file the exe link points at.
+std::optional<std::string> executableName(int folder, const std::string& link) {
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlinkat(folder, link.c_str(), target.data(), target.size());
+        if (length < 0) return std::nullopt;
+        if (static_cast<size_t>(length) < target.size()) {
+            target.resize(static_cast<size_t>(length));
+            return executableFileName(target);
+        }
+        target.resize(target.size() * 2);
+    }
+}
 
-// "PID (NAME) STATE PPID ...": the name may itself hold spaces and parentheses, so the fields
-// after it are found from the last ')'.
+}  // namespace
+
+// The name may itself hold spaces and parentheses, so the fields after it are found from the last ')'.
 std::optional<StatFields> parseStat(std::string_view stat) {
     const size_t open = stat.find('(');
     const size_t close = stat.rfind(')');
@@ -63,7 +73,6 @@ std::optional<StatFields> parseStat(std::string_view stat) {
     return StatFields{std::string(stat.substr(open + 1, close - open - 1)), *parent};
 }
 
-// The first of the four ids on the "Uid:" line of /proc/PID/status.
 std::optional<uid_t> parseRealUser(std::string_view status) {
     constexpr std::string_view kKey = "Uid:";
     size_t at = status.starts_with(kKey) ? 0 : status.find("\nUid:");
@@ -73,27 +82,14 @@ std::optional<uid_t> parseRealUser(std::string_view status) {
     return parseNumber<uid_t>(rest.substr(0, rest.find_first_of(" \t\n")));
 }
 
-// The file name the exe link points at. The kernel marks a replaced executable (a browser updated while
-// running) with " (deleted)", which the name does not include.
-std::optional<std::string> executableName(int folder, const std::string& link) {
-    std::string target(256, '\0');
-    for (;;) {
-        const ssize_t length = ::readlinkat(folder, link.c_str(), target.data(), target.size());
-        if (length < 0) return std::nullopt;
-        if (static_cast<size_t>(length) < target.size()) {
-            target.resize(static_cast<size_t>(length));
-            break;
-        }
-        target.resize(target.size() * 2);
-    }
+// A browser updated while running keeps going on a replaced executable, which the kernel marks.
+std::optional<std::string> executableFileName(std::string_view linkTarget) {
     constexpr std::string_view kDeleted = " (deleted)";
-    if (target.ends_with(kDeleted)) target.resize(target.size() - kDeleted.size());
-    std::string name = target.substr(target.rfind('/') + 1);
+    if (linkTarget.ends_with(kDeleted)) linkTarget.remove_suffix(kDeleted.size());
+    const std::string_view name = linkTarget.substr(linkTarget.rfind('/') + 1);
     if (name.empty()) return std::nullopt;
-    return name;
+    return std::string(name);
 }
-
-}  // namespace
 
 std::vector<ProcessInfo> runningProcesses(const std::filesystem::path& procRoot) {
     std::vector<ProcessInfo> processes;

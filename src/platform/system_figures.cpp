@@ -47,21 +47,29 @@ std::optional<VolumeCapacity> volumeCapacity(const std::filesystem::path& path) 
     return VolumeCapacity{*total, *available};
 }
 
-std::optional<MeminfoFigures> readMeminfo(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
+MeminfoFigures parseMeminfo(std::string_view text) {
     MeminfoFigures figures;
-    for (std::string line; std::getline(in, line);) {
-        const std::string_view text(line);
-        const size_t colon = text.find(':');
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        const std::string_view key = text.substr(0, colon);
-        if (key == "MemTotal") figures.total = kibibytes(text.substr(colon + 1));
-        if (key == "MemAvailable") figures.available = kibibytes(text.substr(colon + 1));
+        const std::string_view key = line.substr(0, colon);
+        if (key == "MemTotal") figures.total = kibibytes(line.substr(colon + 1));
+        if (key == "MemAvailable") figures.available = kibibytes(line.substr(colon + 1));
     }
+    return figures;
+}
+
+std::optional<MeminfoFigures> readMeminfo(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text;
+    for (std::string line; std::getline(in, line);) text.append(line).push_back('\n');
     // A folder opens as a stream but cannot be read.
     if (in.bad()) return std::nullopt;
-    return figures;
+    return parseMeminfo(text);
 }
 
 std::int64_t physicalMemory() {

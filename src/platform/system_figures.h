@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace vastrel::platform {
 
@@ -19,6 +20,9 @@ struct MeminfoFigures {
     std::optional<std::int64_t> total;      // MemTotal
     std::optional<std::int64_t> available;  // MemAvailable
 };
+
+// The figures in meminfo text: "Key: <kibibytes> kB" lines, others ignored; the last line of a key counts.
+MeminfoFigures parseMeminfo(std::string_view text);
 
 // The figures in `file` (normally /proc/meminfo), or nothing when it cannot be read.
 std::optional<MeminfoFigures> readMeminfo(const std::filesystem::path& file);

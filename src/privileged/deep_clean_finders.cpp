@@ -9,15 +9,14 @@
 #include <array>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string_view>
 
 #include "engine/paths.h"
 #include "engine/run_command.h"
 #include "engine/text.h"
 #include "platform/directory.h"
+#include "privileged/mount_table.h"
 
 namespace vastrel {
 
@@ -50,37 +49,6 @@ std::optional<bool> isFolder(int parent, const DirectoryEntry& entry) {
 void appendEntries(int parent, const std::string& name, const fs::path& folder, std::vector<fs::path>& found) {
     FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
     for (const DirectoryEntry& e : listing(fd.get())) found.push_back(folder / e.name);
-}
-
-struct Mount {
-    std::string device;  // major:minor
-    std::string point;
-};
-
-// The table writes blanks, tabs, line feeds and backslashes in a mount point as \ooo.
-std::string unescaped(std::string_view field) {
-    const auto octal = [&](size_t i) { return i < field.size() && field[i] >= '0' && field[i] <= '7'; };
-    std::string text;
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-            text.push_back(char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0')));
-            i += 3;
-        } else {
-            text.push_back(field[i]);
-        }
-    }
-    return text;
-}
-
-std::vector<Mount> readMountTable(const fs::path& file) {
-    std::vector<Mount> mounts;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        std::string id, parent, device, root, point;
-        if (fields >> id >> parent >> device >> root >> point) mounts.push_back({device, unescaped(point)});
-    }
-    return mounts;
 }
 
 bool strictlyInside(const std::string& point, const fs::path& folder) {
@@ -165,16 +133,16 @@ std::optional<fs::path> darwinFolder(int name) {
 }
 
 std::vector<fs::path> externalVolumes(const DeepCleanFolders& folders) {
-    const std::vector<Mount> mounts = readMountTable(folders.mountTable);
+    const std::vector<MountEntry> mounts = readMountTable(folders.mountTable);
     std::optional<std::string> rootDevice;
-    for (const Mount& m : mounts)
+    for (const MountEntry& m : mounts)
         if (m.point == "/") rootDevice = m.device;  // the last mount on a point is the one in use
     std::vector<fs::path> volumes;
     for (auto m = mounts.begin(); m != mounts.end(); ++m) {
         const bool inside = std::any_of(folders.volumeFolders.begin(), folders.volumeFolders.end(),
                                         [&](const fs::path& folder) { return strictlyInside(m->point, folder); });
         const bool covered =
-            std::any_of(m + 1, mounts.end(), [&](const Mount& later) { return later.point == m->point; });
+            std::any_of(m + 1, mounts.end(), [&](const MountEntry& later) { return later.point == m->point; });
         if (inside && !covered && m->device != rootDevice) volumes.emplace_back(m->point);
     }
     return volumes;
@@ -206,19 +174,24 @@ std::vector<fs::path> systemLogItems(const DeepCleanFolders& folders) {
     return found;
 }
 
-std::vector<std::string> snapshotNames(const std::string& tmutil) {
-    const std::optional<Scanner::CommandResult> result =
-        Scanner::runCommandIfStarted(tmutil, {"listlocalsnapshots", "/"});
-    if (!result || result->status != 0) return {};
+std::vector<std::string> parseSnapshotListing(std::string_view output) {
     std::vector<std::string> names;
-    std::istringstream lines(result->output);
-    for (std::string line; std::getline(lines, line);) {
+    while (!output.empty()) {
+        const size_t end = std::min(output.find('\n'), output.size());
         // Blanks only: a line break left in the name keeps it from passing the date pattern.
-        const std::string_view name = trimmed(line, " \t");
+        const std::string_view name = trimmed(output.substr(0, end), " \t");
+        output.remove_prefix(std::min(end + 1, output.size()));
         if (name.starts_with(kSnapshotPrefix))
             names.push_back(replaced(replaced(name, kSnapshotPrefix, ""), ".local", ""));
     }
     return names;
+}
+
+std::vector<std::string> snapshotNames(const std::string& tmutil) {
+    const std::optional<Scanner::CommandResult> result =
+        Scanner::runCommandIfStarted(tmutil, {"listlocalsnapshots", "/"});
+    if (!result || result->status != 0) return {};
+    return parseSnapshotListing(result->output);
 }
 
 Measurement measureSnapshots(const std::string& tmutil, const fs::path& startupVolume) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/results.h"
@@ -37,6 +38,10 @@ std::vector<std::filesystem::path> systemLogItems(const DeepCleanFolders& folder
 
 // The date names of the start-up volume's local snapshots as `tmutil` lists them; none when it fails.
 std::vector<std::string> snapshotNames(const std::string& tmutil);
+
+// The names in `tmutil listlocalsnapshots` output: each line starting with the Time Machine prefix once
+// blanks are trimmed, without that prefix and ".local".
+std::vector<std::string> parseSnapshotListing(std::string_view output);
 
 // The space the snapshots are thought to hold (what only the system may still use on
 // `startupVolume`, 0 when unreadable) and their number.

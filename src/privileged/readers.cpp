@@ -17,12 +17,19 @@ DiskInfo diskInfo(const std::filesystem::path& home) {
 
 MemoryInfo memoryInfo() { return memoryInfo("/proc/meminfo"); }
 
-MemoryInfo memoryInfo(const std::filesystem::path& meminfo) {
-    const auto figures = platform::readMeminfo(meminfo);
+namespace {
+
+MemoryInfo fromFigures(const std::optional<platform::MeminfoFigures>& figures) {
     const std::int64_t total = figures && figures->total ? *figures->total : platform::physicalMemory();
     if (!figures || !figures->total || !figures->available) return {total, 0};
     // Never negative nor above the total, even from a file that says so.
     return {total, std::clamp<std::int64_t>(total - *figures->available, 0, total)};
 }
+
+}  // namespace
+
+MemoryInfo memoryInfo(const std::filesystem::path& meminfo) { return fromFigures(platform::readMeminfo(meminfo)); }
+
+MemoryInfo memoryInfoFromMeminfo(std::string_view text) { return fromFigures(platform::parseMeminfo(text)); }
 
 }  // namespace vastrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "model/results.h"
 
@@ -15,5 +16,7 @@ MemoryInfo memoryInfo();
 // The same from a given meminfo file. Unreadable: the C library's physical memory and 0 used; without
 // MemAvailable, 0 used.
 MemoryInfo memoryInfo(const std::filesystem::path& meminfo);
+// The same from the text of a meminfo file that could be read.
+MemoryInfo memoryInfoFromMeminfo(std::string_view text);
 
 }  // namespace vastrel

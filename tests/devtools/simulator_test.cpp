@@ -173,6 +173,13 @@ INSTANTIATE_TEST_SUITE_P(Json, DeletableRuntimes, ::testing::Values(
             "f": {"deletable": true, "identifier": "f", "runtimeIdentifier": "r", "sizeBytes": 9223372036854775807}})",
         Listed{{"r", {"a", " ", 0}}, {"r", {"b", " ", 0}}, {"r", {"c", " ", 1500}}, {"r", {"d", " ", 0}},
                {"r", {"e", " ", 0}}, {"r", {"f", " ", 9223372036854775807}}}},
+    // A negative size would take bytes off the other runtimes' sum.
+    DeletableCase{"NegativeSizeIsNoSize",
+        R"({"a": {"deletable": true, "identifier": "a", "runtimeIdentifier": "r", "sizeBytes": -5},
+            "b": {"deletable": true, "identifier": "b", "runtimeIdentifier": "r", "sizeBytes": -1.5e3},
+            "c": {"deletable": true, "identifier": "c", "runtimeIdentifier": "r", "sizeBytes": -9223372036854775808},
+            "d": {"deletable": true, "identifier": "d", "runtimeIdentifier": "r", "sizeBytes": -0.0}})",
+        Listed{{"r", {"a", " ", 0}}, {"r", {"b", " ", 0}}, {"r", {"c", " ", 0}}, {"r", {"d", " ", 0}}}},
     DeletableCase{"NameFromPlatformAndVersion",
         R"({"a": {"deletable": true, "identifier": "a", "runtimeIdentifier": "r", "version": "17.2"},
             "b": {"deletable": true, "identifier": "b", "runtimeIdentifier": "r",

@@ -48,6 +48,17 @@ TEST_F(ScanTest, EachResultArrivesOnItsOwnAndOnlyTheListedCategoriesChange) {
     EXPECT_EQ(state->disk().free, 7) << "the readings are refreshed when the scan ends";
 }
 
+// A walk the system cut short would show too small a figure; the row says why instead.
+TEST_F(ScanTest, AMeasurementCutShortMarksTheCategoryFailed) {
+    const auto state = makeState({customCategory("a", D, [] { return Measurement{10, 1, "Too many open files"}; }),
+                                  fixedCategory("b", D, 20)});
+    bool finished = false;
+    state->scan({&state->categories()[0], &state->categories()[1]}, [&] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(stateName(state->state("a")), "failed(Too many open files)");
+    EXPECT_EQ(stateName(state->state("b")), "done(20,1)");
+}
+
 TEST_F(ScanTest, ASecondScanWhileOneRunsIsDropped) {
     auto gate = std::make_shared<Gate>();
     const auto state = makeState({gatedCategory("a", gate, 10), fixedCategory("b", D, 20)});
