@@ -115,7 +115,9 @@ constexpr std::uint64_t kResolveBeneath = 0x08;
 // Kernels before 5.6 have no openat2; there each component is opened on its own.
 std::atomic<bool> openat2Missing{false};
 
-FileDescriptor openComponentwise(int root, const std::string& relative) {
+}  // namespace
+
+FileDescriptor openBeneathByComponents(int root, const std::string& relative) {
     FileDescriptor fd(::fcntl(root, F_DUPFD_CLOEXEC, 0));
     for (size_t start = 0; fd.valid() && start < relative.size();) {
         size_t end = relative.find('/', start);
@@ -131,8 +133,6 @@ FileDescriptor openComponentwise(int root, const std::string& relative) {
     return fd;
 }
 
-}  // namespace
-
 FileDescriptor openBeneath(int root, const std::string& relative) {
     if (relative.empty()) return FileDescriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0));
     if (!openat2Missing.load(std::memory_order_relaxed)) {
@@ -145,7 +145,7 @@ FileDescriptor openBeneath(int root, const std::string& relative) {
         if (fd >= 0 || errno != ENOSYS) return FileDescriptor(int(fd));
         openat2Missing = true;
     }
-    return openComponentwise(root, relative);
+    return openBeneathByComponents(root, relative);
 }
 
 }  // namespace vastrel::platform

@@ -76,6 +76,8 @@ bool sameMount(const EntryStat& a, const EntryStat& b);
 // a symbolic link in any component and any path leading out of `root`. An empty `relative`
 // opens `root` again. Invalid, with errno set, when that cannot be done.
 FileDescriptor openBeneath(int root, const std::string& relative);
+// The same one component at a time, as openBeneath does where the kernel has no openat2.
+FileDescriptor openBeneathByComponents(int root, const std::string& relative);
 
 // Whether `error` means the system ran out of descriptors or memory, rather than that one
 // entry could not be read.

@@ -15,6 +15,7 @@
 #include "engine/paths.h"
 #include "engine/run_command.h"
 #include "engine/text.h"
+#include "engine/tree_walk.h"
 #include "platform/directory.h"
 #include "privileged/mount_table.h"
 
@@ -75,6 +76,40 @@ bool isSessionRendezvous(int parent, const std::string& name, const struct stat&
     return false;
 }
 
+// Finds whether anything below a folder was modified at or after a moment; stops looking once it has.
+class RecentChangeFinder final : public TreeVisitor {
+public:
+    explicit RecentChangeFinder(std::chrono::system_clock::time_point cutoff) : cutoff_(cutoff) {}
+
+    bool enterDirectory(int parent, std::string_view, const std::string& name) override {
+        check(parent, name);
+        return !found;
+    }
+    void visitEntry(int parent, std::string_view, const std::string& name, const platform::EntryStat*) override {
+        if (!found) check(parent, name);
+    }
+
+    bool found = false;
+
+private:
+    void check(int parent, const std::string& name) {
+        struct stat st;
+        if (platform::statAt(parent, name.c_str(), st) && modified(st) >= cutoff_) found = true;
+    }
+
+    std::chrono::system_clock::time_point cutoff_;
+};
+
+// A folder is old only when nothing inside it was touched since the cutoff either: an app that
+// writes into a folder it made days ago is still using it. A folder that cannot be read through
+// counts as in use.
+bool touchedSince(int parent, const std::string& name, std::chrono::system_clock::time_point cutoff) {
+    FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
+    if (!fd.valid()) return true;
+    RecentChangeFinder finder(cutoff);
+    return walkTree(std::move(fd), name, finder) != 0 || finder.found;
+}
+
 std::vector<fs::path> oldItemsAt(int fd, const fs::path& folder, int days, std::optional<uid_t> owner) {
     const auto cutoff = std::chrono::system_clock::now() - std::chrono::seconds(86400) * days;
     std::vector<fs::path> found;
@@ -86,6 +121,7 @@ std::vector<fs::path> oldItemsAt(int fd, const fs::path& folder, int days, std::
         if (modified(st) >= cutoff) continue;
         // In the shared temporary folder, live sessions keep their sockets, launchd's or not.
         if (owner && isSessionRendezvous(fd, e.name, st)) continue;
+        if (S_ISDIR(st.st_mode) && touchedSince(fd, e.name, cutoff)) continue;
         found.push_back(folder / e.name);
     }
     return found;
@@ -216,7 +252,10 @@ CleanOutcome deleteSnapshots(const std::string& tmutil, const AdminRunner& admin
     }
     if (kept == 0) return {};
     const AdminResult result = admin(command);
-    if (result.failed) return {0, {adminFailureText(result)}};
+    if (result.failed) {
+        const std::string line = adminFailureText(result);
+        return {0, {line}, {{"", line}}};
+    }
     return {kept, {}};
 }
 
