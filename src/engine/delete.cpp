@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 
 #include "engine/exclusions.h"
 #include "engine/measure.h"
@@ -12,6 +13,7 @@
 #include "engine/remove_tree.h"
 #include "engine/rooted_removal.h"
 #include "platform/directory.h"
+#include "platform/mount_table.h"
 
 namespace vastrel::Scanner {
 
@@ -19,7 +21,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void appendTargets(const fs::path& folder, const Exclusions& excluded, std::vector<fs::path>& targets) {
+// Where statx gives no mount id, the mount table is read once per listing.
+class MountCheck {
+public:
+    // Whether `st`, found at `path`, is mounted over its holder `holder`.
+    bool mounted(const platform::EntryStat& st, const platform::EntryStat& holder, const std::string& path) {
+        if (!platform::sameMount(st, holder)) return true;
+        if (st.hasMount) return false;
+        if (!points_) points_ = platform::mountPoints();
+        return points_->contains(path);
+    }
+
+private:
+    std::optional<std::unordered_set<std::string>> points_;
+};
+
+void appendTargets(const fs::path& folder, const Exclusions& excluded, std::vector<fs::path>& targets,
+                   MountCheck& mounts) {
     // The folder itself must not be a link: its entries would lie somewhere else entirely.
     platform::FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folder.c_str());
     platform::EntryStat self;
@@ -32,9 +50,9 @@ void appendTargets(const fs::path& folder, const Exclusions& excluded, std::vect
         if (excluded.contains(p) || protectedNames().contains(e.name)) continue;
         // A mount point (a bind mount too, of a folder or a single file) is not ours to empty.
         platform::EntryStat st;
-        if (!platform::statEntry(fd.get(), e.name.c_str(), st) || !platform::sameMount(st, self)) continue;
+        if (!platform::statEntry(fd.get(), e.name.c_str(), st) || mounts.mounted(st, self, p)) continue;
         if (excluded.holdsOneBelow(p))
-            appendTargets(p, excluded, targets);
+            appendTargets(p, excluded, targets, mounts);
         else
             targets.emplace_back(std::move(p));
     }
@@ -59,7 +77,8 @@ bool strictlyInside(const std::string& item, const std::vector<fs::path>& roots)
 std::vector<fs::path> contentsTargets(const std::vector<fs::path>& paths, const std::vector<fs::path>& excluding) {
     const Exclusions excluded(excluding);
     std::vector<fs::path> targets;
-    for (const fs::path& folder : paths) appendTargets(folder, excluded, targets);
+    MountCheck mounts;
+    for (const fs::path& folder : paths) appendTargets(folder, excluded, targets, mounts);
     return targets;
 }
 
@@ -70,6 +89,7 @@ std::vector<fs::path> entriesTargets(const EntriesKind& kind) {
     std::string holderPath;
     platform::EntryStat holder;
     bool holderRead = false;
+    MountCheck mounts;
     for (fs::path& item : kind.find()) {
         const std::string path = standardizedPath(item);
         if (!strictlyInside(path, roots)) continue;
@@ -80,7 +100,7 @@ std::vector<fs::path> entriesTargets(const EntriesKind& kind) {
             holderRead = platform::statEntry(AT_FDCWD, parent.c_str(), holder);
         }
         platform::EntryStat st;
-        if (holderRead && platform::statEntry(AT_FDCWD, path.c_str(), st) && !platform::sameMount(st, holder)) continue;
+        if (holderRead && platform::statEntry(AT_FDCWD, path.c_str(), st) && mounts.mounted(st, holder, path)) continue;
         targets.push_back(std::move(item));
     }
     return targets;

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <unordered_set>
 #include <vector>
+
+#include "platform/mount_table.h"
 
 namespace vastrel {
 
@@ -64,12 +68,14 @@ private:
     platform::FileDescriptor openChild(int parent, const char* name);
     bool reopen(Frame& frame, int child);
     bool closeOldest();
+    bool mountedWithoutId(const platform::EntryStat& st, const std::string& name);
 
     TreeVisitor& visitor_;
     std::string path_;
     std::vector<Frame> stack_;
     size_t firstOpen_ = 0;
     rlim_t usable_ = RLIM_INFINITY;
+    std::optional<std::unordered_set<std::string>> mountPoints_;  // read once, where statx gives no mount id
     int error_ = 0;
 };
 
@@ -94,6 +100,13 @@ void Walk::list(Frame& frame) {
             visitor_.visitEntry(fd, path_, e.name, known);
         }
     }
+}
+
+// Without mount ids a bind mount of the same file system shows only in the mount table.
+bool Walk::mountedWithoutId(const platform::EntryStat& st, const std::string& name) {
+    if (st.hasMount) return false;
+    if (!mountPoints_) mountPoints_ = platform::mountPoints();
+    return mountPoints_->contains(path_ + "/" + name);
 }
 
 bool Walk::closeOldest() {
@@ -135,7 +148,7 @@ bool Walk::descend(Frame& frame) {
         if (error_ == 0) visitor_.leaveDirectory(parent, path_, name, false);
         return true;
     }
-    if (!platform::sameMount(st, stack_.front().self)) {
+    if (!platform::sameMount(st, stack_.front().self) || mountedWithoutId(st, name)) {
         visitor_.otherMount(parent, path_, name);
         return true;
     }

@@ -17,7 +17,7 @@
 #include "engine/text.h"
 #include "engine/tree_walk.h"
 #include "platform/directory.h"
-#include "privileged/mount_table.h"
+#include "platform/mount_table.h"
 
 namespace vastrel {
 
@@ -169,16 +169,16 @@ std::optional<fs::path> darwinFolder(int name) {
 }
 
 std::vector<fs::path> externalVolumes(const DeepCleanFolders& folders) {
-    const std::vector<MountEntry> mounts = readMountTable(folders.mountTable);
+    const std::vector<platform::MountEntry> mounts = platform::readMountTable(folders.mountTable);
     std::optional<std::string> rootDevice;
-    for (const MountEntry& m : mounts)
+    for (const platform::MountEntry& m : mounts)
         if (m.point == "/") rootDevice = m.device;  // the last mount on a point is the one in use
     std::vector<fs::path> volumes;
     for (auto m = mounts.begin(); m != mounts.end(); ++m) {
         const bool inside = std::any_of(folders.volumeFolders.begin(), folders.volumeFolders.end(),
                                         [&](const fs::path& folder) { return strictlyInside(m->point, folder); });
         const bool covered =
-            std::any_of(m + 1, mounts.end(), [&](const MountEntry& later) { return later.point == m->point; });
+            std::any_of(m + 1, mounts.end(), [&](const platform::MountEntry& later) { return later.point == m->point; });
         if (inside && !covered && m->device != rootDevice) volumes.emplace_back(m->point);
     }
     return volumes;

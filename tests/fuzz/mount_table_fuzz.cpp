@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "privileged/mount_table.h"
+#include "platform/mount_table.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ std::string escapedLikeTheKernel(std::string_view point) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const auto mounts = vastrel::parseMountTable(text);
+    const auto mounts = vastrel::platform::parseMountTable(text);
     FUZZ_CHECK(mounts.size() <= size_t(std::count(text.begin(), text.end(), '\n')) + 1);
-    for (const vastrel::MountEntry& m : mounts) {
+    for (const vastrel::platform::MountEntry& m : mounts) {
         // Decoding only ever shortens a field, and never yields a byte that would cut the path short.
         FUZZ_CHECK(m.point.size() <= size);
         FUZZ_CHECK(!m.point.empty() && m.point.find('\0') == std::string::npos);
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!text.empty() && text.find('\0') == std::string_view::npos) {
         const std::string line =
             "36 25 8:17 / " + escapedLikeTheKernel(text) + " rw,nosuid,nodev shared:30 - vfat /dev/sdb1 rw,uid=1000\n";
-        const auto round = vastrel::parseMountTable("25 1 8:1 / / rw - ext4 /dev/sda1 rw\n" + line);
+        const auto round = vastrel::platform::parseMountTable("25 1 8:1 / / rw - ext4 /dev/sda1 rw\n" + line);
         FUZZ_CHECK(round.size() == 2);
         FUZZ_CHECK(round[1].point == text);
         FUZZ_CHECK(round[1].mountId == "36" && round[1].device == "8:17");

@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
-namespace vastrel {
+namespace vastrel::platform {
 
 // One line of a mount table in the /proc/PID/mountinfo format.
 struct MountEntry {
@@ -23,4 +24,8 @@ std::vector<MountEntry> parseMountTable(std::string_view text);
 // The same from a file; nothing when it cannot be read.
 std::vector<MountEntry> readMountTable(const std::filesystem::path& file);
 
-}  // namespace vastrel
+// Where this process sees something mounted. Only for kernels whose statx gives no mount id, where
+// the device number alone cannot tell a bind mount of the same file system.
+std::unordered_set<std::string> mountPoints();
+
+}  // namespace vastrel::platform

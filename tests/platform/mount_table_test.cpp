@@ -1,4 +1,4 @@
-#include "privileged/mount_table.h"
+#include "platform/mount_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "support/fixture.h"
 
-namespace vastrel {
+namespace vastrel::platform {
 
 void PrintTo(const MountEntry& m, std::ostream* os) {
     *os << "{" << m.mountId << ", " << m.device << ", " << ::testing::PrintToString(m.point) << "}";
@@ -71,4 +71,4 @@ TEST(ReadMountTable, ReadsTheFileAndNothingWhenItIsMissing) {
 }
 
 }  // namespace
-}  // namespace vastrel
+}  // namespace vastrel::platform

@@ -1,11 +1,11 @@
-#include "privileged/mount_table.h"
+#include "platform/mount_table.h"
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <optional>
 
-namespace vastrel {
+namespace vastrel::platform {
 
 namespace {
 
@@ -66,4 +66,10 @@ std::vector<MountEntry> readMountTable(const std::filesystem::path& file) {
     return parseMountTable(text);
 }
 
-}  // namespace vastrel
+std::unordered_set<std::string> mountPoints() {
+    std::unordered_set<std::string> points;
+    for (MountEntry& m : readMountTable("/proc/self/mountinfo")) points.insert(std::move(m.point));
+    return points;
+}
+
+}  // namespace vastrel::platform
