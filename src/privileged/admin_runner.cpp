@@ -1,5 +1,10 @@
 #include "privileged/admin_runner.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "engine/paths.h"
 #include "engine/text.h"
 #include "platform/file_facts.h"
@@ -37,6 +42,16 @@ bool accepted(const fs::path& target, const std::vector<std::string>& roots) {
     return within(resolved(fs::path(path).parent_path()), *root);
 }
 
+// Anything but a clear "no such entry" counts as still there: a folder this user cannot search hides what it holds.
+bool stillThere(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+std::string lastComponent(const fs::path& target) {
+    return target.filename().empty() ? target.parent_path().filename().string() : target.filename().string();
+}
+
 }  // namespace
 
 AdminResult runAdmin(const std::string& command) { return pkexecRunner()(command); }
@@ -55,9 +70,15 @@ std::string adminFailureText(const AdminResult& result) {
 
 std::string shellQuoted(std::string_view text) { return "'" + replaced(text, "'", "'\\''") + "'"; }
 
-std::string stagedDeleteCommand(const fs::path& listFile) {
-    const std::string list = shellQuoted(listFile.native());
-    return "/bin/chmod 644 " + list + " && /usr/bin/xargs -0 /bin/rm -rf < " + list;
+std::string stagedDeleteCommand(const fs::path& listFile, uid_t owner) {
+    const std::string uid = std::to_string(owner);
+    // The name is checked before it is opened, so no link, pipe or device is opened as root; the
+    // opened file is checked again, so a list swapped in between is refused too.
+    return "L=" + shellQuoted(listFile.native()) +
+           "; if [ -f \"$L\" ] && [ ! -L \"$L\" ] && [ \"$(/usr/bin/stat -c %u -- \"$L\")\" = " + uid +
+           " ] && exec < \"$L\" && [ -f /dev/stdin ] && [ \"$(/usr/bin/stat -L -c %u /dev/stdin)\" = " + uid +
+           " ]; then exec /usr/bin/xargs -0 /bin/rm -rf --one-file-system --preserve-root=all --; fi; "
+           "echo 'The delete list was changed before it was read; nothing was removed.' >&2; exit 1";
 }
 
 std::string osascriptScript(std::string_view command) {
@@ -83,7 +104,7 @@ bool osascriptCancelled(const Scanner::CommandResult& result) {
 std::vector<std::string> pkexecArguments(const std::string& command) { return {"/bin/sh", "-c", command}; }
 
 AdminResult readPkexecResult(const std::optional<Scanner::CommandResult>& result) {
-    if (!result) return {"pkexec could not be started.", true};
+    if (!result) return {kPkexecNotStarted, true};
     if (result->status == 0) return {result->output, false};
     if (result->status == kPkexecDismissed) return {std::nullopt, true};
     return {std::string(trimmed(result->errorOutput)), true};
@@ -96,25 +117,44 @@ CleanOutcome adminDelete(const std::vector<fs::path>& targets, const std::vector
 
     CleanOutcome outcome;
     std::vector<std::string> paths;
+    std::vector<std::optional<std::string>> acceptedAs;  // per target, in order
     for (const fs::path& target : targets) {
-        if (accepted(target, resolvedRoots))
+        if (accepted(target, resolvedRoots)) {
             paths.push_back(standardizedPath(target));
-        else
-            outcome.failed.push_back(target.filename().empty() ? target.parent_path().filename().string()
-                                                               : target.filename().string());
+            acceptedAs.emplace_back(paths.back());
+        } else {
+            outcome.failed.push_back(lastComponent(target));
+            acceptedAs.emplace_back();
+        }
     }
-    if (paths.empty()) return outcome;
-
-    StagedList list(stagingFolder.empty() ? platform::temporaryFolder() : stagingFolder, paths);
-    if (!list.written()) {
-        outcome.failed.push_back("Could not stage the delete list.");
+    // Every target in its order: rejected ones always, accepted ones when `kept` says so.
+    auto listFailures = [&](const std::string& reason, auto kept) {
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (!acceptedAs[i])
+                outcome.failures.push_back({targets[i].string(), kOutsideRoots});
+            else if (kept(*acceptedAs[i]))
+                outcome.failures.push_back({*acceptedAs[i], reason});
+        }
+    };
+    if (paths.empty()) {
+        listFailures("", [](const std::string&) { return false; });
         return outcome;
     }
-    const AdminResult result = runner(stagedDeleteCommand(list.path()));
-    if (result.failed)
+
+    const StagedList list(stagingFolder.empty() ? platform::temporaryFolder() : stagingFolder, paths);
+    if (!list.written()) {
+        outcome.failed.push_back("Could not stage the delete list.");
+        listFailures(outcome.failed.back(), [](const std::string&) { return true; });
+        return outcome;
+    }
+    const AdminResult result = runner(stagedDeleteCommand(list.path(), ::geteuid()));
+    if (result.failed) {
         outcome.failed.push_back(adminFailureText(result));
-    else
+        listFailures(outcome.failed.back(), stillThere);
+    } else {
         outcome.deleted = std::int64_t(paths.size());
+        listFailures("", [](const std::string&) { return false; });
+    }
     return outcome;
 }
 

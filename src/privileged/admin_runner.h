@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -32,6 +34,9 @@ AdminResult runAdmin(const std::string& command);
 inline constexpr const char* kPkexec = "/usr/bin/pkexec";
 AdminRunner pkexecRunner(std::string pkexec = kPkexec);
 
+// The reason given whenever pkexec itself could not be started.
+inline constexpr const char* kPkexecNotStarted = "pkexec could not be started.";
+
 // pkexec's status when the password dialog was dismissed.
 inline constexpr int kPkexecDismissed = 126;
 
@@ -39,8 +44,10 @@ inline constexpr int kPkexecDismissed = 126;
 std::string adminFailureText(const AdminResult& result);
 
 // Removes `targets` with one administrator command, keeping only those strictly inside one of
-// `roots`; the others are named in `failed` and left alone. The paths travel in a list file in
-// `stagingFolder` (default: the temporary folder), never in the command text, and the file is gone when this returns.
+// `roots`; the others are named in `failed` and left alone. The paths travel in a list file in a
+// private folder made in `stagingFolder` (default: the temporary folder), never in the command
+// text, and both are gone when this returns. `failures` holds every target left in place: the
+// rejected ones, and when the command failed, each accepted one that still exists.
 CleanOutcome adminDelete(const std::vector<std::filesystem::path>& targets,
                          const std::vector<std::filesystem::path>& roots, const AdminRunner& runner = runAdmin,
                          const std::filesystem::path& stagingFolder = {});
@@ -48,8 +55,12 @@ CleanOutcome adminDelete(const std::vector<std::filesystem::path>& targets,
 // `text` as one single-quoted shell word.
 std::string shellQuoted(std::string_view text);
 
-// The command that makes the list file readable and removes every path in it.
-std::string stagedDeleteCommand(const std::filesystem::path& listFile);
+// The reason a rejected target is left in place.
+inline constexpr const char* kOutsideRoots = "outside the folders this category may clean";
+
+// The command that removes every path in the list file, without leaving the file system of each,
+// provided the file is still a regular file owned by `owner` (not a link), as staged.
+std::string stagedDeleteCommand(const std::filesystem::path& listFile, uid_t owner);
 
 // The osascript form (macOS): the script that runs `command` with administrator privileges, and
 // the reading of what osascript reported (no result: it could not be started).

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <system_error>
 #include <thread>
 
 #include "engine/text.h"
@@ -48,12 +47,9 @@ std::optional<std::string> purgeMemory(bool sandboxed, const std::string& pkexec
         pressure();
         return std::nullopt;
     }
-    try {
-        const Scanner::CommandResult result = Scanner::runCommand(pkexec, pkexecArguments(kPurgeCommand));
-        return readPurgeResult(result, result.status == kPkexecDismissed);
-    } catch (const std::system_error& e) {
-        return e.code().message();
-    }
+    const auto result = Scanner::runCommandIfStarted(pkexec, pkexecArguments(kPurgeCommand));
+    if (!result) return kPkexecNotStarted;
+    return readPurgeResult(*result, result->status == kPkexecDismissed);
 }
 
 std::optional<std::string> purgeMemory() {

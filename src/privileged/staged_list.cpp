@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
-#include "engine/delete.h"
 #include "model/results.h"
 
 namespace vastrel {
@@ -24,14 +24,13 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Writes `bytes` to a new file beside `path` and moves it into place, so the list is whole or absent.
-bool writeAtomically(const fs::path& path, const std::string& bytes) {
-    std::string temporary = path.native() + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // created with mode 0600
+// A new file holding `bytes`, or no file at all.
+bool writeNew(const fs::path& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const bool ok = writeAll(fd, bytes);
-    if (::close(fd) != 0 || !ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (::close(fd) != 0 || !ok) {
+        ::unlink(path.c_str());
         return false;
     }
     return true;
@@ -39,19 +38,19 @@ bool writeAtomically(const fs::path& path, const std::string& bytes) {
 
 }  // namespace
 
-StagedList::StagedList(const fs::path& folder, const std::vector<std::string>& paths)
-    : path_(folder / ("vastrel-" + newUUID() + ".list")) {
+StagedList::StagedList(const fs::path& folder, const std::vector<std::string>& paths) {
+    std::string made = (folder / "vastrel-XXXXXX").native();
+    if (::mkdtemp(made.data()) == nullptr) return;  // made with mode 0700
+    folder_ = made;
+    path_ = folder_ / ("vastrel-" + newUUID() + ".list");
     std::string bytes;
     for (const std::string& p : paths) bytes.append(p).push_back('\0');
-    written_ = writeAtomically(path_, bytes);
+    written_ = writeNew(path_, bytes);
 }
 
 StagedList::~StagedList() {
-    try {
-        Scanner::removeItem(path_);
-    } catch (const fs::filesystem_error&) {
-        // Never written, or already gone.
-    }
+    if (written_) ::unlink(path_.c_str());
+    if (!folder_.empty()) ::rmdir(folder_.c_str());
 }
 
 }  // namespace vastrel

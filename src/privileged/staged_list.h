@@ -6,8 +6,10 @@
 
 namespace vastrel {
 
-// A fresh "vastrel-<UUID>.list" file in `folder` holding each path followed by one zero byte,
-// written atomically with mode 0600. It lives exactly as long as this object.
+// A private folder "vastrel-XXXXXX" (mode 0700) made in `folder`, holding a fresh
+// "vastrel-<UUID>.list" file with each path followed by one zero byte, mode 0600. A shared
+// temporary folder lets others rename or replace what lies directly in it, never what lies inside
+// a folder of ours. The file and the folder live exactly as long as this object.
 class StagedList {
 public:
     StagedList(const std::filesystem::path& folder, const std::vector<std::string>& paths);
@@ -19,6 +21,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    std::filesystem::path folder_;  // empty when it could not be made
     std::filesystem::path path_;
     bool written_ = false;
 };

@@ -1,11 +1,15 @@
 #include "privileged/admin_runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -135,22 +139,33 @@ TEST(ShellQuoted, IsOneWordWhateverTheText) {
 }
 
 // Runs each command as this user, as the real runner would as root, after recording the command
-// and the list files it finds in the staging folder.
+// and what it finds in the staging folder, and after `tamper` had its way with the list file.
 struct FakeAdmin {
     fs::path staging;
     std::optional<AdminResult> answer;  // none: run the command
+    std::function<void(const fs::path& list)> tamper;
     std::vector<std::string> commands;
-    std::vector<std::string> listBytes;
-    std::vector<unsigned> listModes;
+    std::vector<std::string> folderNames, listNames, listBytes;
+    std::vector<unsigned> folderModes, listModes;
+
+    static unsigned modeOf(const fs::path& path) {
+        struct stat st {};
+        ::lstat(path.c_str(), &st);
+        return st.st_mode & 07777;
+    }
 
     AdminRunner runner() {
         return [this](const std::string& command) {
             commands.push_back(command);
-            for (const auto& e : fs::directory_iterator(staging)) {
-                listBytes.push_back(readBytes(e.path()));
-                struct stat st {};
-                ::stat(e.path().c_str(), &st);
-                listModes.push_back(st.st_mode & 07777);
+            for (const auto& folder : fs::directory_iterator(staging)) {
+                folderNames.push_back(folder.path().filename());
+                folderModes.push_back(modeOf(folder.path()));
+                for (const auto& e : fs::directory_iterator(folder.path())) {
+                    listNames.push_back(e.path().filename());
+                    listBytes.push_back(readBytes(e.path()));
+                    listModes.push_back(modeOf(e.path()));
+                    if (tamper) tamper(e.path());
+                }
             }
             if (answer) return *answer;
             return pkexecRunner("/usr/bin/env")(command);
@@ -171,16 +186,24 @@ protected:
     CleanOutcome run(const std::vector<std::string>& targets, const std::vector<std::string>& roots = {"Caches"}) {
         return adminDelete(under(dir.path(), targets), under(dir.path(), roots), admin.runner(), staging);
     }
+    CleanFailure kept(const std::string& target, const std::string& reason = kOutsideRoots) {
+        return {(dir / target).string(), reason};
+    }
 };
 
-TEST_F(AdminDelete, RemovesAcceptedTargetsThroughOneStagedList) {
+TEST_F(AdminDelete, RemovesAcceptedTargetsThroughOneListInAPrivateFolder) {
     const CleanOutcome outcome = run({"Caches/a", "Caches/b", "Caches/c"});
-    EXPECT_EQ(outcome, (CleanOutcome{3, {}}));
+    EXPECT_EQ(outcome, (CleanOutcome{3, {}, {}}));
     ASSERT_EQ(admin.commands.size(), 1u);
     ASSERT_EQ(admin.listBytes.size(), 1u);
     const std::string root = dir.path().string();
     EXPECT_EQ(admin.listBytes[0], root + "/Caches/a" + '\0' + root + "/Caches/b" + '\0' + root + "/Caches/c" + '\0');
+    EXPECT_EQ(admin.folderModes[0], 0700u);
     EXPECT_EQ(admin.listModes[0], 0600u);
+    EXPECT_EQ(admin.folderNames[0].size(), std::string("vastrel-XXXXXX").size()) << admin.folderNames[0];
+    EXPECT_TRUE(admin.folderNames[0].starts_with("vastrel-"));
+    EXPECT_TRUE(admin.listNames[0].starts_with("vastrel-") && admin.listNames[0].ends_with(".list"));
+    EXPECT_EQ(admin.listNames[0].size(), std::string("vastrel-.list").size() + 36) << admin.listNames[0];
     // Only the list's path reaches the shell, never a target.
     EXPECT_EQ(admin.commands[0].find("Caches"), std::string::npos);
     EXPECT_EQ(entryNames(dir / "Caches"), std::vector<std::string>{});
@@ -190,19 +213,18 @@ TEST_F(AdminDelete, RemovesAcceptedTargetsThroughOneStagedList) {
 
 TEST_F(AdminDelete, ListFileIsNamedFreshlyAndTakenAsOneShellWord) {
     // A staging folder whose path needs quoting.
-    staging = dir / "it's a dir";
+    staging = dir / "it's a $dir";
     fs::create_directory(staging);
     admin.staging = staging;
-    run({"Caches/a"});
-    run({"Caches/c"});
+    EXPECT_EQ(run({"Caches/a"}), (CleanOutcome{1, {}, {}}));
+    EXPECT_EQ(run({"Caches/c"}), (CleanOutcome{1, {}, {}}));
     ASSERT_EQ(admin.commands.size(), 2u);
-    EXPECT_NE(admin.commands[0], admin.commands[1]);
-    const std::string name = admin.commands[0].substr(admin.commands[0].rfind("/vastrel-") + 1);
-    EXPECT_EQ(name.size(), std::string("vastrel-").size() + 36 + std::string(".list'").size()) << name;
-    EXPECT_EQ(admin.commands[0].substr(0, 15), "/bin/chmod 644 ");
-    EXPECT_NE(admin.commands[0].find("' && /usr/bin/xargs -0 /bin/rm -rf < '"), std::string::npos);
+    ASSERT_EQ(admin.listNames.size(), 2u);
+    EXPECT_NE(admin.folderNames[0], admin.folderNames[1]);
+    EXPECT_NE(admin.listNames[0], admin.listNames[1]);
     EXPECT_FALSE(fs::exists(dir / "Caches/a"));
     EXPECT_FALSE(fs::exists(dir / "Caches/c"));
+    EXPECT_TRUE(fs::exists(dir / "Caches/b/c/d"));
     EXPECT_EQ(entryNames(staging), std::vector<std::string>{});
 }
 
@@ -221,11 +243,13 @@ TEST_F(AdminDelete, KeepsTargetsNotStrictlyInsideARoot) {
     };
     for (const Case& c : cases) {
         const CleanOutcome outcome = run({c.target});
-        EXPECT_EQ(outcome, (CleanOutcome{0, {c.failedName}})) << c.target;
+        EXPECT_EQ(outcome, (CleanOutcome{0, {c.failedName}, {kept(c.target)}})) << c.target;
     }
     const CleanOutcome slash = adminDelete({"/"}, {dir / "Caches"}, admin.runner(), staging);
     EXPECT_EQ(slash.failed.size(), 1u);
-    EXPECT_EQ(adminDelete(under(dir.path(), {"Caches/a"}), {}, admin.runner(), staging), (CleanOutcome{0, {"a"}}));
+    EXPECT_EQ(slash.failures, (std::vector<CleanFailure>{{"/", kOutsideRoots}}));
+    EXPECT_EQ(adminDelete(under(dir.path(), {"Caches/a"}), {}, admin.runner(), staging),
+              (CleanOutcome{0, {"a"}, {kept("Caches/a")}}));
     // Nothing accepted: no prompt and no list file.
     EXPECT_TRUE(admin.commands.empty());
     EXPECT_TRUE(admin.listBytes.empty());
@@ -237,7 +261,7 @@ TEST_F(AdminDelete, KeepsTargetsNotStrictlyInsideARoot) {
 TEST_F(AdminDelete, RemovesALinkInsideARootButNotWhatItPointsTo) {
     makeLink(dir / "outside", dir / "Caches/link");
     const auto before = snapshot(dir / "outside");
-    EXPECT_EQ(run({"Caches/link", "outside/keep", "Caches/a"}), (CleanOutcome{2, {"keep"}}));
+    EXPECT_EQ(run({"Caches/link", "outside/keep", "Caches/a"}), (CleanOutcome{2, {"keep"}, {kept("outside/keep")}}));
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "Caches/link")));
     EXPECT_EQ(snapshot(dir / "outside"), before);
     ASSERT_EQ(admin.listBytes.size(), 1u);
@@ -247,7 +271,7 @@ TEST_F(AdminDelete, RemovesALinkInsideARootButNotWhatItPointsTo) {
 TEST_F(AdminDelete, ResolvesLinksInRootsButNotInTargets) {
     makeLink(dir / "Caches", dir / "alias");
     // The root resolves to Caches; a target spelled through the alias does not lie inside it.
-    EXPECT_EQ(run({"Caches/a", "alias/c"}, {"alias"}), (CleanOutcome{1, {"c"}}));
+    EXPECT_EQ(run({"Caches/a", "alias/c"}, {"alias"}), (CleanOutcome{1, {"c"}, {kept("alias/c")}}));
     EXPECT_FALSE(fs::exists(dir / "Caches/a"));
     EXPECT_TRUE(fs::exists(dir / "Caches/c"));
 }
@@ -263,11 +287,96 @@ TEST_F(AdminDelete, ReportsEveryFailureAfterTheRejectedNamesAndLeavesNoListFile)
     };
     for (const Case& c : cases) {
         admin.answer = c.answer;
-        EXPECT_EQ(run({"outside/keep", "Caches/a"}), (CleanOutcome{0, {"keep", c.line}}));
+        EXPECT_EQ(
+            run({"outside/keep", "Caches/a", "Caches/b"}),
+            (CleanOutcome{
+                0, {"keep", c.line}, {kept("outside/keep"), kept("Caches/a", c.line), kept("Caches/b", c.line)}}));
         EXPECT_EQ(entryNames(staging), std::vector<std::string>{});
     }
     EXPECT_EQ(admin.commands.size(), 3u);
     EXPECT_TRUE(fs::exists(dir / "Caches/a"));
+}
+
+// A command that failed half-way: what it removed is not reported as kept.
+TEST_F(AdminDelete, AFailedCommandReportsOnlyWhatStillExists) {
+    admin.answer = AdminResult{"rm: cannot remove: Device or resource busy", true};
+    admin.tamper = [this](const fs::path&) { fs::remove_all(dir / "Caches/b"); };
+    const CleanOutcome outcome = run({"Caches/a", "Caches/b", "Caches/c"});
+    EXPECT_EQ(outcome.deleted, 0);
+    EXPECT_EQ(outcome.failures, (std::vector<CleanFailure>{kept("Caches/a", *admin.answer->text),
+                                                           kept("Caches/c", *admin.answer->text)}));
+}
+
+// The list is read as root: one that is no longer the regular file this user staged is refused whole.
+TEST_F(AdminDelete, RefusesAListThatIsNotTheOneStaged) {
+    const std::string foreign = (dir / "outside/keep").string() + '\0';
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& list)> tamper;
+    } cases[] = {
+        {"a link to another list",
+         [&](const fs::path& list) {
+             std::ofstream(staging / "other.list", std::ios::binary) << foreign;
+             fs::remove(list);
+             makeLink(staging / "other.list", list);
+         }},
+        {"a link to the list itself",
+         [&](const fs::path& list) {
+             fs::rename(list, list.parent_path() / "moved");
+             makeLink(list.parent_path() / "moved", list);
+         }},
+        {"a named pipe",
+         [&](const fs::path& list) {
+             fs::remove(list);
+             ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+         }},
+        {"a list owned by someone else",
+         [&](const fs::path& list) {
+             std::ofstream(list, std::ios::binary) << foreign;
+             ASSERT_EQ(::chown(list.c_str(), 65534, 65534), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto before = snapshot(dir.path());
+        admin.tamper = c.tamper;
+        const CleanOutcome outcome = run({"Caches/a", "Caches/b"});
+        const std::string reason = "The delete list was changed before it was read; nothing was removed.";
+        EXPECT_EQ(outcome, (CleanOutcome{0, {reason}, {kept("Caches/a", reason), kept("Caches/b", reason)}})) << c.name;
+        auto after = snapshot(dir.path());
+        std::erase_if(after, [](const auto& e) { return e.first.starts_with("staging/"); });
+        EXPECT_EQ(after, before) << c.name;
+        // The tampered folder is left for the next case to fail on; clear it.
+        fs::remove_all(staging);
+        fs::create_directory(staging);
+    }
+}
+
+// A file system mounted inside a root (a bind mount in a system folder) is not emptied, whether
+// it lies below a target or is the target.
+TEST_F(AdminDelete, DoesNotEnterAnotherFileSystem) {
+    struct Unmount {
+        std::vector<fs::path> points;
+        ~Unmount() {
+            for (const fs::path& p : points) ::umount2(p.c_str(), MNT_DETACH);
+        }
+    } mounts;
+    for (const char* point : {"Caches/b/c/mnt", "Caches/mnt"}) {
+        test::makeFolder(dir / point);
+        if (::mount("none", (dir / point).c_str(), "tmpfs", 0, nullptr) != 0)
+            GTEST_SKIP() << "cannot mount here: " << std::strerror(errno);
+        mounts.points.push_back(dir / point);
+        test::writeFile(dir / point / "inside", 10);
+    }
+    const auto inside = snapshot(dir / "Caches/b/c/mnt");
+    const CleanOutcome outcome = run({"Caches/b", "Caches/mnt", "Caches/a"});
+    EXPECT_FALSE(fs::exists(dir / "Caches/a"));
+    EXPECT_FALSE(fs::exists(dir / "Caches/b/c/d"));
+    EXPECT_EQ(snapshot(dir / "Caches/b/c/mnt"), inside);
+    EXPECT_TRUE(fs::exists(dir / "Caches/mnt/inside"));
+    EXPECT_EQ(outcome.deleted, 0);
+    ASSERT_EQ(outcome.failures.size(), 2u);
+    EXPECT_EQ(outcome.failures[0].path, (dir / "Caches/b").string());
+    EXPECT_EQ(outcome.failures[1].path, (dir / "Caches/mnt").string());
 }
 
 // More paths than one command line can carry still take one call: the list file carries them.
@@ -283,7 +392,7 @@ TEST_F(AdminDelete, OneCallForMorePathsThanACommandLineHolds) {
         listSize += targets.back().native().size() + 1;
     }
     ASSERT_GT(listSize, std::size_t(argMax));
-    EXPECT_EQ(adminDelete(targets, {dir / "Caches"}, admin.runner(), staging), (CleanOutcome{15000, {}}));
+    EXPECT_EQ(adminDelete(targets, {dir / "Caches"}, admin.runner(), staging), (CleanOutcome{15000, {}, {}}));
     EXPECT_EQ(admin.commands.size(), 1u);
     EXPECT_FALSE(fs::exists(targets.front()));
     EXPECT_FALSE(fs::exists(targets.back()));
@@ -293,7 +402,9 @@ TEST_F(AdminDelete, OneCallForMorePathsThanACommandLineHolds) {
 TEST_F(AdminDelete, ReportsAListThatCannotBeStaged) {
     const CleanOutcome outcome =
         adminDelete(under(dir.path(), {"Caches/a"}), {dir / "Caches"}, admin.runner(), dir / "no-such-folder");
-    EXPECT_EQ(outcome, (CleanOutcome{0, {"Could not stage the delete list."}}));
+    EXPECT_EQ(outcome,
+              (CleanOutcome{
+                  0, {"Could not stage the delete list."}, {kept("Caches/a", "Could not stage the delete list.")}}));
     EXPECT_TRUE(admin.commands.empty());
     EXPECT_TRUE(fs::exists(dir / "Caches/a"));
 }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "privileged/admin_runner.h"
-#include "privileged/admin_runner.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -71,7 +70,9 @@ TEST_F(PurgeMemory, GivesOneLineForEveryFailure) {
     EXPECT_EQ(purge(pkexec("echo 'Request dismissed' >&2; exit 126")), "Cancelled.");
     EXPECT_EQ(purge(pkexec("echo ' No authentication agent found. ' >&2; exit 127")), "No authentication agent found.");
     EXPECT_EQ(purge(pkexec("exit 1")), "");
-    EXPECT_EQ(purge((dir / "missing").string()), "No such file or directory");
+    // The same words as a category's clean without pkexec.
+    EXPECT_EQ(purge((dir / "missing").string()), "pkexec could not be started.");
+    EXPECT_EQ(purge(writeScript(dir / "not-runnable", "exit 0", 0644)), "pkexec could not be started.");
 }
 
 TEST_F(PurgeMemory, UsesMemoryPressureInsideTheSandbox) {
