@@ -69,6 +69,8 @@ RootedRemoval::Planned RootedRemoval::plan(const fs::path& item) const {
         p.error = kOutsideRoots;
     } else if (!root->fd.valid()) {
         p.error = kChangedSinceListed;
+    } else if (p.holder.empty()) {
+        if (!platform::statEntry(root->fd.get(), p.name.c_str(), p.seen)) p.error = errno;
     } else {
         const platform::FileDescriptor holder = platform::openBeneath(root->fd.get(), p.holder);
         if (!holder.valid() || !platform::statEntry(holder.get(), p.name.c_str(), p.seen)) p.error = errno;
