@@ -1,7 +1,13 @@
+#include <signal.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
 #include <istream>
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/path_text.h"
 #include "engine/delete.h"
 #include "engine/measure.h"
 #include "model/format_bytes.h"
@@ -9,6 +15,40 @@
 namespace vastrel::cli {
 
 namespace {
+
+volatile std::sig_atomic_t interruptedBy = 0;
+
+extern "C" void noteInterrupt(int signal) { interruptedBy = signal; }
+
+// While it lives, an interrupt, hang-up or termination only sets `interruptedBy`, so the clean
+// stops between categories and whatever a category staged is removed by its owner. A child in our
+// process group (the password prompt) gets the terminal's signal itself and ends. The handler
+// goes after one signal, so a second one ends the process at once; an ignored signal stays ignored.
+class InterruptGuard {
+public:
+    InterruptGuard() {
+        interruptedBy = 0;
+        struct sigaction action {};
+        action.sa_handler = noteInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        for (size_t i = 0; i < kSignals.size(); ++i) {
+            ::sigaction(kSignals[i], nullptr, &previous_[i]);
+            if (previous_[i].sa_handler != SIG_IGN) ::sigaction(kSignals[i], &action, nullptr);
+        }
+    }
+    ~InterruptGuard() {
+        for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+    bool interrupted() const { return interruptedBy != 0; }
+
+private:
+    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, 3> previous_{};
+};
 
 // Asks on the terminal; anything but yes declines.
 bool confirmed(const std::vector<const CleanCategory*>& selected, Streams io) {
@@ -20,6 +60,21 @@ bool confirmed(const std::vector<const CleanCategory*>& selected, Streams io) {
     std::string answer;
     if (io.in == nullptr || !std::getline(*io.in, answer)) return false;
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES" || answer == "Yes";
+}
+
+// Whether a clean of `category` has anything to remove, so a password is asked for.
+bool hasWork(const CleanCategory& category, const Measurement& before) {
+    if (before.items > 0 || before.failure) return true;
+    const auto* custom = std::get_if<CustomKind>(&category.kind);
+    return custom != nullptr && custom->targets && !custom->targets().empty();
+}
+
+// Every item the clean left in place. A clean that only named them lists each name as its reason.
+std::vector<CleanFailure> keptItems(const CleanOutcome& outcome) {
+    if (!outcome.failures.empty() || outcome.failed.empty()) return outcome.failures;
+    std::vector<CleanFailure> named;
+    for (const std::string& name : outcome.failed) named.push_back({"", name});
+    return named;
 }
 
 }  // namespace
@@ -41,27 +96,44 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
         }
     }
 
+    const InterruptGuard guard;
     std::int64_t freed = 0, failures = 0;
     for (const CleanCategory* c : selected) {
-        // One password prompt per category, as in the window.
-        if (c->needsAdmin) io.err << c->name << " asks for the administrator password.\n" << std::flush;
-        if (io.errIsTerminal) io.err << "\r\033[KCleaning " << c->name << "\u2026" << std::flush;
-        const std::int64_t before = Scanner::measureCategory(*c).bytes;
+        if (guard.interrupted()) break;
+        const std::string progress = "\r\033[KCleaning " + c->name + "\u2026";
+        if (io.errIsTerminal) io.err << progress << std::flush;
+        const Measurement before = Scanner::measureCategory(*c);
+        // One password prompt per category, as in the window, and none when there is nothing to remove.
+        if (c->needsAdmin && hasWork(*c, before)) {
+            if (io.errIsTerminal) io.err << "\r\033[K";
+            io.err << c->name << " asks for the administrator password.\n" << std::flush;
+            if (io.errIsTerminal) io.err << progress << std::flush;
+        }
         const CleanOutcome outcome = Scanner::cleanKind(c->kind);
-        const std::int64_t gone = std::max<std::int64_t>(0, before - Scanner::measureCategory(*c).bytes);
+        const std::int64_t gone = std::max<std::int64_t>(0, before.bytes - Scanner::measureCategory(*c).bytes);
         if (io.errIsTerminal) io.err << "\r\033[K" << std::flush;
         freed += gone;
-        failures += std::int64_t(outcome.failed.size());
+        const std::vector<CleanFailure> kept = keptItems(outcome);
+        failures += std::int64_t(kept.size());
         io.out << c->name << " (" << c->id << "): ";
-        if (outcome.deleted == 0 && outcome.failed.empty())
+        if (outcome.deleted == 0 && kept.empty())
             io.out << "nothing to remove\n";
         else
             io.out << "removed " << itemCount(outcome.deleted) << ", " << formatBytes(gone) << " freed\n";
-        for (const std::string& name : outcome.failed) io.out << "  not removed: " << name << "\n";
+        for (const CleanFailure& f : kept) {
+            io.out << "  not removed: ";
+            if (!f.path.empty()) io.out << shownPath(f.path) << ": ";
+            io.out << shownPath(f.reason) << "\n";
+        }
     }
     io.out << "Freed " << formatBytes(freed);
     if (failures > 0) io.out << "; " << itemCount(failures) << " could not be removed";
     io.out << ".\n";
+    if (guard.interrupted()) {
+        io.out << std::flush;
+        io.err << "Interrupted.\n" << std::flush;
+        return kExitInterrupted;
+    }
     return failures > 0 ? kExitIncomplete : 0;
 }
 

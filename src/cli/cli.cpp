@@ -1,9 +1,11 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/descriptor_output.h"
 
 namespace vastrel::cli {
 
@@ -30,7 +32,15 @@ constexpr const char* kUsage =
     "\n"
     "Options:\n"
     "  -h, --help           show this help\n"
-    "  --version            show the version\n";
+    "  --version            show the version\n"
+    "\n"
+    "Exit status:\n"
+    "  0    success\n"
+    "  1    some items could not be removed, a category could not be measured,\n"
+    "       or the clean was declined\n"
+    "  2    bad usage (unknown command, category or option)\n"
+    "  3    the output could not be written (a full disk, a closed output)\n"
+    "  130  the clean was interrupted (Ctrl+C, hang-up or termination)\n";
 
 }  // namespace
 
@@ -87,7 +97,9 @@ bool selectCategories(const std::vector<std::string>& ids, const std::vector<Cle
     return true;
 }
 
-int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
+namespace {
+
+int dispatch(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
     for (const std::string& a : args) {
         if (a == "-h" || a == "--help") {
             io.out << kUsage;
@@ -108,6 +120,20 @@ int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& 
     if (command == "purge-memory") return purgeMemoryCommand(rest, realMemoryActions(), io);
     if (command.starts_with("-")) return usageError(io, "unknown option '" + command + "'");
     return usageError(io, "unknown command '" + command + "'");
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
+    const int status = dispatch(args, categories, io);
+    // A listing cut short by a full disk or a closed output must not pass for a whole one.
+    io.out.flush();
+    if (io.out) return status;
+    const auto* descriptor = dynamic_cast<const DescriptorOutput*>(io.out.rdbuf());
+    const int error = descriptor != nullptr ? descriptor->error() : 0;
+    io.err << "vastrel: cannot write the output" << (error != 0 ? std::string(": ") + std::strerror(error) : "") << "\n"
+           << std::flush;
+    return status == kExitUsage || status == kExitInterrupted ? status : kExitOutput;
 }
 
 }  // namespace vastrel::cli

@@ -13,6 +13,8 @@ namespace vastrel::cli {
 
 inline constexpr int kExitIncomplete = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitOutput = 3;         // the standard output could not be written
+inline constexpr int kExitInterrupted = 130;  // the shell's status for a command ended by Ctrl+C
 
 int listCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
 int previewCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);

@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -12,15 +14,21 @@ void runInParallel(size_t count, const std::function<void(size_t index)>& job,
     std::mutex mutex;
     std::condition_variable changed;
     size_t finished = 0;
+    auto runJob = [&](size_t i) {
+        job(i);
+        std::lock_guard lock(mutex);
+        ++finished;
+        changed.notify_one();
+    };
     std::vector<std::jthread> jobs;
-    jobs.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        jobs.emplace_back([&, i] {
-            job(i);
-            std::lock_guard lock(mutex);
-            ++finished;
-            changed.notify_one();
-        });
+        try {
+            jobs.emplace_back(runJob, i);
+        } catch (const std::system_error&) {
+            runJob(i);
+        } catch (const std::bad_alloc&) {
+            runJob(i);
+        }
     }
     std::unique_lock lock(mutex);
     for (size_t reported = 0; reported < count;) {

@@ -4,8 +4,10 @@
 
 #include "cli/commands.h"
 #include "cli/parallel.h"
+#include "cli/path_text.h"
 #include "engine/delete.h"
 #include "engine/measure.h"
+#include "engine/run_command.h"
 #include "model/format_bytes.h"
 
 namespace vastrel::cli {
@@ -53,13 +55,22 @@ void printText(const std::vector<const CleanCategory*>& selected, const std::vec
         out << itemCount(std::int64_t(p.items->size())) << ", " << formatBytes(p.bytes) << "\n";
         for (const Item& item : *p.items) {
             const std::string size = formatBytes(item.bytes);
-            out << "  " << std::string(size.size() < 10 ? 10 - size.size() : 0, ' ') << size << "  " << item.path
-                << "\n";
+            out << "  " << std::string(size.size() < 10 ? 10 - size.size() : 0, ' ') << size << "  "
+                << shownPath(item.path) << "\n";
         }
         totalBytes += p.bytes;
         totalItems += std::int64_t(p.items->size());
     }
     out << "Total: " << formatBytes(totalBytes) << " in " << itemCount(totalItems) << "\n";
+}
+
+// JSON text is Unicode, a path is bytes: a path that is not UTF-8 keeps its exact bytes beside the readable form.
+nlohmann::ordered_json itemJson(const Item& item) {
+    const std::string text = Scanner::toValidUTF8(item.path);
+    nlohmann::ordered_json json{{"path", text}};
+    if (text != item.path) json["pathBytes"] = base64(item.path);
+    json["bytes"] = item.bytes;
+    return json;
 }
 
 void printJson(const std::vector<const CleanCategory*>& selected, const std::vector<Preview>& previews,
@@ -70,12 +81,11 @@ void printJson(const std::vector<const CleanCategory*>& selected, const std::vec
         nlohmann::ordered_json items = nullptr;
         if (p.items) {
             items = nlohmann::ordered_json::array();
-            for (const Item& item : *p.items) items.push_back({{"path", item.path}, {"bytes", item.bytes}});
+            for (const Item& item : *p.items) items.push_back(itemJson(item));
         }
         list.push_back({{"id", selected[i]->id}, {"bytes", p.bytes}, {"items", std::move(items)}});
     }
-    // Paths are file names, not text: keep bytes that are not UTF-8 visible instead of failing.
-    out << list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    out << list.dump(2) << "\n";
 }
 
 }  // namespace

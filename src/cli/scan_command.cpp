@@ -5,16 +5,22 @@
 
 #include "cli/commands.h"
 #include "cli/parallel.h"
+#include "cli/path_text.h"
 #include "engine/measure.h"
+#include "engine/run_command.h"
 #include "model/format_bytes.h"
 
 namespace vastrel::cli {
 
 namespace {
 
+// A category whose walk was cut short shows as failed: its figures would be too small.
 void printTable(const std::vector<const CleanCategory*>& selected, const std::vector<Measurement>& results,
                 std::ostream& out) {
-    size_t nameWidth = 5;  // "Total"
+    bool anyFailed = false;
+    for (const Measurement& m : results) anyFailed = anyFailed || m.failure.has_value();
+    const std::string totalName = anyFailed ? "Total measured" : "Total";
+    size_t nameWidth = totalName.size();
     for (const CleanCategory* c : selected) nameWidth = std::max(nameWidth, c->name.size());
     auto row = [&](const std::string& name, const std::string& size, const std::string& items) {
         out << std::left << std::setw(int(nameWidth)) << name << "  " << std::right << std::setw(12) << size << "  "
@@ -23,18 +29,34 @@ void printTable(const std::vector<const CleanCategory*>& selected, const std::ve
     row("Category", "Size", "Items");
     Measurement total;
     for (size_t i = 0; i < selected.size(); ++i) {
+        if (results[i].failure) {
+            row(selected[i]->name, "failed", "-");
+            continue;
+        }
         row(selected[i]->name, formatBytes(results[i].bytes), std::to_string(results[i].items));
         total.bytes += results[i].bytes;
         total.items += results[i].items;
     }
-    row("Total", formatBytes(total.bytes), std::to_string(total.items));
+    row(totalName, formatBytes(total.bytes), std::to_string(total.items));
+    for (size_t i = 0; i < selected.size(); ++i)
+        if (results[i].failure)
+            out << selected[i]->name << " (" << selected[i]->id
+                << ") could not be measured: " << shownPath(*results[i].failure) << "\n";
 }
 
 void printJson(const std::vector<const CleanCategory*>& selected, const std::vector<Measurement>& results,
                std::ostream& out) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (size_t i = 0; i < selected.size(); ++i)
-        list.push_back({{"id", selected[i]->id}, {"bytes", results[i].bytes}, {"items", results[i].items}});
+    for (size_t i = 0; i < selected.size(); ++i) {
+        const Measurement& m = results[i];
+        if (m.failure)
+            list.push_back({{"id", selected[i]->id},
+                            {"bytes", nullptr},
+                            {"items", nullptr},
+                            {"failure", Scanner::toValidUTF8(*m.failure)}});
+        else
+            list.push_back({{"id", selected[i]->id}, {"bytes", m.bytes}, {"items", m.items}});
+    }
     out << list.dump(2) << "\n";
 }
 
@@ -55,6 +77,8 @@ int scanCommand(const std::vector<std::string>& args, const std::vector<CleanCat
         printJson(selected, results, io.out);
     else
         printTable(selected, results, io.out);
+    for (const Measurement& m : results)
+        if (m.failure) return kExitIncomplete;
     return 0;
 }
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "engine/measure.h"
 #include "model/catalogue.h"
+#include "privileged/admin_runner.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -130,13 +134,55 @@ TEST(CleanCliOutcome, ItemsNotRemovedAreNamedAndTheStatusIsOne) {
     const Outcome r = vastrel({"clean", "--yes", "found", "other"}, categories);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Found (found): removed 1 item, "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  not removed: gone\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  not removed: " + (dir / "gone").string() + ": "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Other (other): nothing to remove\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("; 1 item could not be removed.\n"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir / "a"));
 }
 
-// Each password category makes its own administrator call; its one-line reason is shown as given.
+// Every item a clean kept is shown with its whole path and reason, and counted one by one.
+TEST(CleanCliOutcome, EachKeptItemIsListedWithItsPathAndReason) {
+    struct Case {
+        const char* name;
+        CleanOutcome outcome;
+        std::string lines;  // after the category's line
+        const char* total;
+    } cases[] = {
+        {"an administrator command that kept what it was given",
+         {0,
+          {"keep", "Cancelled: no administrator password was given."},
+          {{"/var/log/keep", "outside the folders this category may clean"},
+           {"/var/cache/a", "Cancelled: no administrator password was given."},
+           {"/var/cache/b c", "Cancelled: no administrator password was given."}}},
+         "  not removed: /var/log/keep: outside the folders this category may clean\n"
+         "  not removed: /var/cache/a: Cancelled: no administrator password was given.\n"
+         "  not removed: /var/cache/b c: Cancelled: no administrator password was given.\n",
+         "; 3 items could not be removed.\n"},
+        {"a whole command that failed",
+         {0, {"tmutil: busy"}, {{"", "tmutil: busy"}}},
+         "  not removed: tmutil: busy\n",
+         "; 1 item could not be removed.\n"},
+        {"names that would break the line or drive the terminal",
+         {1, {"a\nb", "\x1B[2J"}, {{"/t/a\nb", "Permission denied"}, {"/t/\x1B[2J", "rm: '\x1B[2J': busy"}}},
+         "  not removed: '/t/a'$'\\n''b': Permission denied\n"
+         "  not removed: '/t/'$'\\033''[2J': 'rm: '\\'''$'\\033''[2J'\\'': busy'\n",
+         "; 2 items could not be removed.\n"},
+        {"a clean that names only what it kept",
+         {2, {"x\ty"}, {}},
+         "  not removed: 'x'$'\\t''y'\n",
+         "; 1 item could not be removed.\n"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<CleanCategory> categories{
+            {.id = "c", .name = "C", .kind = CustomKind{{}, {}, [&] { return c.outcome; }}}};
+        const Outcome r = vastrel({"clean", "--yes", "c"}, categories);
+        EXPECT_EQ(r.status, 1) << c.name;
+        const std::string head = "C (c): removed " + cli::itemCount(c.outcome.deleted) + ", Zero KB freed\n";
+        EXPECT_EQ(r.out, head + c.lines + "Freed Zero KB" + c.total) << c.name;
+    }
+}
+
+// Each password category makes its own administrator call, announced only when it has something to remove.
 TEST(CleanCliOutcome, PasswordCategoriesAreCleanedOneCallEach) {
     std::vector<std::string> calls;
     auto admin = [&](std::string id, CleanOutcome outcome) {
@@ -145,27 +191,109 @@ TEST(CleanCliOutcome, PasswordCategoriesAreCleanedOneCallEach) {
             return outcome;
         };
     };
+    auto holding = [](std::int64_t items) { return [items] { return Measurement{items * 4096, items}; }; };
     const std::vector<CleanCategory> categories{
-        {.id = "plain", .name = "Plain", .kind = CustomKind{{}, {}, admin("plain", {1, {}})}},
+        {.id = "plain", .name = "Plain", .kind = CustomKind{{}, holding(1), admin("plain", {1, {}})}},
         {.id = "logs",
          .name = "Logs",
-         .kind = CustomKind{{}, {}, admin("logs", {0, {"Cancelled: no administrator password was given."}})},
+         .kind = CustomKind{{}, holding(2), admin("logs", {0, {"Cancelled: no administrator password was given."}})},
          .needsAdmin = true},
-        {.id = "caches", .name = "Caches", .kind = CustomKind{{}, {}, admin("caches", {4, {}})}, .needsAdmin = true}};
-    const Outcome r = vastrel({"clean", "--yes", "logs", "plain", "caches"}, categories);
+        {.id = "caches",
+         .name = "Caches",
+         .kind = CustomKind{{}, holding(4), admin("caches", {4, {}})},
+         .needsAdmin = true},
+        {.id = "empty", .name = "Empty", .kind = CustomKind{{}, holding(0), admin("empty", {})}, .needsAdmin = true},
+        // Measured as nothing, yet its own list names something to remove.
+        {.id = "listed",
+         .name = "Listed",
+         .kind = CustomKind{{}, holding(0), admin("listed", {1, {}}), [] { return std::vector<fs::path>{"/x"}; }},
+         .needsAdmin = true}};
+    const Outcome r = vastrel({"clean", "--yes", "logs", "plain", "caches", "empty", "listed"}, categories);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"logs", "plain", "caches"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"logs", "plain", "caches", "empty", "listed"}));
     EXPECT_NE(r.out.find("Logs (logs): removed 0 items, Zero KB freed\n"
                          "  not removed: Cancelled: no administrator password was given.\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("Caches (caches): removed 4 items"), std::string::npos) << r.out;
-    EXPECT_EQ(r.err, "Logs asks for the administrator password.\nCaches asks for the administrator password.\n");
+    EXPECT_NE(r.out.find("Empty (empty): nothing to remove\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err,
+              "Logs asks for the administrator password.\nCaches asks for the administrator password.\n"
+              "Listed asks for the administrator password.\n");
 
     const Outcome preview = vastrel({"preview", "logs"}, categories);
     EXPECT_EQ(preview.status, 0);
     EXPECT_EQ(preview.out, "Logs (logs): cleaned by its own tool\nTotal: Zero KB in 0 items\n");
 }
+
+struct InterruptCase {
+    const char* name;
+    int signal;
+    bool ignoredBefore;  // as under nohup, or in the background of a script
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
+
+class CleanInterrupt : public ::testing::TestWithParam<InterruptCase> {
+protected:
+    void SetUp() override {
+        test::buildTree(dir.path(), {"d staging", "f Caches/a 10", "f Other/b 10"});
+        // Stands in for pkexec while the user presses Ctrl+C at its prompt: the terminal signals
+        // the whole foreground group, vastrel included, and the prompt ends.
+        pkexec = test::writeScript(dir / "pkexec", "kill -" + std::to_string(GetParam().signal) + " $PPID\nexit 130\n");
+        if (GetParam().ignoredBefore) ::signal(GetParam().signal, SIG_IGN);
+    }
+    void TearDown() override { ::signal(GetParam().signal, SIG_DFL); }
+
+    TempDir dir;
+    std::string pkexec;
+};
+
+TEST_P(CleanInterrupt, StopsBeforeTheNextCategoryAndLeavesNoListBehind) {
+    const InterruptCase& c = GetParam();
+    struct sigaction afterSignal {};
+    const std::vector<CleanCategory> categories{
+        {.id = "syscaches",
+         .name = "System",
+         .kind = CustomKind{{},
+                            [&] { return Scanner::measure({dir / "Caches/a"}, {}); },
+                            [&] {
+                                const CleanOutcome outcome = adminDelete({dir / "Caches/a"}, {dir / "Caches"},
+                                                                         pkexecRunner(pkexec), dir / "staging");
+                                ::sigaction(c.signal, nullptr, &afterSignal);
+                                return outcome;
+                            }},
+         .needsAdmin = true},
+        {.id = "other", .name = "Other", .kind = ContentsKind{{dir / "Other"}, {}}}};
+    const auto before = test::snapshot(dir / "Other");
+    const Outcome r = vastrel({"clean", "--yes", "syscaches", "other"}, categories);
+
+    EXPECT_TRUE(fs::exists(dir / "Caches/a"));
+    EXPECT_EQ(test::snapshot(dir / "staging"), (std::map<std::string, std::string>{}));
+    EXPECT_NE(r.out.find("  not removed: " + (dir / "Caches/a").string() + ": "), std::string::npos) << r.out;
+    struct sigaction now {};
+    ::sigaction(c.signal, nullptr, &now);
+    if (c.ignoredBefore) {
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(test::snapshot(dir / "Other"), (std::map<std::string, std::string>{}));
+        EXPECT_EQ(now.sa_handler, SIG_IGN);
+        return;
+    }
+    EXPECT_EQ(r.status, 130);
+    EXPECT_TRUE(r.err.ends_with("Interrupted.\n")) << r.err;
+    EXPECT_EQ(test::snapshot(dir / "Other"), before);
+    EXPECT_EQ(r.out.find("Other (other)"), std::string::npos) << r.out;
+    // A second signal would have ended the process at once; afterwards the usual handling is back.
+    EXPECT_EQ(afterSignal.sa_handler, SIG_DFL);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CleanInterrupt,
+                         ::testing::Values(InterruptCase{"Interrupt", SIGINT, false},
+                                           InterruptCase{"Termination", SIGTERM, false},
+                                           InterruptCase{"HangUp", SIGHUP, false},
+                                           InterruptCase{"IgnoredHangUp", SIGHUP, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 Outcome purge(const cli::MemoryActions& actions, const std::vector<std::string>& args = {}) {
     std::ostringstream out, err;

@@ -1,14 +1,28 @@
 #include "cli/cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include "cli/descriptor_output.h"
+#include "cli/parallel.h"
+#include "cli/path_text.h"
 #include "engine/measure.h"
 #include "model/catalogue.h"
 #include "model/format_bytes.h"
+#include "platform/limits.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -151,6 +165,255 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"clean", "--yes"}, 2, "err", "name the categories to clean"},
                       UsageCase{{"clean", "trash", "nosuch", "--yes"}, 2, "err", "unknown category 'nosuch'"},
                       UsageCase{{"clean", "trash", "--frob"}, 2, "err", "unknown option '--frob'"}));
+
+TEST(ShownPath, QuotesOnlyUnprintableNamesAsLsDoes) {
+    struct Case {
+        std::string path, shown;
+    } cases[] = {
+        // Printable names stay as they are, shell characters and all.
+        {"/home/a b/it's $x!", "/home/a b/it's $x!"},
+        {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+        {"a\nb", "'a'$'\\n''b'"},
+        {"\nb", "''$'\\n''b'"},
+        {"a\n", "'a'$'\\n'"},
+        {"a\n\nb", "'a'$'\\n\\n''b'"},
+        {"it's\nx", "'it'\\''s'$'\\n''x'"},
+        {"tab\there", "'tab'$'\\t''here'"},
+        {"esc\x1B[31mred", "'esc'$'\\033''[31mred'"},
+        {"\a\b\v\f\r\x1F\x7F", "''$'\\a\\b\\v\\f\\r\\037\\177'"},
+        {"a\\b\n", "'a\\b'$'\\n'"},
+        {"caf\xC3\xA9\n", "'caf\xC3\xA9'$'\\n'"},
+        // Bytes that are not UTF-8, each escaped on its own.
+        {"\xFF\xFEok", "''$'\\377\\376''ok'"},
+        {"\xE2\x80", "''$'\\342\\200'"},
+        {"\xED\xA0\x80", "''$'\\355\\240\\200'"},
+        // Characters that are not printable: a C1 control and a line separator.
+        {"\xC2\x85x", "''$'\\302\\205''x'"},
+        {"e\u2028f", "'e'$'\\342\\200\\250''f'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cli::shownPath(c.path), c.shown) << c.shown;
+}
+
+TEST(Base64, MatchesTheStandardsExamples) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\xFF\xFE\x00", 3), "//4A"},
+    };
+    for (const auto& [bytes, encoded] : cases) EXPECT_EQ(cli::base64(bytes), encoded) << encoded;
+}
+
+// Names that could break a line or drive the terminal: the text is quoted, the JSON gives them back exactly.
+class CliOddNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const std::string& name : names) test::writeFile(home / ".Trash" / name, 10);
+        categories = homeCatalogue(home.path());
+    }
+    TempDir home;
+    std::vector<CleanCategory> categories;
+    const std::vector<std::string> names{"line\nbreak", "esc\x1B]0;title\a", "latin\xE9", "plain name"};
+};
+
+TEST_F(CliOddNames, PreviewTextQuotesThemOnOneLineEach) {
+    const CliResult r = vastrelRun({"preview", "trash"}, categories);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The whole path is quoted, as ls quotes a whole name.
+    const std::string trash = (home / ".Trash").string();
+    for (const std::string& shown : {"'" + trash + "/line'$'\\n''break'", "'" + trash + "/esc'$'\\033'']0;title'$'\\a'",
+                                     "'" + trash + "/latin'$'\\351'", trash + "/plain name"})
+        EXPECT_NE(r.out.find("  " + shown + "\n"), std::string::npos) << shown << "\n" << r.out;
+    EXPECT_EQ(r.out.find('\x1B'), std::string::npos);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 4 + 1) << r.out;
+}
+
+TEST_F(CliOddNames, PreviewJsonKeepsEveryPathReversible) {
+    const CliResult r = vastrelRun({"preview", "trash", "--json"}, categories);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::set<std::string> exact;
+    const auto json = nlohmann::json::parse(r.out);
+    for (const auto& item : json.at(0).at("items")) {
+        const std::string path = item.at("path");
+        if (!item.contains("pathBytes")) {
+            exact.insert(path);
+            continue;
+        }
+        // The readable form marks what it could not show; the bytes decode with any base64 tool.
+        EXPECT_NE(path.find("\xEF\xBF\xBD"), std::string::npos) << path;
+        exact.insert(test::shellOutput("printf '%s' '" + item.at("pathBytes").get<std::string>() + "' | base64 -d"));
+    }
+    std::set<std::string> expected;
+    for (const std::string& name : names) expected.insert((home / ".Trash" / name).string());
+    EXPECT_EQ(exact, expected);
+}
+
+TEST(CliScanFailure, ACategoryCutShortIsReportedAsFailedNotSmaller) {
+    auto measured = [](Measurement m) { return [m] { return m; }; };
+    const std::vector<CleanCategory> categories{
+        {.id = "whole", .name = "Whole", .kind = CustomKind{{}, measured({4096, 2}), {}}},
+        {.id = "cut", .name = "Cut Short", .kind = CustomKind{{}, measured({1024, 1, "Too many open files"}), {}}}};
+    const CliResult table = vastrelRun({"scan"}, categories);
+    EXPECT_EQ(table.status, 1);
+    std::map<std::string, std::vector<std::string>> rows;  // each row's name: the words after it
+    std::istringstream lines(table.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string name = line.substr(0, line.find("  "));
+        std::istringstream words(line.substr(name.size()));
+        for (std::string w; words >> w;) rows[name].push_back(w);
+    }
+    std::istringstream size(formatBytes(4096));
+    std::vector<std::string> sizeWords{std::istream_iterator<std::string>(size), {}};
+    EXPECT_EQ(rows["Cut Short"], (std::vector<std::string>{"failed", "-"})) << table.out;
+    sizeWords.push_back("2");
+    EXPECT_EQ(rows["Total measured"], sizeWords) << table.out;
+    EXPECT_NE(table.out.find("Cut Short (cut) could not be measured: Too many open files\n"), std::string::npos);
+
+    const CliResult json = vastrelRun({"scan", "--json"}, categories);
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(nlohmann::json::parse(json.out), nlohmann::json::parse(R"([{"id": "whole", "bytes": 4096, "items": 2},
+                                        {"id": "cut", "bytes": null, "items": null,
+                                         "failure": "Too many open files"}])"));
+}
+
+// A stream that takes nothing, as a full disk or a closed output does.
+TEST(CliOutput, AnOutputThatCannotBeWrittenIsAFailure) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {{{"list"}, 3}, {{"scan", "--json"}, 3}, {{"--help"}, 3}, {{"frobnicate"}, 2}};
+    for (const Case& c : cases) {
+        std::ostream out(nullptr);
+        std::ostringstream err;
+        EXPECT_EQ(cli::run(c.args, homeCatalogue("/nonexistent"), {out, err, false}), c.status) << c.args[0];
+        EXPECT_NE(err.str().find("vastrel: cannot write the output"), std::string::npos) << err.str();
+    }
+}
+
+TEST(DescriptorOutput, WritesEveryByteInOrderAndKeepsTheFirstError) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::string expected;
+    {
+        cli::DescriptorOutput buffer(fds[1]);
+        std::ostream out(&buffer);
+        // Pieces of every size, across the buffer's end more than once.
+        for (size_t size = 1; expected.size() < 30000; size = size * 3 + 1) {
+            const std::string piece(size % 9000, char('a' + size % 26));
+            out << piece << '\n';
+            expected += piece + '\n';
+        }
+        out.flush();
+        EXPECT_TRUE(out.good());
+        EXPECT_EQ(buffer.error(), 0);
+    }
+    ::close(fds[1]);
+    std::string got;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;) got.append(chunk, size_t(n));
+    ::close(fds[0]);
+    EXPECT_EQ(got, expected);
+
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    cli::DescriptorOutput buffer(full);
+    std::ostream out(&buffer);
+    out << std::string(20000, 'x') << "more" << std::flush;
+    EXPECT_FALSE(out.good());
+    EXPECT_EQ(buffer.error(), ENOSPC);
+    ::close(full);
+}
+
+TEST(CliBinary, AFullOrClosedOutputExitsWithThree) {
+    struct Case {
+        const char* redirect;
+        const char* reason;
+    } cases[] = {{"> /dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+    for (const Case& c : cases) {
+        for (const char* command : {" list ", " scan derived "}) {
+            const std::string shown = test::shellOutput(std::string(VASTREL_BINARY) + command + "2>&1 " + c.redirect +
+                                                        "; echo \"status $?\"");
+            EXPECT_EQ(shown, std::string("vastrel: cannot write the output: ") + c.reason + "\nstatus 3\n")
+                << command << c.redirect;
+        }
+    }
+}
+
+// What `job` returned, or what it threw: an exception must not leave a forked child running the rest of the suite.
+std::string caught(const std::function<std::string()>& job) {
+    try {
+        return job();
+    } catch (const std::exception& e) {
+        return std::string("threw: ") + e.what();
+    }
+}
+
+// Threads that cannot be had (a process limit, no memory for their stacks) must not end the scan.
+TEST(RunInParallel, RunsEveryJobWhenThreadsCannotBeStarted) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to run as another user";
+    // The process limit only binds an ordinary user; it counts this process, so 1 leaves no thread and 3 two.
+    for (const rlim_t limit : {1, 3}) {
+        const std::string report = test::runAsNobody([limit] {
+            return caught([limit] {
+                const rlimit processes{limit, limit};
+                if (::setrlimit(RLIMIT_NPROC, &processes) != 0) return std::string("setrlimit failed");
+                if (limit == 1) {
+                    try {
+                        std::thread([] {}).join();
+                        return std::string("a thread started despite the limit");
+                    } catch (const std::system_error&) {
+                    }
+                }
+                std::vector<std::atomic<int>> runs(12);
+                std::vector<size_t> progress;
+                cli::runInParallel(
+                    runs.size(), [&](size_t i) { ++runs[i]; }, [&](size_t finished) { progress.push_back(finished); });
+                std::string seen;
+                for (const auto& r : runs) seen += std::to_string(r.load());
+                return seen + " last " + std::to_string(progress.empty() ? 0 : progress.back());
+            });
+        });
+        EXPECT_EQ(report, "111111111111 last 12") << "limit " << limit;
+    }
+}
+
+TEST_F(Cli, ScanWorksWithoutThreads) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to run as another user";
+    const std::string report = test::runAsNobody([&] {
+        return caught([&] {
+            const rlimit processes{1, 1};
+            ::setrlimit(RLIMIT_NPROC, &processes);
+            const CliResult r = vastrelRun({"scan", "--json", "brew", "trash"}, categories);
+            return std::to_string(r.status) + " " + r.out + r.err;
+        });
+    });
+    ASSERT_EQ(report.substr(0, 2), "0 ") << report;
+    const auto json = nlohmann::json::parse(report.substr(2));
+    EXPECT_EQ(json[0]["items"], 1);
+    EXPECT_EQ(json[1]["items"], 1);
+}
+
+TEST(DescriptorLimit, SoftLimitIsRaisedToTheHardLimit) {
+    for (const rlim_t hard : {rlim_t(0), rlim_t(512)}) {  // 0: keep the hard limit in force
+        const std::string report = test::runInChild([hard] {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            if (hard != 0) limit.rlim_max = hard;
+            limit.rlim_cur = 64;
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("setrlimit failed");
+            platform::raiseDescriptorLimit();
+            rlimit now{};
+            ::getrlimit(RLIMIT_NOFILE, &now);
+            return now.rlim_cur == limit.rlim_max && now.rlim_max == limit.rlim_max ? std::string("raised")
+                                                                                    : std::to_string(now.rlim_cur);
+        });
+        EXPECT_EQ(report, "raised") << "hard " << hard;
+    }
+}
 
 // The installed program on the real home folder of whoever runs the tests.
 TEST(CliBinary, ScanJsonOfTheRealHomeParses) {
