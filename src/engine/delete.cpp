@@ -12,6 +12,7 @@
 #include "engine/paths.h"
 #include "engine/remove_tree.h"
 #include "engine/rooted_removal.h"
+#include "engine/tree_walk.h"
 #include "platform/directory.h"
 #include "platform/mount_table.h"
 
@@ -63,15 +64,6 @@ std::vector<fs::path> rootsOf(const EntriesKind& kind) {
     return kind.roots.empty() ? std::vector<fs::path>{"/"} : kind.roots;
 }
 
-bool strictlyInside(const std::string& item, const std::vector<fs::path>& roots) {
-    for (const fs::path& r : roots) {
-        const std::string root = standardizedPath(r);
-        const std::string prefix = root == "/" ? root : root + "/";
-        if (item.size() > prefix.size() && item.starts_with(prefix)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::vector<fs::path> contentsTargets(const std::vector<fs::path>& paths, const std::vector<fs::path>& excluding) {
@@ -84,24 +76,57 @@ std::vector<fs::path> contentsTargets(const std::vector<fs::path>& paths, const 
 
 std::vector<fs::path> entriesTargets(const EntriesKind& kind) {
     if (!kind.find) return {};
-    const std::vector<fs::path> roots = rootsOf(kind);
+    // The roots are opened as a clean opens them, so that only what a clean can reach is listed.
+    struct Root {
+        std::string path;
+        platform::FileDescriptor fd;
+    };
+    std::vector<Root> roots;
+    for (const fs::path& r : rootsOf(kind)) {
+        std::string path = standardizedPath(r);
+        platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+        if (!fd.valid() && platform::isResourceError(errno)) reportShortfall();
+        roots.push_back({std::move(path), std::move(fd)});
+    }
     std::vector<fs::path> targets;
-    std::string holderPath;
+    std::unordered_set<std::string> listed;
+    std::string holderKey;
+    platform::FileDescriptor holderFd;
     platform::EntryStat holder;
-    bool holderRead = false;
     MountCheck mounts;
-    for (fs::path& item : kind.find()) {
-        const std::string path = standardizedPath(item);
-        if (!strictlyInside(path, roots)) continue;
-        // A mount point is neither measured nor removed: its file system is not the category's.
-        const std::string parent = fs::path(path).parent_path().string();
-        if (parent != holderPath) {
-            holderPath = parent;
-            holderRead = platform::statEntry(AT_FDCWD, parent.c_str(), holder);
+    for (const fs::path& item : kind.find()) {
+        std::string path = standardizedPath(item);
+        const Root* root = nullptr;
+        for (const Root& r : roots) {
+            const size_t length = r.path == "/" ? 1 : r.path.size() + 1;
+            if (path.size() > length && path.starts_with(r.path) && path[length - 1] == '/' &&
+                (!root || r.path.size() > root->path.size()))
+                root = &r;
         }
+        if (!root || !root->fd.valid() || listed.contains(path)) continue;
+        const std::string relative = path.substr(root->path == "/" ? 1 : root->path.size() + 1);
+        // Nothing in or below a protected library is a target, however the finder came to it.
+        bool excluded = false;
+        for (const fs::path& component : fs::path(relative))
+            excluded = excluded || component == ".." || protectedNames().contains(component.native());
+        if (excluded) continue;
+        const size_t slash = relative.rfind('/');
+        const std::string holderRelative = slash == std::string::npos ? "" : relative.substr(0, slash);
+        const std::string name = relative.substr(slash == std::string::npos ? 0 : slash + 1);
+        const std::string key = root->path + '\0' + holderRelative;
+        if (key != holderKey) {
+            holderKey = key;
+            holderFd = platform::openBeneath(root->fd.get(), holderRelative);
+            if (!holderFd.valid() && platform::isResourceError(errno)) reportShortfall();
+            if (holderFd.valid() && !platform::statEntry(holderFd.get(), "", holder)) holderFd.reset();
+        }
+        // A link on the way, or a mount point, is neither measured nor removed.
         platform::EntryStat st;
-        if (holderRead && platform::statEntry(AT_FDCWD, path.c_str(), st) && mounts.mounted(st, holder, path)) continue;
-        targets.push_back(std::move(item));
+        if (!holderFd.valid() || !platform::statEntry(holderFd.get(), name.c_str(), st) ||
+            mounts.mounted(st, holder, path))
+            continue;
+        listed.insert(path);
+        targets.emplace_back(std::move(path));
     }
     return targets;
 }
@@ -135,9 +160,17 @@ CleanOutcome cleanKind(const CleanKind& kind) {
     }
     if (const auto* entries = std::get_if<EntriesKind>(&kind)) {
         RootedRemoval removal(rootsOf(*entries), true);
+        const ShortfallWatch watch;
         const std::vector<fs::path> targets = entriesTargets(*entries);
         removal.confirmRoots();
-        return removal.removeAll(targets);
+        CleanOutcome outcome = removal.removeAll(targets);
+        // The finder could not look everywhere: what it missed stays, and the clean must say so.
+        if (watch.seen()) {
+            const std::string reason = "Not every folder could be searched: " + std::generic_category().message(EMFILE);
+            outcome.failed.push_back(reason);
+            outcome.failures.push_back({"", reason});
+        }
+        return outcome;
     }
     const auto& custom = std::get<CustomKind>(kind);
     return custom.clean ? custom.clean() : CleanOutcome{};

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/measure.h"
+#include "engine/tree_walk.h"
 #include "model/catalogue.h"
 #include "model/home.h"
 #include "platform/directory.h"
@@ -66,7 +67,7 @@ FileDescriptor openBelow(int folder, const fs::path& relative) {
     FileDescriptor fd;
     int at = folder;
     for (const fs::path& component : relative) {
-        fd = platform::openDirectoryAt(at, component.c_str());
+        fd = openFolderWaiting(at, component.c_str());
         if (!fd.valid()) break;
         at = fd.get();
     }
@@ -104,7 +105,7 @@ void searchProjects(int folderFd, const fs::path& folder, int depth, const platf
     const bool cargoMarked =
         std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.name == "Cargo.toml"; });
     for (const DirectoryEntry& e : entries) {
-        if (!isDirectory(folderFd, e) || isPackage(e)) continue;
+        if (!isDirectory(folderFd, e) || isPackage(e) || protectedNames().contains(e.name)) continue;
         if (oneOf(kBuildFolderNames, e.name) || (e.name == "build" && buildMarked) ||
             (e.name == "target" && cargoMarked)) {
             found.push_back(folder / e.name);
@@ -112,7 +113,7 @@ void searchProjects(int folderFd, const fs::path& folder, int depth, const platf
         }
         // The name test comes first, so .venv and .build are found although hidden folders are never entered.
         if (e.name.starts_with('.') || e.name == "Library" || depth == kMaxProjectDepth) continue;
-        FileDescriptor child = platform::openDirectoryAt(folderFd, e.name.c_str());
+        FileDescriptor child = openFolderWaiting(folderFd, e.name.c_str());
         platform::EntryStat st;
         if (child.valid() && platform::statEntry(child.get(), "", st) && platform::sameMount(st, root))
             searchProjects(child.get(), folder / e.name, depth + 1, root, found);
@@ -172,7 +173,7 @@ std::vector<fs::path> electronCacheEntries(const fs::path& home) {
     const fs::path supportPath = home / supportRelative;
     for (const DirectoryEntry& app : apps) {
         if (protectedNames().contains(app.name) || app.type == EntryType::other) continue;
-        FileDescriptor appFd = platform::openDirectoryAt(support.get(), app.name.c_str());
+        FileDescriptor appFd = openFolderWaiting(support.get(), app.name.c_str());
         if (!appFd.valid()) continue;
         for (std::string_view name : kAppCacheNames) appendContents(appFd.get(), supportPath / app.name, name, found);
     }

@@ -117,9 +117,11 @@ Measurement measureCategory(const CleanCategory& category) {
             if constexpr (std::is_same_v<Kind, ContentsKind>) {
                 return measureContents(kind.paths, kind.excluding);
             } else if constexpr (std::is_same_v<Kind, EntriesKind>) {
+                const ShortfallWatch watch;
                 const std::vector<std::filesystem::path> found = entriesTargets(kind);
                 Measurement walked = measure(found, {});
                 walked.items = static_cast<std::int64_t>(found.size());
+                if (watch.seen() && !walked.failure) walked.failure = std::generic_category().message(EMFILE);
                 return walked;
             } else {
                 return kind.measure ? kind.measure() : Measurement{};

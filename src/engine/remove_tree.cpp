@@ -43,13 +43,20 @@ public:
 
     void otherMount(int, std::string_view parentPath, const std::string&) override { keep(parentPath); }
 
-    void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, bool) override {
+    void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, bool complete,
+                        const platform::EntryStat* self) override {
         // Without its holder the folder cannot be reached safely any more; it stays.
         if (parent < 0) return note(ESTALE);
+        // Only the folder that was emptied goes: whatever took its name meanwhile is not ours.
+        platform::EntryStat now;
+        if (!platform::statEntry(parent, name.c_str(), now)) return note(errno == ENOENT ? 0 : errno);
+        if (self ? !now.sameFile(*self) : !now.isDirectory()) return note(kChangedSinceListed);
         if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) return;
-        if (errno == ENOTDIR) return note(unlinkEntry(parent, name.c_str()));  // swapped for a file or link
         const int error = errno;
-        if ((error == ENOTEMPTY || error == EEXIST) && !kept_.empty() && holdsKept(parentPath, name)) return;
+        if (error == ENOTDIR) return note(kChangedSinceListed);
+        // What was kept on purpose keeps its folders; a listing cut short may hide more, so it never excuses.
+        if ((error == ENOTEMPTY || error == EEXIST) && complete && !kept_.empty() && holdsKept(parentPath, name))
+            return;
         note(error);
     }
 
@@ -86,7 +93,7 @@ private:
 
 int removeEntryAt(int parent, std::string_view parentPath, const std::string& name,
                   const platform::EntryStat* expected) {
-    if (Scanner::protectedNames().contains(name)) return 0;
+    if (Scanner::protectedNames().contains(name)) return kProtected;
     platform::EntryStat st, holder;
     if (!platform::statEntry(parent, name.c_str(), st)) return errno;
     if (expected && !st.sameFile(*expected)) return kChangedSinceListed;
@@ -109,7 +116,7 @@ int removeEntryAt(int parent, std::string_view parentPath, const std::string& na
     RemoveVisitor visitor(path, opened);
     const int walkError = walkTree(std::move(folder), path, visitor);
     if (walkError != 0) return walkError;
-    visitor.leaveDirectory(parent, parentPath == "/" ? "" : parentPath, name, true);
+    visitor.leaveDirectory(parent, parentPath == "/" ? "" : parentPath, name, true, &opened);
     return visitor.error();
 }
 
@@ -119,6 +126,8 @@ std::string removalReason(int error) {
             return "changed since it was listed";
         case kOutsideRoots:
             return "outside the folders this category may clean";
+        case kProtected:
+            return "a music or photo library, which is never removed";
         case ELOOP:
             return "reached through a symbolic link";
         case EXDEV:

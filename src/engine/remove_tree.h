@@ -10,6 +10,7 @@ namespace vastrel {
 // Errors of our own, beside errno values, for why an item stayed.
 inline constexpr int kChangedSinceListed = -1;  // another entry now has the listed item's name
 inline constexpr int kOutsideRoots = -2;        // not inside the folders it may be reached from
+inline constexpr int kProtected = -3;           // a protected name, never removed
 
 // Removes the entry `name` of the open folder `parent`, with everything inside it when it is a
 // folder. Links are removed, never followed; folders are opened relative to their parent, so a

@@ -145,7 +145,7 @@ bool Walk::descend(Frame& frame) {
     platform::FileDescriptor child = openChild(parent, name.c_str());
     platform::EntryStat st;
     if (!child.valid() || !platform::statEntry(child.get(), "", st)) {
-        if (error_ == 0) visitor_.leaveDirectory(parent, path_, name, false);
+        if (error_ == 0) visitor_.leaveDirectory(parent, path_, name, false, nullptr);
         return true;
     }
     if (!platform::sameMount(st, stack_.front().self) || mountedWithoutId(st, name)) {
@@ -181,7 +181,7 @@ void Walk::ascend(size_t top) {
     }
     done.fd.reset();
     path_.resize(parent.pathLength);
-    visitor_.leaveDirectory(parent.fd.get(), path_, name, done.complete);
+    visitor_.leaveDirectory(parent.fd.get(), path_, name, done.complete, &done.self);
 }
 
 int Walk::run(platform::FileDescriptor root) {
@@ -201,14 +201,29 @@ int Walk::run(platform::FileDescriptor root) {
 
 }  // namespace
 
+namespace {
+thread_local int shortfalls = 0;
+}
+
 platform::FileDescriptor openFolderWaiting(int parent, const char* name) {
     for (int attempt = 0;; ++attempt) {
         platform::FileDescriptor fd = platform::openDirectoryAt(parent, name);
-        if (fd.valid() || !platform::isResourceError(errno) || errno == ENOMEM || attempt == kDescriptorRetries)
+        if (fd.valid() || !platform::isResourceError(errno)) return fd;
+        if (errno == ENOMEM || attempt == kDescriptorRetries) {
+            const int error = errno;
+            ++shortfalls;
+            errno = error;
             return fd;
+        }
         std::this_thread::sleep_for(kDescriptorPause);
     }
 }
+
+void reportShortfall() { ++shortfalls; }
+
+ShortfallWatch::ShortfallWatch() : before_(shortfalls) {}
+
+bool ShortfallWatch::seen() const { return shortfalls != before_; }
 
 int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor) {
     if (rootPath == "/") rootPath.clear();  // children are then "/name", not "//name"

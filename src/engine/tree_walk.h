@@ -20,9 +20,11 @@ public:
     virtual void visitEntry(int parent, std::string_view parentPath, const std::string& name,
                             const platform::EntryStat* st) = 0;
     // After a folder's contents were visited. `complete` is false when the folder could not be opened
-    // or listed in full. `parent` is -1 when the holding folder could not be reopened.
-    virtual void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, bool complete) {
-        (void)parent, (void)parentPath, (void)name, (void)complete;
+    // or listed in full. `parent` is -1 when the holding folder could not be reopened. `self` is the
+    // folder that was walked, or null when it could not be opened.
+    virtual void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, bool complete,
+                                const platform::EntryStat* self) {
+        (void)parent, (void)parentPath, (void)name, (void)complete, (void)self;
     }
     // A folder that is another mount (a mounted file system or a bind mount); it is not entered.
     virtual void otherMount(int parent, std::string_view parentPath, const std::string& name) {
@@ -40,5 +42,19 @@ int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& v
 // openDirectoryAt that, when every descriptor is taken, waits a while for walks running at the
 // same time to give some back before it fails.
 platform::FileDescriptor openFolderWaiting(int parent, const char* name);
+
+// Whether an openFolderWaiting on this thread gave up for want of descriptors or memory since
+// this watch was made: a finder's list is then incomplete, though the finder cannot say so.
+class ShortfallWatch {
+public:
+    ShortfallWatch();
+    bool seen() const;
+
+private:
+    int before_;
+};
+
+// For code that opens folders another way: notes that one could not be opened for want of descriptors.
+void reportShortfall();
 
 }  // namespace vastrel

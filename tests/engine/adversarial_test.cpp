@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -190,6 +191,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+// While the removal empties T/item/e/z, another thread exchanges T/item/e (already half emptied)
+// with something from outside; when the removal comes back up, e's name holds the outsider, which
+// must stay. The swap waits for the removal of e's first file, so it lands while z is emptied.
+TEST(Adversarial, FolderExchangedWithAnOutsiderMidWalkKeepsTheOutsider) {
+    for (const char* outsiderTree : {"f outside/precious.txt 3000", "d outside/empty"}) {
+        TempDir dir;
+        test::buildTree(dir.path(), {outsiderTree, "f T/item/e/a 10"});
+        std::vector<std::string> many;
+        for (int j = 0; j < 3000; ++j) many.push_back("f T/item/e/z/f" + std::to_string(j) + " 0");
+        test::buildTree(dir.path(), many);
+        const fs::path outsider = dir / std::string(outsiderTree).substr(2, std::string(outsiderTree).rfind(' ') - 2);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(::inotify_add_watch(watch, (dir / "T/item/e").c_str(), IN_DELETE), 0);
+        std::thread swapper([&] {
+            alignas(inotify_event) char buffer[4096];
+            if (::read(watch, buffer, sizeof buffer) > 0)
+                ::renameat2(AT_FDCWD, (dir / "T/item/e").c_str(), AT_FDCWD, outsider.c_str(), RENAME_EXCHANGE);
+        });
+        const CleanOutcome outcome = Scanner::deleteAll({dir / "T/item"});
+        swapper.join();
+        ::close(watch);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "T/item/e"))) << outsiderTree;
+        EXPECT_EQ(outcome.failed, std::vector<std::string>{"item"}) << outsiderTree;
+        if (std::string(outsiderTree).starts_with("f"))
+            EXPECT_EQ(fs::file_size(dir / "T/item/e"), 3000u);
+        else
+            EXPECT_TRUE(fs::is_directory(dir / "T/item/e"));
+    }
+}
+
 TEST(Adversarial, RootSwappedBetweenListingAndRemovalIsNotCleaned) {
     TempDir dir;
     test::buildTree(dir.path(), {"f T/a 10", "f Other/a 5000"});
@@ -221,6 +252,27 @@ TEST(Adversarial, ProtectedNamesStayAtEveryDepthWithTheFoldersHoldingThem) {
                                            "app/x/y/com.apple.Photos d", "app/x/y/com.apple.Photos/db f:"}));
 }
 
+// However a finder comes to them, a protected library and what lies below it are no targets.
+TEST(Adversarial, FindersNeverReachIntoProtectedNames) {
+    TempDir dir;
+    const fs::path home = dir / "home";
+    test::buildTree(home, {"f Documents/Music/proj/node_modules/m 4000", "f Documents/Music/song.mp3 5000",
+                           "f Documents/web/node_modules/x 10"});
+    const auto music = test::snapshot(home / "Documents/Music");
+    const std::string one = std::to_string(test::allocated(home / "Documents/web/node_modules/x"));
+    const std::vector<std::pair<const char*, std::function<std::vector<fs::path>()>>> finders{
+        {"build folders", [&] { return Scanner::projectBuildFolders(home); }},
+        {"named directly", [&] { return test::under(home, {"Documents/Music", "Documents/Music/song.mp3",
+                                                            "Documents/web/node_modules"}); }},
+    };
+    for (const auto& [name, find] : finders) {
+        EXPECT_EQ(scanPreviewClean(withKind(EntriesKind{{}, find, {home}})),
+                  one + "/1 targets 1 deleted 1 after 0/0") << name;
+        EXPECT_EQ(test::snapshot(home / "Documents/Music"), music) << name;
+        test::buildTree(home, {"f Documents/web/node_modules/x 10"});
+    }
+}
+
 TEST(Adversarial, RootThatIsALinkIsNeitherCountedNorCleaned) {
     TempDir dir;
     test::buildTree(dir.path(), {"f elsewhere/a 3000", "f elsewhere/b/c 100"});
@@ -231,8 +283,9 @@ TEST(Adversarial, RootThatIsALinkIsNeitherCountedNorCleaned) {
     EXPECT_EQ(test::snapshot(dir / "elsewhere"), elsewhere);
 }
 
-// Six categories each holding a tree 100 folders deep with 11 files, measured at once as a scan
-// does, under a low descriptor limit: each figure is whole, or the category has failed.
+// Six categories each holding a tree 100 folders deep with 10 files, and a project folder search,
+// measured at once as a scan does, under a low descriptor limit: each figure is whole, or the
+// category has failed.
 TEST(Adversarial, ParallelWalksShareFewDescriptorsAndNeverUndercount) {
     TempDir dir;
     std::vector<CleanCategory> categories;
@@ -241,9 +294,14 @@ TEST(Adversarial, ParallelWalksShareFewDescriptorsAndNeverUndercount) {
         test::makeDeepTree(folder / "deep", 100, 10, 10);
         categories.push_back(withKind(ContentsKind{{folder}, {}}));
     }
-    const std::string whole = describe(Scanner::measureCategory(categories.front()));
-    ASSERT_EQ(whole.substr(whole.find('/')), "/10");
-    for (const rlim_t limit : {64, 16, 8, 5}) {
+    const fs::path home = dir / "home";
+    for (int i = 0; i < 30; ++i) test::writeFile(home / ("Projects/p" + std::to_string(i) + "/a/b/node_modules/m"), 10);
+    categories.push_back(withKind(EntriesKind{{}, [home] { return Scanner::projectBuildFolders(home); }, {home}}));
+    std::vector<std::string> whole;
+    for (const CleanCategory& c : categories) whole.push_back(describe(Scanner::measureCategory(c)));
+    ASSERT_EQ(whole.front().substr(whole.front().find('/')), "/10");
+    ASSERT_EQ(whole.back().substr(whole.back().find('/')), "/30");
+    for (const rlim_t limit : {64, 20, 12, 5}) {
         const std::string result = test::runInChild([&] {
             const rlimit l{limit, limit};
             ::setrlimit(RLIMIT_NOFILE, &l);
@@ -253,10 +311,13 @@ TEST(Adversarial, ParallelWalksShareFewDescriptorsAndNeverUndercount) {
                 threads.emplace_back([&, i] { figures[i] = describe(Scanner::measureCategory(categories[i])); });
             for (auto& t : threads) t.join();
             std::string text;
-            for (const std::string& f : figures) text += (f == whole ? "whole" : f.find("failed") != std::string::npos ? "failed" : f) + " ";
+            for (size_t i = 0; i < figures.size(); ++i)
+                text += (figures[i] == whole[i] ? "whole" : figures[i].find("failed") != std::string::npos ? "failed"
+                                                                                                          : figures[i]) +
+                        std::string(" ");
             return text;
         });
-        if (limit == 64) EXPECT_EQ(result, "whole whole whole whole whole whole ");
+        if (limit == 64) EXPECT_EQ(result, "whole whole whole whole whole whole whole ");
         EXPECT_EQ(result.find('/'), std::string::npos) << "limit " << limit << ": " << result;
     }
 }

@@ -187,8 +187,8 @@ TEST(CleanKind, EntriesAreLookedForAgainAtCleanTime) {
             return calls == 1 ? test::under(dir.path(), {"A/a"}) : test::under(dir.path(), {"A/b", "A/gone"});
         }};
     (void)kind.find();  // what a scan saw
-    EXPECT_EQ(Scanner::cleanKind(kind),
-              (CleanOutcome{1, {"gone"}, {{(dir / "A/gone").string(), "No such file or directory"}}}));
+    // What the finder names but is not there is no target: nothing to measure, list or remove.
+    EXPECT_EQ(Scanner::cleanKind(kind), (CleanOutcome{1, {}}));
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(keys(test::snapshot(dir.path())), (std::set<std::string>{"A", "A/a", "A/c"}));
 }
