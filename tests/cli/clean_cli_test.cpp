@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -122,19 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CleanCliOutcome, ItemsNotRemovedAreNamedAndTheStatusIsOne) {
     TempDir dir;
-    test::buildTree(dir.path(), {"f a 10"});
+    test::buildTree(dir.path(), {"f a 10", "f stuck 10"});
+    // Even root cannot remove an immutable file.
+    if (std::system(("chattr +i '" + (dir / "stuck").string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no immutable files here";
+    struct Unlock {
+        fs::path file;
+        ~Unlock() { [[maybe_unused]] int ignored = std::system(("chattr -i '" + file.string() + "'").c_str()); }
+    } unlock{dir / "stuck"};
     const std::vector<CleanCategory> categories{
         {.id = "found",
          .name = "Found",
          .kind = EntriesKind{{},
                              [&] {
-                                 return test::under(dir.path(), {"a", "gone"});
+                                 return test::under(dir.path(), {"a", "stuck"});
                              }}},
         {.id = "other", .name = "Other", .kind = EntriesKind{{}, [] { return std::vector<fs::path>{}; }}}};
     const Outcome r = vastrel({"clean", "--yes", "found", "other"}, categories);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Found (found): removed 1 item, "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  not removed: " + (dir / "gone").string() + ": "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  not removed: " + (dir / "stuck").string() + ": Operation not permitted\n"),
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("Other (other): nothing to remove\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("; 1 item could not be removed.\n"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir / "a"));
