@@ -8,8 +8,8 @@
 #include <unordered_set>
 
 #include "engine/exclusions.h"
-#include "engine/measure.h"
 #include "engine/paths.h"
+#include "engine/protected_names.h"
 #include "engine/remove_tree.h"
 #include "engine/rooted_removal.h"
 #include "engine/tree_walk.h"

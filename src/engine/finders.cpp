@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/measure.h"
+#include "engine/protected_names.h"
 #include "engine/tree_walk.h"
 #include "model/catalogue.h"
 #include "model/home.h"

@@ -1,17 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/protected_names.h"
 #include "model/category.h"
 #include "model/results.h"
 
 namespace vastrel::Scanner {
-
-// Names (Music and Photos libraries and their agents) that no walk, finder or deletion touches.
-const std::unordered_set<std::string_view>& protectedNames();
 
 // Allocated bytes and non-folder entries below `paths`. Links are never followed and count as
 // themselves; `excluding` and protected names prune entries below a root, never a root itself.

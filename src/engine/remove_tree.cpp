@@ -7,7 +7,7 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "engine/measure.h"
+#include "engine/protected_names.h"
 #include "engine/tree_walk.h"
 
 namespace vastrel {
