@@ -50,6 +50,7 @@ struct Frame {
     platform::FileDescriptor fd;
     platform::EntryStat self;
     std::vector<std::string> subfolders;
+    std::vector<ino_t> listedInodes;  // beside subfolders: what the listing said each one was
     size_t next = 0;
     size_t pathLength = 0;
     bool complete = true;
@@ -69,6 +70,7 @@ private:
     bool reopen(Frame& frame, int child);
     bool closeOldest();
     bool mountedWithoutId(const platform::EntryStat& st, const std::string& name);
+    bool listingInodesAgree(int parent, const std::string& name, ino_t listed);
 
     TreeVisitor& visitor_;
     std::string path_;
@@ -76,6 +78,7 @@ private:
     size_t firstOpen_ = 0;
     rlim_t usable_ = RLIM_INFINITY;
     std::optional<std::unordered_set<std::string>> mountPoints_;  // read once, where statx gives no mount id
+    std::optional<bool> inodesAgree_;
     int error_ = 0;
 };
 
@@ -85,6 +88,10 @@ void Walk::list(Frame& frame) {
     if (!frame.complete && platform::isResourceError(errno)) error_ = errno;
     const int fd = frame.fd.get();
     path_.resize(frame.pathLength);
+    // The sample is taken before this listing's entries are visited, and so before anything is removed.
+    for (size_t i = 0; !inodesAgree_ && i < entries.size(); ++i)
+        if (entries[i].type == platform::EntryType::directory)
+            listingInodesAgree(fd, entries[i].name, entries[i].inode);
     for (platform::DirectoryEntry& e : entries) {
         platform::EntryStat st;
         const platform::EntryStat* known = nullptr;
@@ -95,7 +102,9 @@ void Walk::list(Frame& frame) {
             folder = st.isDirectory();
         }
         if (folder) {
-            if (visitor_.enterDirectory(fd, path_, e.name)) frame.subfolders.push_back(std::move(e.name));
+            if (!visitor_.enterDirectory(fd, path_, e.name)) continue;
+            frame.listedInodes.push_back(e.inode);
+            frame.subfolders.push_back(std::move(e.name));
         } else {
             visitor_.visitEntry(fd, path_, e.name, known);
         }
@@ -107,6 +116,17 @@ bool Walk::mountedWithoutId(const platform::EntryStat& st, const std::string& na
     if (st.hasMount) return false;
     if (!mountPoints_) mountPoints_ = platform::mountPoints();
     return mountPoints_->contains(path_ + "/" + name);
+}
+
+// Some file systems (overlays of several disks) list other inode numbers than they report for the
+// entry itself; there a listing cannot vouch for a folder. One sample, taken with the first listing
+// that holds a folder, tells.
+bool Walk::listingInodesAgree(int parent, const std::string& name, ino_t listed) {
+    if (!inodesAgree_) {
+        platform::EntryStat now;
+        inodesAgree_ = !platform::statEntry(parent, name.c_str(), now) || now.inode == listed;
+    }
+    return *inodesAgree_;
 }
 
 bool Walk::closeOldest() {
@@ -139,6 +159,7 @@ bool Walk::reopen(Frame& frame, int child) {
 
 bool Walk::descend(Frame& frame) {
     if (!frame.fd.valid() || frame.next >= frame.subfolders.size()) return false;
+    const ino_t listed = frame.listedInodes[frame.next];
     const std::string& name = frame.subfolders[frame.next++];
     const int parent = frame.fd.get();
     path_.resize(frame.pathLength);
@@ -150,6 +171,11 @@ bool Walk::descend(Frame& frame) {
     }
     if (!platform::sameMount(st, stack_.front().self) || mountedWithoutId(st, name)) {
         visitor_.otherMount(parent, path_, name);
+        return true;
+    }
+    // Another folder put in its place since the listing is not walked: it may lie anywhere.
+    if (st.inode != listed && listingInodesAgree(parent, name, listed)) {
+        visitor_.leaveDirectory(parent, path_, name, false, nullptr);
         return true;
     }
     path_ += '/';

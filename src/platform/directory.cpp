@@ -74,7 +74,7 @@ bool readDirectory(int fd, std::vector<DirectoryEntry>& entries) {
             const char* name = buffer + offset + kNameOffset;
             offset += d->d_reclen;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-            entries.push_back({name, typeFromListing(d->d_type)});
+            entries.push_back({name, typeFromListing(d->d_type), d->d_ino});
         }
     }
 }

@@ -39,6 +39,7 @@ enum class EntryType : unsigned char { unknown, directory, other };
 struct DirectoryEntry {
     std::string name;
     EntryType type;
+    ino_t inode = 0;  // as the listing reports it
 };
 
 // Every entry of an open folder except "." and "..", in the file system's order.

@@ -221,6 +221,28 @@ TEST(Adversarial, FolderExchangedWithAnOutsiderMidWalkKeepsTheOutsider) {
     }
 }
 
+// While the removal unlinks the files of T/item, another thread exchanges its subfolder T/item/s,
+// listed but not yet entered, with a folder from outside; that folder is not walked.
+TEST(Adversarial, SubfolderExchangedBeforeItIsEnteredIsNotWalked) {
+    TempDir dir;
+    std::vector<std::string> tree{"f outside/victim 3000", "f T/item/s/own 10"};
+    for (int j = 0; j < 3000; ++j) tree.push_back("f T/item/f" + std::to_string(j) + " 0");
+    test::buildTree(dir.path(), tree);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(watch, (dir / "T/item").c_str(), IN_DELETE), 0);
+    std::thread swapper([&] {
+        alignas(inotify_event) char buffer[4096];
+        if (::read(watch, buffer, sizeof buffer) > 0)
+            ::renameat2(AT_FDCWD, (dir / "T/item/s").c_str(), AT_FDCWD, (dir / "outside").c_str(), RENAME_EXCHANGE);
+    });
+    const CleanOutcome outcome = Scanner::deleteAll({dir / "T/item"});
+    swapper.join();
+    ::close(watch);
+    // The outside folder now sits at T/item/s, whole; the removal says the item stayed.
+    EXPECT_TRUE(fs::exists(dir / "T/item/s/victim"));
+    EXPECT_EQ(outcome.failed, std::vector<std::string>{"item"});
+}
+
 TEST(Adversarial, RootSwappedBetweenListingAndRemovalIsNotCleaned) {
     TempDir dir;
     test::buildTree(dir.path(), {"f T/a 10", "f Other/a 5000"});
