@@ -76,6 +76,7 @@ std::vector<fs::path> contentsTargets(const std::vector<fs::path>& paths, const 
 
 std::vector<fs::path> entriesTargets(const EntriesKind& kind) {
     if (!kind.find) return {};
+    const DescriptorShare share;  // a finder holds folders open too
     // The roots are opened as a clean opens them, so that only what a clean can reach is listed.
     struct Root {
         std::string path;
@@ -84,8 +85,7 @@ std::vector<fs::path> entriesTargets(const EntriesKind& kind) {
     std::vector<Root> roots;
     for (const fs::path& r : rootsOf(kind)) {
         std::string path = standardizedPath(r);
-        platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
-        if (!fd.valid() && platform::isResourceError(errno)) reportShortfall();
+        platform::FileDescriptor fd = openFolderWaiting(AT_FDCWD, path.c_str(), true);
         roots.push_back({std::move(path), std::move(fd)});
     }
     std::vector<fs::path> targets;

@@ -58,9 +58,7 @@ bool oneOf(const std::array<std::string_view, N>& table, std::string_view name) 
 }
 
 // The home may itself be a link (a moved home folder); it is used as the caller gave it.
-FileDescriptor openHome(const fs::path& home) {
-    return FileDescriptor(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
+FileDescriptor openHome(const fs::path& home) { return openFolderWaiting(AT_FDCWD, home.c_str(), true); }
 
 // Opens `relative` below `folder` one component at a time, so a link anywhere on the way fails the open.
 FileDescriptor openBelow(int folder, const fs::path& relative) {

@@ -1,5 +1,6 @@
 #include "engine/tree_walk.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -37,13 +38,9 @@ size_t openFolderShare(rlim_t usable) {
     return std::clamp<size_t>(size_t(usable / walks), 2, kMaxOpenFolders);
 }
 
-struct WalkCount {
-    WalkCount() { walksRunning.fetch_add(1, std::memory_order_relaxed); }
-    ~WalkCount() { walksRunning.fetch_sub(1, std::memory_order_relaxed); }
-};
 
 // When every descriptor is taken, other walks may give some back shortly.
-constexpr int kDescriptorRetries = 500;
+constexpr int kDescriptorRetries = 1000;
 constexpr auto kDescriptorPause = std::chrono::milliseconds(2);
 
 struct Frame {
@@ -211,7 +208,7 @@ void Walk::ascend(size_t top) {
 }
 
 int Walk::run(platform::FileDescriptor root) {
-    WalkCount counted;
+    const DescriptorShare counted;
     usable_ = usableDescriptors();
     Frame& first = stack_.emplace_back();
     first.fd = std::move(root);
@@ -231,9 +228,14 @@ namespace {
 thread_local int shortfalls = 0;
 }
 
-platform::FileDescriptor openFolderWaiting(int parent, const char* name) {
+DescriptorShare::DescriptorShare() { walksRunning.fetch_add(1, std::memory_order_relaxed); }
+DescriptorShare::~DescriptorShare() { walksRunning.fetch_sub(1, std::memory_order_relaxed); }
+
+platform::FileDescriptor openFolderWaiting(int parent, const char* name, bool followLink) {
     for (int attempt = 0;; ++attempt) {
-        platform::FileDescriptor fd = platform::openDirectoryAt(parent, name);
+        platform::FileDescriptor fd =
+            followLink ? platform::FileDescriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK))
+                       : platform::openDirectoryAt(parent, name);
         if (fd.valid() || !platform::isResourceError(errno)) return fd;
         if (errno == ENOMEM || attempt == kDescriptorRetries) {
             const int error = errno;

@@ -39,9 +39,20 @@ public:
 // Returns 0, or the error (no descriptors or memory left) that cut the walk short.
 int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor);
 
-// openDirectoryAt that, when every descriptor is taken, waits a while for walks running at the
-// same time to give some back before it fails.
-platform::FileDescriptor openFolderWaiting(int parent, const char* name);
+// openDirectoryAt (or, with `followLink`, an open that follows a link in the last component) that,
+// when every descriptor is taken, waits a while for walks running at the same time to give some
+// back before it fails.
+platform::FileDescriptor openFolderWaiting(int parent, const char* name, bool followLink = false);
+
+// While it lives, its holder counts among the walks sharing the process's descriptors, so that
+// walks hold fewer open and leave it some.
+class DescriptorShare {
+public:
+    DescriptorShare();
+    ~DescriptorShare();
+    DescriptorShare(const DescriptorShare&) = delete;
+    DescriptorShare& operator=(const DescriptorShare&) = delete;
+};
 
 // Whether an openFolderWaiting on this thread gave up for want of descriptors or memory since
 // this watch was made: a finder's list is then incomplete, though the finder cannot say so.

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <latch>
 #include <thread>
 
 #include "engine/delete.h"
@@ -325,12 +326,19 @@ TEST(Adversarial, ParallelWalksShareFewDescriptorsAndNeverUndercount) {
     ASSERT_EQ(whole.back().substr(whole.back().find('/')), "/30");
     for (const rlim_t limit : {64, 20, 12, 5}) {
         const std::string result = test::runInChild([&] {
-            const rlimit l{limit, limit};
-            ::setrlimit(RLIMIT_NOFILE, &l);
+            // The threads are running before the limit drops: a sanitizer's own checks at a
+            // thread's start need a descriptor of their own.
             std::vector<std::string> figures(categories.size());
+            std::latch running(std::ptrdiff_t(categories.size()) + 1);
             std::vector<std::thread> threads;
             for (size_t i = 0; i < categories.size(); ++i)
-                threads.emplace_back([&, i] { figures[i] = describe(Scanner::measureCategory(categories[i])); });
+                threads.emplace_back([&, i] {
+                    running.arrive_and_wait();
+                    figures[i] = describe(Scanner::measureCategory(categories[i]));
+                });
+            const rlimit l{limit, limit};
+            ::setrlimit(RLIMIT_NOFILE, &l);
+            running.arrive_and_wait();
             for (auto& t : threads) t.join();
             std::string text;
             for (size_t i = 0; i < figures.size(); ++i)
