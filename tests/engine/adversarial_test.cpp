@@ -347,7 +347,9 @@ TEST(Adversarial, ParallelWalksShareFewDescriptorsAndNeverUndercount) {
                         std::string(" ");
             return text;
         });
-        if (limit == 64) EXPECT_EQ(result, "whole whole whole whole whole whole whole ");
+        if (limit == 64) {
+            EXPECT_EQ(result, "whole whole whole whole whole whole whole ");
+        }
         EXPECT_EQ(result.find('/'), std::string::npos) << "limit " << limit << ": " << result;
     }
 }
