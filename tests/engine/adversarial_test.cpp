@@ -326,19 +326,27 @@ TEST(Adversarial, ParallelWalksShareFewDescriptorsAndNeverUndercount) {
     ASSERT_EQ(whole.back().substr(whole.back().find('/')), "/30");
     for (const rlim_t limit : {64, 20, 12, 5}) {
         const std::string result = test::runInChild([&] {
-            // The threads are running before the limit drops: a sanitizer's own checks at a
-            // thread's start need a descriptor of their own.
+            // The limit is low only while the threads measure: a sanitizer's own checks as a
+            // thread starts and ends need a descriptor of their own.
             std::vector<std::string> figures(categories.size());
-            std::latch running(std::ptrdiff_t(categories.size()) + 1);
+            const auto count = std::ptrdiff_t(categories.size()) + 1;
+            std::latch running(count), measured(count), restored(count);
             std::vector<std::thread> threads;
             for (size_t i = 0; i < categories.size(); ++i)
                 threads.emplace_back([&, i] {
                     running.arrive_and_wait();
                     figures[i] = describe(Scanner::measureCategory(categories[i]));
+                    measured.arrive_and_wait();
+                    restored.arrive_and_wait();
                 });
-            const rlimit l{limit, limit};
-            ::setrlimit(RLIMIT_NOFILE, &l);
+            rlimit usual{};
+            ::getrlimit(RLIMIT_NOFILE, &usual);
+            const rlimit low{limit, usual.rlim_max};
+            ::setrlimit(RLIMIT_NOFILE, &low);
             running.arrive_and_wait();
+            measured.arrive_and_wait();
+            ::setrlimit(RLIMIT_NOFILE, &usual);
+            restored.arrive_and_wait();
             for (auto& t : threads) t.join();
             std::string text;
             for (size_t i = 0; i < figures.size(); ++i)
