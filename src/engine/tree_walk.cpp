@@ -172,7 +172,9 @@ bool Walk::descend(Frame& frame) {
     }
     // Another folder put in its place since the listing is not walked: it may lie anywhere.
     if (st.inode != listed && listingInodesAgree(parent, name, listed)) {
-        visitor_.leaveDirectory(parent, path_, name, false, nullptr);
+        platform::EntryStat asListed = st;  // the folder that was listed, which is not there any more
+        asListed.inode = listed;
+        visitor_.leaveDirectory(parent, path_, name, false, &asListed);
         return true;
     }
     path_ += '/';

@@ -47,7 +47,8 @@ std::string scanPreviewClean(const CleanCategory& category) {
     const auto targets = Scanner::cleanTargets(category.kind);
     const CleanOutcome outcome = Scanner::cleanKind(category.kind);
     std::string failed;
-    for (const CleanFailure& f : outcome.failures) failed += " [" + fs::path(f.path).filename().string() + ": " + f.reason + "]";
+    for (const CleanFailure& f : outcome.failures)
+        failed += " [" + fs::path(f.path).filename().string() + ": " + f.reason + "]";
     return describe(before) + " targets " + std::to_string(targets ? targets->size() : 0) + " deleted " +
            std::to_string(outcome.deleted) + failed + " after " + describe(Scanner::measureCategory(category));
 }
@@ -68,8 +69,8 @@ struct MountCase {
     std::vector<std::string> tree;  // the home, besides the precious tree
     const char* source;             // bound onto `target`, both relative to the fixture
     const char* target;
-    bool finder;                    // the build-folder finder instead of the tool cache folder
-    const char* expected;           // as scanPreviewClean writes it; {x} is a 100-byte file's allocation
+    bool finder;           // the build-folder finder instead of the tool cache folder
+    const char* expected;  // as scanPreviewClean writes it; {x} is a 100-byte file's allocation
 };
 
 void PrintTo(const MountCase& c, std::ostream* os) { *os << c.name; }
@@ -135,9 +136,9 @@ struct SwapCase {
     std::vector<std::string> tree;  // the home
     const char* root;               // the removal's root, relative to the home
     std::vector<std::string> items;
-    const char* swapped;  // the ancestor swapped after the first item went
-    const char* other;    // the tree it is swapped with, holding items of the same names
-    bool link;            // replaced by a link to `other` instead of exchanged with it
+    const char* swapped;            // the ancestor swapped after the first item went
+    const char* other;              // the tree it is swapped with, holding items of the same names
+    bool link;                      // replaced by a link to `other` instead of exchanged with it
     std::vector<std::string> left;  // what stays of the targets' names in the home
 };
 
@@ -223,25 +224,27 @@ TEST(Adversarial, FolderExchangedWithAnOutsiderMidWalkKeepsTheOutsider) {
 }
 
 // While the removal unlinks the files of T/item, another thread exchanges its subfolder T/item/s,
-// listed but not yet entered, with a folder from outside; that folder is not walked.
+// listed but not yet entered, with a folder from outside; that folder is neither walked nor removed.
 TEST(Adversarial, SubfolderExchangedBeforeItIsEnteredIsNotWalked) {
-    TempDir dir;
-    std::vector<std::string> tree{"f outside/victim 3000", "f T/item/s/own 10"};
-    for (int j = 0; j < 3000; ++j) tree.push_back("f T/item/f" + std::to_string(j) + " 0");
-    test::buildTree(dir.path(), tree);
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(::inotify_add_watch(watch, (dir / "T/item").c_str(), IN_DELETE), 0);
-    std::thread swapper([&] {
-        alignas(inotify_event) char buffer[4096];
-        if (::read(watch, buffer, sizeof buffer) > 0)
-            ::renameat2(AT_FDCWD, (dir / "T/item/s").c_str(), AT_FDCWD, (dir / "outside").c_str(), RENAME_EXCHANGE);
-    });
-    const CleanOutcome outcome = Scanner::deleteAll({dir / "T/item"});
-    swapper.join();
-    ::close(watch);
-    // The outside folder now sits at T/item/s, whole; the removal says the item stayed.
-    EXPECT_TRUE(fs::exists(dir / "T/item/s/victim"));
-    EXPECT_EQ(outcome.failed, std::vector<std::string>{"item"});
+    for (const bool empty : {false, true}) {
+        TempDir dir;
+        std::vector<std::string> tree{empty ? "d outside" : "f outside/victim 3000", "f T/item/s/own 10"};
+        for (int j = 0; j < 3000; ++j) tree.push_back("f T/item/f" + std::to_string(j) + " 0");
+        test::buildTree(dir.path(), tree);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(::inotify_add_watch(watch, (dir / "T/item").c_str(), IN_DELETE), 0);
+        std::thread swapper([&] {
+            alignas(inotify_event) char buffer[4096];
+            if (::read(watch, buffer, sizeof buffer) > 0)
+                ::renameat2(AT_FDCWD, (dir / "T/item/s").c_str(), AT_FDCWD, (dir / "outside").c_str(), RENAME_EXCHANGE);
+        });
+        const CleanOutcome outcome = Scanner::deleteAll({dir / "T/item"});
+        swapper.join();
+        ::close(watch);
+        // The outside folder now sits at T/item/s, whole; the removal says the item stayed.
+        EXPECT_TRUE(fs::exists(dir / (empty ? "T/item/s" : "T/item/s/victim"))) << empty;
+        EXPECT_EQ(outcome.failed, std::vector<std::string>{"item"}) << empty;
+    }
 }
 
 TEST(Adversarial, RootSwappedBetweenListingAndRemovalIsNotCleaned) {
@@ -264,11 +267,9 @@ TEST(Adversarial, ProtectedNamesStayAtEveryDepthWithTheFoldersHoldingThem) {
     test::buildTree(dir.path(), {"f C/app/Music/song.mp3 4000", "f C/app/x/y/com.apple.Photos/db 3000",
                                  "f C/app/x/y/z 10", "f C/app/loose 10", "f C/other/file 10", "f C/app/music 10"});
     const CleanCategory category = withKind(ContentsKind{{dir / "C"}, {}});
-    const std::int64_t expectedBytes =
-        test::allocated(dir / "C/app/x/y/z") + test::allocated(dir / "C/app/loose") +
-        test::allocated(dir / "C/other/file") + test::allocated(dir / "C/app/music");
-    EXPECT_EQ(scanPreviewClean(category),
-              std::to_string(expectedBytes) + "/4 targets 2 deleted 2 after 0/0");
+    const std::int64_t expectedBytes = test::allocated(dir / "C/app/x/y/z") + test::allocated(dir / "C/app/loose") +
+                                       test::allocated(dir / "C/other/file") + test::allocated(dir / "C/app/music");
+    EXPECT_EQ(scanPreviewClean(category), std::to_string(expectedBytes) + "/4 targets 2 deleted 2 after 0/0");
     std::set<std::string> left;
     for (const auto& [path, what] : test::snapshot(dir / "C")) left.insert(path + " " + what.substr(0, 2));
     EXPECT_EQ(left, (std::set<std::string>{"app d", "app/Music d", "app/Music/song.mp3 f:", "app/x d", "app/x/y d",
@@ -285,12 +286,14 @@ TEST(Adversarial, FindersNeverReachIntoProtectedNames) {
     const std::string one = std::to_string(test::allocated(home / "Documents/web/node_modules/x"));
     const std::vector<std::pair<const char*, std::function<std::vector<fs::path>()>>> finders{
         {"build folders", [&] { return Scanner::projectBuildFolders(home); }},
-        {"named directly", [&] { return test::under(home, {"Documents/Music", "Documents/Music/song.mp3",
-                                                            "Documents/web/node_modules"}); }},
+        {"named directly",
+         [&] {
+             return test::under(home, {"Documents/Music", "Documents/Music/song.mp3", "Documents/web/node_modules"});
+         }},
     };
     for (const auto& [name, find] : finders) {
-        EXPECT_EQ(scanPreviewClean(withKind(EntriesKind{{}, find, {home}})),
-                  one + "/1 targets 1 deleted 1 after 0/0") << name;
+        EXPECT_EQ(scanPreviewClean(withKind(EntriesKind{{}, find, {home}})), one + "/1 targets 1 deleted 1 after 0/0")
+            << name;
         EXPECT_EQ(test::snapshot(home / "Documents/Music"), music) << name;
         test::buildTree(home, {"f Documents/web/node_modules/x 10"});
     }
@@ -301,8 +304,7 @@ TEST(Adversarial, RootThatIsALinkIsNeitherCountedNorCleaned) {
     test::buildTree(dir.path(), {"f elsewhere/a 3000", "f elsewhere/b/c 100"});
     test::makeLink(dir / "elsewhere", dir / "home/.cache");
     const auto elsewhere = test::snapshot(dir / "elsewhere");
-    EXPECT_EQ(scanPreviewClean(withKind(ContentsKind{{dir / "home/.cache"}, {}})),
-              "0/0 targets 0 deleted 0 after 0/0");
+    EXPECT_EQ(scanPreviewClean(withKind(ContentsKind{{dir / "home/.cache"}, {}})), "0/0 targets 0 deleted 0 after 0/0");
     EXPECT_EQ(test::snapshot(dir / "elsewhere"), elsewhere);
 }
 
@@ -350,8 +352,9 @@ TEST(Adversarial, ParallelWalksShareFewDescriptorsAndNeverUndercount) {
             for (auto& t : threads) t.join();
             std::string text;
             for (size_t i = 0; i < figures.size(); ++i)
-                text += (figures[i] == whole[i] ? "whole" : figures[i].find("failed") != std::string::npos ? "failed"
-                                                                                                          : figures[i]) +
+                text += (figures[i] == whole[i]                           ? "whole"
+                         : figures[i].find("failed") != std::string::npos ? "failed"
+                                                                          : figures[i]) +
                         std::string(" ");
             return text;
         });
