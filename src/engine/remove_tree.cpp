@@ -22,7 +22,8 @@ int unlinkEntry(int parent, const char* name) {
 
 class RemoveVisitor final : public TreeVisitor {
 public:
-    RemoveVisitor(std::string itemPath, const platform::EntryStat& item) : itemPath_(std::move(itemPath)), item_(item) {}
+    RemoveVisitor(std::string itemPath, const platform::EntryStat& item)
+        : itemPath_(std::move(itemPath)), item_(item) {}
 
     bool enterDirectory(int, std::string_view parentPath, const std::string& name) override {
         if (!Scanner::protectedNames().contains(name)) return true;

@@ -38,7 +38,6 @@ size_t openFolderShare(rlim_t usable) {
     return std::clamp<size_t>(size_t(usable / walks), 2, kMaxOpenFolders);
 }
 
-
 // When every descriptor is taken, other walks may give some back shortly.
 constexpr int kDescriptorRetries = 1000;
 constexpr auto kDescriptorPause = std::chrono::milliseconds(2);
@@ -236,8 +235,9 @@ DescriptorShare::~DescriptorShare() { walksRunning.fetch_sub(1, std::memory_orde
 platform::FileDescriptor openFolderWaiting(int parent, const char* name, bool followLink) {
     for (int attempt = 0;; ++attempt) {
         platform::FileDescriptor fd =
-            followLink ? platform::FileDescriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK))
-                       : platform::openDirectoryAt(parent, name);
+            followLink
+                ? platform::FileDescriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK))
+                : platform::openDirectoryAt(parent, name);
         if (fd.valid() || !platform::isResourceError(errno)) return fd;
         if (errno == ENOMEM || attempt == kDescriptorRetries) {
             const int error = errno;

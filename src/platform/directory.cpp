@@ -7,10 +7,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdint>
-
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace vastrel::platform {

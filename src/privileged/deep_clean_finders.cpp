@@ -177,8 +177,8 @@ std::vector<fs::path> externalVolumes(const DeepCleanFolders& folders) {
     for (auto m = mounts.begin(); m != mounts.end(); ++m) {
         const bool inside = std::any_of(folders.volumeFolders.begin(), folders.volumeFolders.end(),
                                         [&](const fs::path& folder) { return strictlyInside(m->point, folder); });
-        const bool covered =
-            std::any_of(m + 1, mounts.end(), [&](const platform::MountEntry& later) { return later.point == m->point; });
+        const bool covered = std::any_of(m + 1, mounts.end(),
+                                         [&](const platform::MountEntry& later) { return later.point == m->point; });
         if (inside && !covered && m->device != rootDevice) volumes.emplace_back(m->point);
     }
     return volumes;

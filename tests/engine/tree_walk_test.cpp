@@ -37,7 +37,8 @@ public:
 
     void visitEntry(int, std::string_view, const std::string&, const platform::EntryStat*) override { ++files; }
 
-    void leaveDirectory(int parent, std::string_view, const std::string& name, bool, const platform::EntryStat*) override {
+    void leaveDirectory(int parent, std::string_view, const std::string& name, bool,
+                        const platform::EntryStat*) override {
         if (parent < 0) {
             ++abandoned;
             return;

@@ -13,16 +13,15 @@ using test::TempDir;
 // Both ways of opening below a root refuse a link anywhere on the way and any way out of it.
 TEST(OpenBeneath, RefusesLinksAndWaysOutWithOrWithoutOpenat2) {
     TempDir dir;
-    test::buildTree(dir.path(), {"f root/a/b/file 10", "l b root/a/link", "l " + (dir / "outside").string() +
-                                 " root/abs", "d outside/x", "f root/a/plain 10"});
+    test::buildTree(dir.path(), {"f root/a/b/file 10", "l b root/a/link",
+                                 "l " + (dir / "outside").string() + " root/abs", "d outside/x", "f root/a/plain 10"});
     const platform::FileDescriptor root(::open((dir / "root").c_str(), O_RDONLY | O_DIRECTORY));
     const struct {
         const char* relative;
         const char* opened;  // what it must open, relative to the fixture; null when refused
     } cases[] = {
-        {"", "root"},           {"a", "root/a"},  {"a/b", "root/a/b"}, {"a/./b", "root/a/b"},
-        {"a/link", nullptr},    {"abs/x", nullptr}, {"a/../..", nullptr}, {"a/plain", nullptr},
-        {"a/missing", nullptr},
+        {"", "root"},       {"a", "root/a"},      {"a/b", "root/a/b"},  {"a/./b", "root/a/b"},  {"a/link", nullptr},
+        {"abs/x", nullptr}, {"a/../..", nullptr}, {"a/plain", nullptr}, {"a/missing", nullptr},
     };
     for (const auto& c : cases) {
         for (const bool byComponents : {false, true}) {

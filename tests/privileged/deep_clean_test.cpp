@@ -236,8 +236,8 @@ TEST(OldItems, AFolderIsOldOnlyWhenEverythingInsideIsAndLinksAndLaunchdStay) {
     TempDir dir;
     test::buildTree(dir.path(),
                     {"f busy/fresh 10", "f busydeep/a/b/c/fresh 10", "f busydeep/a/old 10", "f stale/a/b/old 10",
-                     "d stale/empty", "f newfolder/ancient 10", "f com.apple.launchd.Xy12/Listeners 0",
-                     "f target 10", "l target oldlink", "l /nonexistent deadlink"});
+                     "d stale/empty", "f newfolder/ancient 10", "f com.apple.launchd.Xy12/Listeners 0", "f target 10",
+                     "l target oldlink", "l /nonexistent deadlink"});
     for (const char* old : {"busy", "busydeep/a/b/c", "busydeep/a/b", "busydeep/a/old", "busydeep/a", "busydeep",
                             "stale/a/b/old", "stale/a/b", "stale/a", "stale/empty", "stale", "newfolder/ancient",
                             "com.apple.launchd.Xy12", "target", "oldlink", "deadlink"})

@@ -50,7 +50,10 @@ TEST_F(ScanTest, EachResultArrivesOnItsOwnAndOnlyTheListedCategoriesChange) {
 
 // A walk the system cut short would show too small a figure; the row says why instead.
 TEST_F(ScanTest, AMeasurementCutShortMarksTheCategoryFailed) {
-    const auto state = makeState({customCategory("a", D, [] { return Measurement{10, 1, "Too many open files"}; }),
+    const auto state = makeState({customCategory("a", D,
+                                                 [] {
+                                                     return Measurement{10, 1, "Too many open files"};
+                                                 }),
                                   fixedCategory("b", D, 20)});
     bool finished = false;
     state->scan({&state->categories()[0], &state->categories()[1]}, [&] { finished = true; });
