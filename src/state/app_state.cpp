@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/measure.h"
+#include "model/format_bytes.h"
 #include "platform/file_facts.h"
 #include "state/category_list_model.h"
 
@@ -200,6 +201,10 @@ void AppState::clearToast(const QString& id) {
 }
 
 void AppState::openFullDiskAccessSettings() { vastrel::openFullDiskAccessSettings(); }
+
+void AppState::recheckFullDiskAccess() { setFullDiskAccess(services_.probeFullDiskAccess()); }
+
+QString AppState::formatBytes(qint64 bytes) const { return QString::fromStdString(vastrel::formatBytes(bytes)); }
 
 void AppState::setState(const std::string& id, ScanState state) {
     states_[id] = std::move(state);

@@ -117,6 +117,10 @@ public:
     Q_INVOKABLE void openFullDiskAccessSettings();
     // Removes the toast if it is still the one with `id` (the window's five-second timeout).
     Q_INVOKABLE void clearToast(const QString& id);
+    // Probes Full Disk Access again at once, as the banner's re-check asks.
+    Q_INVOKABLE void recheckFullDiskAccess();
+    // A byte count as the window shows it.
+    Q_INVOKABLE QString formatBytes(qint64 bytes) const;
 
 signals:
     void warmingUpChanged();

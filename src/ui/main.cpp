@@ -1,0 +1,50 @@
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+#include "platform/limits.h"
+#include "state/app_state.h"
+#include "ui/folder_dialog.h"
+#include "ui/single_instance.h"
+#include "ui/view_engine.h"
+#include "ui/window_keeper.h"
+
+Q_IMPORT_QML_PLUGIN(VastrelPlugin)
+
+int main(int argc, char** argv) {
+    vastrel::platform::raiseDescriptorLimit();
+    QApplication app(argc, argv);  // widgets, for the folder dialog
+    QApplication::setOrganizationName(QStringLiteral("Vastrel"));
+    QApplication::setApplicationName(QStringLiteral("Vastrel Studio"));
+    QApplication::setDesktopFileName(QStringLiteral("org.vastrel.Studio"));
+    // The window is only hidden while work runs; the keeper quits once nothing does.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    vastrel::SingleInstance instance(vastrel::SingleInstance::defaultFolder());
+    if (!instance.claim(qgetenv("XDG_ACTIVATION_TOKEN"))) return 0;
+
+    vastrel::StateServices services = vastrel::realServices();
+    services.pickFolder = vastrel::qtFolderPicker();
+    vastrel::AppState state(std::move(services));
+
+    vastrel::prepareViewStyle();
+    QQmlApplicationEngine engine;
+    vastrel::prepareViewEngine(engine);
+    engine.setInitialProperties({{QStringLiteral("appState"), QVariant::fromValue<QObject*>(&state)}});
+    engine.load(vastrel::kMainView);
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window) {
+        std::fprintf(stderr, "vastrel-studio: the window could not be loaded\n");
+        return 1;
+    }
+
+    vastrel::WindowKeeper keeper(state, *window, [] { QCoreApplication::quit(); });
+    QObject::connect(&instance, &vastrel::SingleInstance::showRequested, window, [window](const QByteArray& token) {
+        // Wayland lets a window take focus only with the token of the start that asked for it.
+        if (!token.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", token);
+        QMetaObject::invokeMethod(window, "showWindow");
+    });
+    return QApplication::exec();
+}

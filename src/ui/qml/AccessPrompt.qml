@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+
+// Asks once for the home folder while the application may not read it. Return presses the button.
+Item {
+    id: prompt
+    required property QtObject appState
+    property bool shown: true
+
+    function grant() {
+        appState.requestAccess()
+    }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: prompt.shown && prompt.visible
+        onActivated: prompt.grant()
+    }
+
+    Column {
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -20
+        width: Math.min(parent.width - 56, 460)
+        spacing: 18
+
+        Symbol {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "folder.badge.person.crop"
+            size: 40
+            gradient: true
+        }
+        Column {
+            width: parent.width
+            spacing: 6
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTr("One-time permission")
+                font.pixelSize: 20
+                font.bold: true
+                color: StudioPalette.primary
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, 420)
+                text: qsTr("macOS keeps apps out of your files until you say so. Grant Vastrel access to your home folder once and it can find and remove junk in Xcode, developer tools and system caches.")
+                font.pixelSize: Typography.callout
+                color: StudioPalette.secondary
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+        PrimaryButton {
+            id: grantButton
+            objectName: "grantAccess"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Grant Access…")
+            symbol: "lock.open"
+            fontSize: 14
+            horizontalPadding: 22
+            verticalPadding: 11
+            onClicked: prompt.grant()
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, 420)
+            text: qsTr("Nothing is deleted until you press Free Up. You can revoke access any time in System Settings › Privacy & Security › Files and Folders.")
+            font.pixelSize: Typography.caption2
+            color: StudioPalette.tertiary
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+
+// Room for the browser panel.
+Item {
+    required property QtObject appState
+    implicitHeight: 96
+}

@@ -1,0 +1,63 @@
+import QtQuick
+
+// The window's content: background, sidebar, divider and main pane, with the current message
+// floating at the bottom centre.
+Item {
+    id: content
+    required property QtObject appState
+
+    Background {
+        anchors.fill: parent
+        busy: content.appState.isCleaning
+    }
+    Sidebar {
+        id: sidebar
+        objectName: "sidebar"
+        width: 300
+        height: parent.height
+        appState: content.appState
+    }
+    Rectangle {
+        id: divider
+        x: sidebar.width
+        width: 1
+        height: parent.height
+        color: StudioPalette.tint(StudioPalette.primary, 0.25)
+        opacity: 0.4
+    }
+    MainPane {
+        objectName: "mainPane"
+        x: divider.x + divider.width
+        width: parent.width - x
+        height: parent.height
+        appState: content.appState
+    }
+
+    // One view per message; a replaced one leaves while its successor comes in, and its timer goes with it.
+    Item {
+        id: toastHost
+        objectName: "toastHost"
+        anchors.fill: parent
+        property Item current: null
+
+        function sync() {
+            const toast = content.appState.toast
+            if (current && toast && current.toast.id === toast.id) return
+            if (current) current.dismiss()
+            current = toast ? toastComponent.createObject(toastHost, { toast: toast, appState: content.appState }) : null
+        }
+        Component.onCompleted: sync()
+        Connections {
+            target: content.appState
+            function onToastChanged() { toastHost.sync() }
+        }
+        Component {
+            id: toastComponent
+            ToastView {
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 20
+            }
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+
+// The one main window. Each time it is shown with home access, the warm-up and a full scan start.
+ApplicationWindow {
+    id: window
+    required property QtObject appState
+
+    objectName: "main"
+    title: qsTr("Vastrel Studio")
+    width: 1000
+    height: 760 + menuBar.implicitHeight
+    minimumWidth: 900
+    minimumHeight: 720 + menuBar.implicitHeight
+    visible: false
+    color: StudioPalette.windowBackground
+
+    menuBar: StudioMenuBar {
+        appState: window.appState
+        onShowRequested: window.showWindow()
+        onQuitRequested: window.close()
+    }
+
+    // Ctrl+Enter on the keypad frees up as Ctrl+Return does.
+    Shortcut {
+        sequence: "Ctrl+Enter"
+        onActivated: window.appState.freeUp()
+    }
+
+    ContentView {
+        objectName: "content"
+        anchors.fill: parent
+        appState: window.appState
+    }
+
+    function showWindow() {
+        show()
+        raise()
+        requestActivate()
+    }
+    onVisibleChanged: if (visible && appState.hasAccess) appState.startup()
+    Component.onCompleted: showWindow()
+}

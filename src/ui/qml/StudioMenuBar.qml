@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+
+// File, Clean and Access menus. Their shortcuts work wherever the focus is in the window; where an
+// action can do nothing now, the state decides that itself.
+MenuBar {
+    id: bar
+    required property QtObject appState
+    signal showRequested()
+    signal quitRequested()
+
+    Menu {
+        title: qsTr("&File")
+        Action {
+            objectName: "showAction"
+            text: qsTr("Show %1").arg(qsTr("Vastrel Studio"))
+            shortcut: "Ctrl+Shift+1"
+            onTriggered: bar.showRequested()
+        }
+        MenuSeparator {}
+        Action {
+            objectName: "quitAction"
+            text: qsTr("&Quit")
+            shortcut: StandardKey.Quit
+            onTriggered: bar.quitRequested()
+        }
+    }
+    Menu {
+        title: qsTr("Clean")
+        Action {
+            objectName: "rescanAction"
+            text: qsTr("Rescan")
+            shortcut: "Ctrl+R"
+            onTriggered: if (bar.appState.hasAccess) bar.appState.startup()
+        }
+        Action {
+            objectName: "freeUpAction"
+            text: qsTr("Free Up")
+            shortcut: "Ctrl+Return"
+            onTriggered: bar.appState.freeUp()
+        }
+        MenuSeparator {}
+        Action {
+            objectName: "freeMemoryAction"
+            text: qsTr("Free RAM")
+            shortcut: "Ctrl+M"
+            onTriggered: bar.appState.freeMemory()
+        }
+        MenuSeparator {}
+        Menu {
+            title: qsTr("Mode")
+            Repeater {
+                model: ["Normal", "Advanced"]
+                MenuItem {
+                    required property string modelData
+                    text: modelData
+                    checkable: true
+                    checked: bar.appState.mode === modelData
+                    onTriggered: {
+                        bar.appState.mode = modelData
+                        checked = Qt.binding(() => bar.appState.mode === modelData)
+                    }
+                }
+            }
+        }
+        Action {
+            objectName: "toggleModeAction"
+            text: qsTr("Toggle Advanced Mode")
+            shortcut: "Ctrl+Shift+A"
+            onTriggered: bar.appState.toggleMode()
+        }
+    }
+    Menu {
+        title: qsTr("Access")
+        Action {
+            objectName: "fullDiskAccessAction"
+            text: qsTr("Full Disk Access…")
+            onTriggered: bar.appState.openFullDiskAccessSettings()
+        }
+    }
+}

@@ -1,0 +1,25 @@
+pragma Singleton
+import QtQuick
+
+// The shared colours. The fixed ones are the product's own; the rest follow the system palette,
+// so the window reads well on light and dark desktops.
+QtObject {
+    readonly property color blue: Qt.rgba(0.2, 0.35, 0.98, 1)
+    readonly property color cyan: Qt.rgba(0.1, 0.75, 0.95, 1)
+    readonly property var colors: [cyan, blue]
+    readonly property color orange: "#ff9500"
+
+    readonly property SystemPalette system: SystemPalette { colorGroup: SystemPalette.Active }
+    readonly property bool dark: system.window.hslLightness < 0.5
+
+    readonly property color primary: system.windowText
+    readonly property color secondary: tint(primary, dark ? 0.62 : 0.58)
+    readonly property color tertiary: tint(primary, dark ? 0.4 : 0.36)
+    readonly property color windowBackground: system.window
+    // The regular material: the base colour, a little see-through over the background's spots.
+    readonly property color material: tint(system.base, dark ? 0.55 : 0.72)
+
+    function tint(colour, alpha) {
+        return Qt.rgba(colour.r, colour.g, colour.b, alpha)
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+
+// The desktop's own Trash icon, full or empty; the gradient symbol where the icon theme has none.
+Item {
+    id: root
+    property bool full: false
+    implicitWidth: 40
+    implicitHeight: 40
+    Accessible.role: Accessible.Graphic
+    Accessible.name: full ? qsTr("Trash with items") : qsTr("Empty Trash")
+
+    Image {
+        id: fullIcon
+        anchors.fill: parent
+        source: "image://theme/user-trash-full"
+        sourceSize: Qt.size(128, 128)
+        fillMode: Image.PreserveAspectFit
+        smooth: true
+        mipmap: true
+        opacity: root.full ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+    }
+    Image {
+        id: emptyIcon
+        anchors.fill: parent
+        source: "image://theme/user-trash"
+        sourceSize: Qt.size(128, 128)
+        fillMode: Image.PreserveAspectFit
+        smooth: true
+        mipmap: true
+        opacity: root.full ? 0 : 1
+        Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+    }
+    readonly property bool themed: (root.full ? fullIcon : emptyIcon).status === Image.Ready
+    Symbol {
+        anchors.centerIn: parent
+        visible: !root.themed
+        name: root.full ? "trash.fill" : "trash"
+        size: 28
+        weight: Font.DemiBold
+        gradient: true
+    }
+}

@@ -1,0 +1,266 @@
+#include "view_fixture.h"
+
+#include <QQmlEngine>
+#include <QSettings>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+#include "engine/measure.h"
+#include "model/catalogue.h"
+#include "privileged/deep_clean.h"
+#include "state/app_state.h"
+#include "state/warm_up.h"
+
+namespace vastrel::test {
+
+struct Gates {
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::string, bool> held;
+    std::map<std::string, int> counts;
+    bool fullDiskAccess = true;
+
+    void pass(const std::string& gate) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !held[gate]; });
+    }
+    void set(const std::string& gate, bool hold) {
+        {
+            std::lock_guard lock(mutex);
+            held[gate] = hold;
+        }
+        changed.notify_all();
+    }
+    void tally(const std::string& what) {
+        std::lock_guard lock(mutex);
+        ++counts[what];
+    }
+};
+
+namespace {
+
+unsigned flagsFrom(const QString& text) {
+    unsigned flags = 0;
+    if (text.contains('D')) flags |= record_flags::D;
+    if (text.contains('C')) flags |= record_flags::C;
+    if (text.contains('A')) flags |= record_flags::A;
+    if (text.contains('P')) flags |= record_flags::P;
+    return flags;
+}
+
+CategoryGroup groupFrom(const QString& name) {
+    if (name == "xcode") return CategoryGroup::xcode;
+    if (name == "devTools") return CategoryGroup::devTools;
+    if (name == "deep") return CategoryGroup::deep;
+    return CategoryGroup::system;
+}
+
+QVariantList defaultCategories() {
+    return {
+        QVariantMap{{"id", "derived"}, {"bytes", qint64(2'400'000'000)}, {"items", 12}, {"flags", "D"}, {"group", "xcode"}},
+        QVariantMap{{"id", "npm"}, {"bytes", 800'000'000}, {"items", 3}, {"flags", "D"}, {"group", "devTools"}},
+        QVariantMap{{"id", "logs"}, {"bytes", 120'000'000}, {"items", 40}, {"flags", "D"}},
+        QVariantMap{{"id", "archives"}, {"bytes", qint64(3'000'000'000)}, {"items", 2}, {"flags", "C"}, {"group", "xcode"}},
+    };
+}
+
+// A clean that deletes nothing: it waits at its gate and reports as it was told.
+std::function<CleanOutcome()> standInClean(std::shared_ptr<Gates> gates, bool fail) {
+    return [gates, fail] {
+        gates->tally("clean");
+        gates->pass("clean");
+        CleanOutcome outcome;
+        if (fail) {
+            outcome.failed = {"locked.db"};
+            outcome.failures = {{"/home/locked.db", "Permission denied"}};
+        }
+        return outcome;
+    };
+}
+
+std::vector<CleanCategory> customCategories(const QVariantList& records, const std::shared_ptr<Gates>& gates,
+                                            bool fail) {
+    std::vector<CleanCategory> categories;
+    for (const QVariant& value : records) {
+        const QVariantMap record = value.toMap();
+        const std::string id = record.value("id").toString().toStdString();
+        const Measurement measured{record.value("bytes").toLongLong(), record.value("items", 1).toLongLong()};
+        auto measure = [gates, measured] {
+            gates->tally("measure");
+            gates->pass("scan");
+            return measured;
+        };
+        categories.push_back(makeCategory(id, groupFrom(record.value("group").toString()), "Name of " + id, "sparkles",
+                                          flagsFrom(record.value("flags").toString()), "About " + id,
+                                          CustomKind{{}, measure, standInClean(gates, fail)}));
+    }
+    return categories;
+}
+
+// The real catalogue on `home`, measured as always but cleaned by stand-ins.
+std::vector<CleanCategory> homeCategories(const std::filesystem::path& home, const std::filesystem::path& root,
+                                          const std::shared_ptr<Gates>& gates, bool fail) {
+    makeFolder(root / "system/tmp");
+    DeepCleanFolders folders{
+        .userTempFolder = root / "system/tmp",
+        .systemCaches = root / "system/Library/Caches",
+        .systemLogs = root / "system/Library/Logs",
+        .logFolder = root / "system/var/log",
+        .volumeFolders = {root / "system/media"},
+        .mountTable = root / "system/mountinfo",
+        .tmutil = (root / "system/tmutil").string(),
+        .startupVolume = root,
+        .user = getuid(),
+    };
+    const AdminRunner refuse = [](const std::string&) { return AdminResult{std::nullopt, true}; };
+    std::vector<CleanCategory> categories =
+        allCategories(home, CatalogueTools{(root / "system/simctl").string(), folders, refuse});
+    for (CleanCategory& category : categories) {
+        auto measure = [gates, original = category] {
+            gates->tally("measure");
+            gates->pass("scan");
+            return Scanner::measureCategory(original);
+        };
+        category.kind = CustomKind{category.revealURLs(), measure, standInClean(gates, fail)};
+    }
+    return categories;
+}
+
+void allocateFile(const std::filesystem::path& file, off_t bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    if (bytes > 0 && posix_fallocate(fd, 0, bytes) != 0) (void)!::write(fd, "x", 1);
+    ::close(fd);
+}
+
+}  // namespace
+
+void generateHome(const std::filesystem::path& home, int files) {
+    // A few large items where the catalogue looks, so the figures read like a real machine's.
+    const std::pair<const char*, off_t> large[] = {
+        {"Library/Developer/Xcode/DerivedData/Shop-abc/Build/big.o", 1'800'000'000},
+        {"Library/Developer/Xcode/Archives/2026-11-02/Shop.xcarchive/app", 900'000'000},
+        {".npm/_cacache/content-v2/pack", 640'000'000},
+        {".gradle/caches/modules-2/files.jar", 420'000'000},
+        {".cache/thumbnails/large.db", 96'000'000},
+        {"Library/Caches/com.example.app/cache.db", 210'000'000},
+        {"Library/Logs/app.log", 32'000'000},
+        {".Trash/old-report.pdf", 150'000'000},
+        {"Downloads/Installer.dmg", 520'000'000},
+    };
+    for (const auto& [path, bytes] : large) allocateFile(home / path, bytes);
+    // The many small files go where caches keep them: a thousand per folder.
+    for (int i = 0; i < files; ++i) {
+        const auto folder = home / (i % 2 ? ".cache/pkg" : "Library/Caches/com.example.many") /
+                            ("d" + std::to_string(i / 2000)) / ("e" + std::to_string(i / 1000 % 2));
+        allocateFile(folder / ("f" + std::to_string(i)), i % 7 == 0 ? 6000 : 300);
+    }
+}
+
+ViewFixture::ViewFixture(QObject* parent) : QObject(parent), gates_(std::make_shared<Gates>()) {}
+
+ViewFixture::~ViewFixture() { reset(); }
+
+QObject* ViewFixture::makeState(const QVariantMap& options) {
+    const auto base = dir_.path() / ("state" + std::to_string(++made_));
+    settingsFile_ = QString::fromStdString((base / "settings.ini").string());
+    {
+        QSettings settings(settingsFile_, QSettings::IniFormat);
+        settings.setValue("permissionsWarmedUp", options.value("warmedUp", true).toBool());
+        if (options.contains("mode")) settings.setValue("mode", options.value("mode").toString());
+    }
+    {
+        std::lock_guard lock(gates_->mutex);
+        gates_->fullDiskAccess = options.value("fullDiskAccess", true).toBool();
+    }
+
+    const bool fail = options.value("cleanFailure").toBool();
+    std::filesystem::path home = base / "home";
+    std::vector<CleanCategory> categories;
+    if (options.value("catalogue").toString() == "home") {
+        if (options.contains("home")) {
+            home = options.value("home").toString().toStdString();
+        } else {
+            generateHome(home, 200);
+        }
+        categories = homeCategories(home, base, gates_, fail);
+    } else {
+        makeFolder(home);
+        categories = customCategories(options.value("categories", defaultCategories()).toList(), gates_, fail);
+    }
+
+    auto gates = gates_;
+    const QString purgeFailure = options.value("purgeFailure").toString();
+    const bool purgeFails = options.contains("purgeFailure");
+    std::optional<std::filesystem::path> answer;
+    if (options.contains("picker")) answer = options.value("picker").toString().toStdString();
+    StateServices services{
+        .home = home,
+        .categories = std::move(categories),
+        .simctl = (base / "simctl").string(),
+        .warmFolders = warmFolders(home),
+        .settingsFile = settingsFile_,
+        .sandboxed = options.value("sandboxed").toBool(),
+        .readDisk = [] { return DiskInfo{500'000'000'000, 182'000'000'000}; },
+        .readMemory = [] { return MemoryInfo{16'000'000'000, 9'800'000'000}; },
+        .probeFullDiskAccess =
+            [gates] {
+                std::lock_guard lock(gates->mutex);
+                return gates->fullDiskAccess;
+            },
+        .purgeMemory =
+            [gates, purgeFails, purgeFailure]() -> std::optional<std::string> {
+                gates->tally("purge");
+                gates->pass("purge");
+                if (purgeFails) return purgeFailure.toStdString();
+                return std::nullopt;
+            },
+        .runningBrowsers = [] { return std::vector<std::string>{}; },
+        .pickFolder =
+            [gates, answer](const FolderPanel&, std::function<void(std::optional<std::filesystem::path>)> done) {
+                gates->tally("picker");
+                done(answer);
+            },
+        .timing = {.memoryInterval = std::chrono::milliseconds(3000), .purgeSettle = std::chrono::milliseconds(50)},
+    };
+    states_.push_back(std::make_unique<AppState>(std::move(services)));
+    QQmlEngine::setObjectOwnership(states_.back().get(), QQmlEngine::CppOwnership);
+    return states_.back().get();
+}
+
+void ViewFixture::hold(const QString& gate) { gates_->set(gate.toStdString(), true); }
+
+void ViewFixture::release(const QString& gate) { gates_->set(gate.toStdString(), false); }
+
+int ViewFixture::count(const QString& what) const {
+    std::lock_guard lock(gates_->mutex);
+    const auto found = gates_->counts.find(what.toStdString());
+    return found == gates_->counts.end() ? 0 : found->second;
+}
+
+void ViewFixture::setFullDiskAccess(bool on) {
+    std::lock_guard lock(gates_->mutex);
+    gates_->fullDiskAccess = on;
+}
+
+QVariant ViewFixture::stored(const QString& key) const {
+    return QSettings(settingsFile_, QSettings::IniFormat).value(key);
+}
+
+void ViewFixture::store(const QString& key, const QVariant& value) {
+    QSettings(settingsFile_, QSettings::IniFormat).setValue(key, value);
+}
+
+void ViewFixture::reset() {
+    for (const char* gate : {"scan", "clean", "purge"}) release(gate);
+    states_.clear();
+    std::lock_guard lock(gates_->mutex);
+    gates_->counts.clear();
+}
+
+AppState* ViewFixture::latest() const { return states_.empty() ? nullptr : states_.back().get(); }
+
+}  // namespace vastrel::test

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "support/fixture.h"
+
+namespace vastrel {
+class AppState;
+}
+
+namespace vastrel::test {
+
+struct Gates;
+
+// Builds application states for the views on a fixture home with its own settings file, fake
+// readers and tools. Nothing it builds deletes anything: cleans are stand-ins that wait at a gate
+// and report what they were told to. Reachable from QML as the singleton "Fixture".
+class ViewFixture : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ViewFixture(QObject* parent = nullptr);
+    ~ViewFixture() override;
+
+    // Options, all optional:
+    //   catalogue   "custom" (default: the categories below) or "home" (the real catalogue on `home`)
+    //   home        the home folder for "home"; default: a small generated one
+    //   categories  [{id, bytes, items, flags ("D", "C", "A", "P" combined), group}] for "custom"
+    //   sandboxed   true: no home access until the picker answers
+    //   picker      the folder the picker answers with (default: it cancels)
+    //   mode        "Normal" or "Advanced", stored before the state starts
+    //   warmedUp    false: the one-time warm-up runs (default true)
+    //   fullDiskAccess  what the probe answers (default true)
+    //   cleanFailure    true: every clean reports one item it could not remove
+    //   purgeFailure    a reason: the memory purge fails with it
+    Q_INVOKABLE QObject* makeState(const QVariantMap& options = {});
+    // Gates "scan", "clean" and "purge" hold that work until released; all start open.
+    Q_INVOKABLE void hold(const QString& gate);
+    Q_INVOKABLE void release(const QString& gate);
+    // How often "measure", "clean", "purge" or "picker" was called on the states built so far.
+    Q_INVOKABLE int count(const QString& what) const;
+    Q_INVOKABLE void setFullDiskAccess(bool on);
+    // The latest state's settings file, read and written directly.
+    Q_INVOKABLE QVariant stored(const QString& key) const;
+    Q_INVOKABLE void store(const QString& key, const QVariant& value);
+    // Drops every state (waiting for their jobs) and opens the gates.
+    Q_INVOKABLE void reset();
+
+    AppState* latest() const;
+    const std::filesystem::path& root() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+    std::shared_ptr<Gates> gates_;
+    QString settingsFile_;
+    int made_ = 0;
+    std::vector<std::unique_ptr<AppState>> states_;
+};
+
+// Fills `home` with a few of each kind of data the catalogue looks for, `files` files in all, of
+// which the small ones are spread over many folders.
+void generateHome(const std::filesystem::path& home, int files);
+
+}  // namespace vastrel::test
