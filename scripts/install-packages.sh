@@ -2,7 +2,15 @@
 # Installs the Debian packages a build needs, plus any named as arguments; silent when they are all present.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev nlohmann-json3-dev qt6-base-dev "$@")
+packages=(
+  cmake ninja-build g++ libgtest-dev nlohmann-json3-dev qt6-base-dev
+  # the window: Qt Quick, the controls and effects it uses, its icon font, and the view tests' runner
+  qt6-declarative-dev qt6-qpa-plugins qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
+  qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
+  qml6-module-qtquick-window qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
+  fonts-material-design-icons-iconfont qml6-module-qttest
+  "$@"
+)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,7 +15,10 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "state/app_state.h"
 #include "ui/view_engine.h"
@@ -118,6 +121,11 @@ void play(const QString& scenario, AppState& state, ViewFixture& fixture, const 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Generating needs no display.
+    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) {
+        vastrel::test::generateHome(argv[3], std::atoi(argv[2]));
+        return 0;
+    }
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOptions({
@@ -127,16 +135,13 @@ int main(int argc, char** argv) {
         {"screenshot", "PNG to write once the scenario has settled", "file"},
         {"frames", "print the longest gap between frames while the scan runs"},
         {"startup", "print the time from process start to the first frame"},
-        {"generate", "write a home of this many small files into the folder given after the options", "count"},
     });
-    parser.addPositionalArgument("folder", "the folder for --generate");
     parser.process(app);
-
-    if (parser.isSet("generate")) {
-        if (parser.positionalArguments().size() != 1) parser.showHelp(2);
-        vastrel::test::generateHome(parser.positionalArguments().first().toStdString(), parser.value("generate").toInt());
-        return 0;
-    }
+    // A scenario that cannot be reached (nothing to clean, say) ends with a message, not a hang.
+    QTimer::singleShot(60'000, &app, [] {
+        std::fprintf(stderr, "harness: the scenario did not settle within a minute\n");
+        QCoreApplication::exit(1);
+    });
 
     if (parser.value("palette") == "dark") QApplication::setPalette(darkPalette());
     ViewFixture fixture;
@@ -157,6 +162,8 @@ int main(int argc, char** argv) {
 
     if (parser.isSet("startup")) {
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+            static bool seen = false;
+            if (std::exchange(seen, true)) return;
             std::printf("first frame after %.0f ms\n", processAgeMs());
             std::fflush(stdout);
             QCoreApplication::exit(0);

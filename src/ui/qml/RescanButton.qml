@@ -12,6 +12,7 @@ AbstractButton {
     topPadding: 8
     bottomPadding: 8
     font.pixelSize: 13
+    opacity: enabled ? 1 : 0.5
     Accessible.role: Accessible.Button
     Accessible.name: text
     Keys.onReturnPressed: if (enabled) click()

@@ -9,6 +9,16 @@ MenuBar {
     signal showRequested()
     signal quitRequested()
 
+    // The menus take their colours from the system palette, as the rest of the window does.
+    palette.window: StudioPalette.system.window
+    palette.windowText: StudioPalette.system.windowText
+    palette.base: StudioPalette.system.base
+    palette.text: StudioPalette.system.text
+    palette.button: StudioPalette.system.button
+    palette.buttonText: StudioPalette.system.buttonText
+    palette.highlight: StudioPalette.system.highlight
+    palette.highlightedText: StudioPalette.system.highlightedText
+
     Menu {
         title: qsTr("&File")
         Action {
