@@ -7,6 +7,7 @@
 #include "platform/limits.h"
 #include "state/app_state.h"
 #include "ui/folder_dialog.h"
+#include "ui/quit_signals.h"
 #include "ui/single_instance.h"
 #include "ui/view_engine.h"
 #include "ui/window_keeper.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     }
 
     vastrel::WindowKeeper keeper(state, *window, [] { QCoreApplication::quit(); });
+    vastrel::QuitSignals quitSignals([window] { window->close(); });
     QObject::connect(&instance, &vastrel::SingleInstance::showRequested, window, [window](const QByteArray& token) {
         // Wayland lets a window take focus only with the token of the start that asked for it.
         if (!token.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", token);
