@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Vastrel"));
     QApplication::setApplicationName(QStringLiteral("Vastrel Studio"));
     QApplication::setDesktopFileName(QStringLiteral("org.vastrel.Studio"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.vastrel.Studio")));
     // The window is only hidden while work runs; the keeper quits once nothing does.
     QApplication::setQuitOnLastWindowClosed(false);
 

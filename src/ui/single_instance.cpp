@@ -44,7 +44,11 @@ bool SingleInstance::claim(const QByteArray& activationToken) {
     lock_ = std::make_unique<QLockFile>(lockPath_);
     lock_->setStaleLockTime(0);  // a crashed holder's lock is taken over by its process id, never by age
     if (lock_->tryLock(0)) return listen();
+    // Only a lock another process holds means another instance. When none can be made at all (a full
+    // disk, a broken folder) nobody else holds one either, so run rather than leave without a window.
+    const bool heldElsewhere = lock_->error() == QLockFile::LockFailedError;
     lock_.reset();
+    if (!heldElsewhere) return true;
 
     // The holder may still be setting up its socket; try until it answers.
     QLocalSocket socket;

@@ -19,8 +19,9 @@ public:
     explicit SingleInstance(QString folder, QString name = QStringLiteral("vastrel-studio"), QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is the one instance; otherwise the running one has been asked to show
-    // itself (false also when it could not be reached in time).
+    // True when this process is the one instance (also when no lock can be made in the folder at all);
+    // otherwise the running one has been asked to show itself (false also when it could not be reached
+    // in time).
     bool claim(const QByteArray& activationToken = {});
 
     // The user's runtime folder, else the temporary folder.
