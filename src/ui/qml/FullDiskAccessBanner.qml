@@ -65,8 +65,8 @@ Item {
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Check again")
             ToolTip.delay: 500
-            Keys.onReturnPressed: click()
-            Keys.onEnterPressed: click()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: banner.appState.recheckFullDiskAccess()
             background: Rectangle {
                 radius: 6

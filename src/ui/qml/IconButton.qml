@@ -18,8 +18,8 @@ AbstractButton {
     ToolTip.visible: hovered && help !== ""
     ToolTip.text: help
     ToolTip.delay: 500
-    Keys.onReturnPressed: click()
-    Keys.onEnterPressed: click()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     onClicked: action()
 
     background: Rectangle {

@@ -75,8 +75,8 @@ Item {
                 Accessible.name: modelData
                 Accessible.checkable: true
                 Accessible.checked: current
-                Keys.onReturnPressed: click()
-                Keys.onEnterPressed: click()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: picker.select(modelData)
 
                 background: Rectangle {

@@ -10,9 +10,12 @@ Item {
     // 0: dots on the inner ring, whole; 1: flown out, shrunk and gone.
     property real progress: fired ? 1 : 0
     readonly property alias running: flight.running
+    // A trigger bound to a non-zero value changes once while the view is created; that is no burst.
+    property bool created: false
+    Component.onCompleted: created = true
 
     enabled: false
-    opacity: trigger === 0 ? 0 : 1
+    opacity: running || fired ? 1 : 0
     Accessible.ignored: true
 
     Repeater {
@@ -32,6 +35,7 @@ Item {
     }
 
     onTriggerChanged: {
+        if (!created) return
         flight.stop()
         fired = false
         progress = 0

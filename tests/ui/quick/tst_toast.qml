@@ -1,0 +1,81 @@
+import QtQuick
+import QtTest
+import VastrelTest
+
+ViewCase {
+    name: "Toast"
+
+    function toastOn(view, title) {
+        tryVerify(() => view.appState.toast && view.appState.toast.title === title, 5000, "toast " + title)
+        return item(view, "toastHost").current
+    }
+
+    function test_secondToastKeepsItsOwnTimeout() {
+        // Each purge fails, so each leaves a new "RAM not freed" toast.
+        const view = showContent({ purgeFailure: "busy" }, true)
+        const state = view.appState
+        state.freeMemory()
+        const first = toastOn(view, "RAM not freed")
+        const firstId = state.toast.id
+        const firstShown = Date.now()
+
+        wait(3000)
+        state.freeMemory()
+        tryVerify(() => state.toast && state.toast.id !== firstId, 2000, "the second toast replaces the first")
+        const secondShown = Date.now()
+        const secondId = state.toast.id
+        compare(item(view, "toastHost").current.toast.id, secondId)
+
+        // Past the first toast's five seconds, well inside the second's.
+        wait(Math.max(0, firstShown + 5600 - Date.now()))
+        verify(state.toast, "the first toast's timer cleared its successor")
+        compare(state.toast.id, secondId)
+        compare(item(view, "toastHost").current.toast.id, secondId)
+
+        wait(Math.max(0, secondShown + 4600 - Date.now()))
+        verify(state.toast && state.toast.id === secondId, "the second toast left early")
+        tryVerify(() => !state.toast, 1500, "the second toast leaves after its five seconds")
+        tryVerify(() => item(view, "toastHost").children.length === 0, 2000, "its view goes too")
+    }
+
+    function test_toastContent_data() {
+        return [
+            { tag: "success", options: {}, title: "RAM freed", symbol: "checkmark.circle.fill", hasDetail: true },
+            { tag: "failure with a reason", options: { purgeFailure: "not permitted" }, title: "RAM not freed",
+              symbol: "exclamationmark.triangle.fill", hasDetail: true },
+            { tag: "failure without a reason", options: { purgeFailure: "" }, title: "RAM not freed",
+              symbol: "exclamationmark.triangle.fill", hasDetail: false },
+        ]
+    }
+    function test_toastContent(data) {
+        const view = showContent(data.options, true)
+        view.appState.freeMemory()
+        const toast = toastOn(view, data.title)
+        compare(item(toast, "toastTitle").text, data.title)
+        compare(item(toast, "toastSymbol").name, data.symbol)
+        const detail = item(toast, "toastDetail")
+        compare(detail.visible, data.hasDetail)
+        if (data.hasDetail) {
+            verify(detail.text !== "")
+            compare(toast.Accessible.name, data.title + ". " + detail.text)
+        } else {
+            compare(toast.Accessible.name, data.title)
+        }
+    }
+
+    function test_cleanResultToast_data() {
+        return [
+            { tag: "clean", cleanFailure: false, symbol: "checkmark.circle.fill" },
+            { tag: "clean with a skipped item", cleanFailure: true, symbol: "exclamationmark.triangle.fill" },
+        ]
+    }
+    function test_cleanResultToast(data) {
+        const view = showContent({ cleanFailure: data.cleanFailure })
+        mouseClick(item(view, "freeUp"))
+        tryVerify(() => view.appState.toast, 5000, "a clean leaves a toast")
+        const toast = item(view, "toastHost").current
+        verify(item(toast, "toastTitle").text.startsWith("Freed "))
+        compare(item(toast, "toastSymbol").name, data.symbol)
+        verify(item(toast, "toastDetail").visible)
+    }
+}
