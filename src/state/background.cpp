@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/thread_priority.h"
+
 namespace vastrel {
 
 BackgroundJobs::BackgroundJobs(QObject* parent) : QObject(parent), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
@@ -38,7 +40,11 @@ void BackgroundJobs::start(std::function<std::function<void()>()> job) {
         idle_.notify_all();
     };
     try {
-        std::thread(body).detach();
+        // Scans and cleans take the processor the window leaves over, so it keeps drawing while they run.
+        std::thread([body] {
+            platform::yieldToForeground();
+            body();
+        }).detach();
     } catch (const std::system_error&) {
         body();  // no thread to be had: late is better than never
     }

@@ -8,6 +8,9 @@ Item {
     property real glow: busy ? 1 : 0
     Behavior on glow { NumberAnimation { duration: 800; easing.type: Easing.InOutQuad } }
     Accessible.ignored: true
+    // Drawn once into a texture and reused for every frame until it changes: two full-window gradients
+    // per frame are costly where the rendering is done in software.
+    layer.enabled: true
 
     Rectangle {
         anchors.fill: parent

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vastrel::platform {
+
+// Lowers the calling thread's scheduling priority, so long background work yields the processor to
+// the window (and whatever else the user is doing) and takes what is left over. Best effort.
+void yieldToForeground();
+
+}  // namespace vastrel::platform
