@@ -202,6 +202,25 @@ void AppState::clearToast(const QString& id) {
 
 void AppState::openFullDiskAccessSettings() { vastrel::openFullDiskAccessSettings(); }
 
+void AppState::reveal(const QString& id) {
+    const CleanCategory* found = category(id.toStdString());
+    if (!found || !services_.reveal) return;
+    const std::vector<std::filesystem::path> items = found->revealURLs();
+    if (!items.empty()) services_.reveal(items);
+}
+
+QString AppState::browserScanState() const {
+    const CleanCategory* browsers = browsersCategory();
+    return browsers ? scanStateName(state(browsers->id)) : QStringLiteral("pending");
+}
+
+int AppState::visibleCount() const { return int(visibleCategories().size()); }
+
+int AppState::visibleSelectedCount() const {
+    const CategoryList visible = visibleCategories();
+    return int(std::count_if(visible.begin(), visible.end(), [this](const CleanCategory* c) { return isSelected(c->id); }));
+}
+
 void AppState::recheckFullDiskAccess() { setFullDiskAccess(services_.probeFullDiskAccess()); }
 
 QString AppState::formatBytes(qint64 bytes) const { return QString::fromStdString(vastrel::formatBytes(bytes)); }

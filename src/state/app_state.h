@@ -51,6 +51,11 @@ class AppState : public QObject {
     Q_PROPERTY(qint64 visibleBytes READ visibleBytes NOTIFY figuresChanged)
     Q_PROPERTY(qint64 reclaimableBytes READ reclaimableBytes NOTIFY figuresChanged)
     Q_PROPERTY(qint64 browserBytes READ browserBytes NOTIFY figuresChanged)
+    // The "browsers" category's scan state: "pending", "scanning", "done" or "failed".
+    Q_PROPERTY(QString browserScanState READ browserScanState NOTIFY figuresChanged)
+    Q_PROPERTY(int visibleCount READ visibleCount NOTIFY figuresChanged)
+    Q_PROPERTY(int visibleSelectedCount READ visibleSelectedCount NOTIFY figuresChanged)
+    Q_PROPERTY(bool sandboxed READ sandboxed CONSTANT)
 
 public:
     explicit AppState(StateServices services = realServices(), QObject* parent = nullptr);
@@ -90,6 +95,10 @@ public:
     std::int64_t visibleBytes() const;
     std::int64_t reclaimableBytes() const;
     std::int64_t browserBytes() const;
+    QString browserScanState() const;
+    int visibleCount() const;
+    int visibleSelectedCount() const;
+    bool sandboxed() const { return services_.sandboxed; }
     // Listed in the current mode, by the same rules as visibleCategories.
     bool isVisible(const CleanCategory& category) const;
 
@@ -117,6 +126,8 @@ public:
     Q_INVOKABLE void openFullDiskAccessSettings();
     // Removes the toast if it is still the one with `id` (the window's five-second timeout).
     Q_INVOKABLE void clearToast(const QString& id);
+    // Shows the category's existing folders selected in the file manager; nothing when it has none.
+    Q_INVOKABLE void reveal(const QString& id);
     // Probes Full Disk Access again at once, as the banner's re-check asks.
     Q_INVOKABLE void recheckFullDiskAccess();
     // A byte count as the window shows it.

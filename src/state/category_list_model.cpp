@@ -31,6 +31,8 @@ StateFields fieldsOf(const ScanState& state) {
 
 }  // namespace
 
+QString scanStateName(const ScanState& state) { return fieldsOf(state).name; }
+
 CategoryListModel::CategoryListModel(AppState& state) : QAbstractListModel(&state), state_(state) {
     connect(&state, &AppState::categoryStateChanged, this, [this](const QString& id) {
         rowChanged(id, {StateRole, BytesRole, ItemsRole, FailureRole});

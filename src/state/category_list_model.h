@@ -4,6 +4,8 @@
 #include <QHash>
 #include <string>
 
+#include "model/results.h"
+
 namespace vastrel {
 
 class AppState;
@@ -43,5 +45,8 @@ private:
 
     AppState& state_;
 };
+
+// "pending", "scanning", "done" or "failed", as the views read a scan state.
+QString scanStateName(const ScanState& state);
 
 }  // namespace vastrel

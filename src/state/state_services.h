@@ -52,6 +52,8 @@ struct StateServices {
     std::function<std::optional<std::string>()> purgeMemory;
     std::function<std::vector<std::string>()> runningBrowsers;
     FolderPicker pickFolder;  // none: every request is refused
+    // Shows the given items selected in the desktop's file manager; none: revealing does nothing.
+    std::function<void(const std::vector<std::filesystem::path>&)> reveal;
     StateTiming timing;
 };
 

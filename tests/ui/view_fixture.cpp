@@ -224,6 +224,7 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
                 gates->tally("picker");
                 done(answer);
             },
+        .reveal = [gates](const std::vector<std::filesystem::path>&) { gates->tally("reveal"); },
         .timing = {.memoryInterval = std::chrono::milliseconds(3000), .purgeSettle = std::chrono::milliseconds(50)},
     };
     states_.push_back(std::make_unique<AppState>(std::move(services)));

@@ -43,7 +43,7 @@ public:
     // Gates "scan", "clean" and "purge" hold that work until released; all start open.
     Q_INVOKABLE void hold(const QString& gate);
     Q_INVOKABLE void release(const QString& gate);
-    // How often "measure", "clean", "purge" or "picker" was called on the states built so far.
+    // How often "measure", "clean", "purge", "picker" or "reveal" was called on the states built so far.
     Q_INVOKABLE int count(const QString& what) const;
     Q_INVOKABLE void setFullDiskAccess(bool on);
     // The latest state's settings file, read and written directly.
