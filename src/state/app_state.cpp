@@ -23,9 +23,11 @@ bool isSimulatorCategory(const CleanCategory& category) {
     return category.id == "unavailablesims" || category.id == "eraseallsims" || category.id == "runtimes";
 }
 
-bool isSafe(const CleanCategory& category) { return category.defaultOn && !category.caution && !category.advancedOnly; }
-
 }  // namespace
+
+bool AppState::isSafe(const CleanCategory& category) {
+    return category.defaultOn && !category.caution && !category.advancedOnly;
+}
 
 AppState::AppState(StateServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)), categories_(std::move(services_.categories)) {

@@ -99,6 +99,8 @@ public:
     int visibleCount() const;
     int visibleSelectedCount() const;
     bool sandboxed() const { return services_.sandboxed; }
+    // Cleaned by a normal Free Up: what safeBytes adds up.
+    static bool isSafe(const CleanCategory& category);
     // Listed in the current mode, by the same rules as visibleCategories.
     bool isVisible(const CleanCategory& category) const;
 

@@ -1,5 +1,6 @@
 #include "state/category_list_model.h"
 
+#include <map>
 #include <variant>
 
 #include "state/app_state.h"
@@ -34,6 +35,13 @@ StateFields fieldsOf(const ScanState& state) {
 QString scanStateName(const ScanState& state) { return fieldsOf(state).name; }
 
 CategoryListModel::CategoryListModel(AppState& state) : QAbstractListModel(&state), state_(state) {
+    // The catalogue never changes, so each category's place within its group and among the safe ones is fixed.
+    std::map<CategoryGroup, int> inGroup;
+    int safe = 0;
+    for (const CleanCategory& category : state.categories()) {
+        position_.push_back(inGroup[category.group]++);
+        safePosition_.push_back(AppState::isSafe(category) ? safe++ : -1);
+    }
     connect(&state, &AppState::categoryStateChanged, this, [this](const QString& id) {
         rowChanged(id, {StateRole, BytesRole, ItemsRole, FailureRole});
     });
@@ -87,6 +95,12 @@ QVariant CategoryListModel::data(const QModelIndex& index, int role) const {
             return state_.cleaningID() == category.id;
         case VisibleRole:
             return state_.isVisible(category);
+        case SafeRole:
+            return AppState::isSafe(category);
+        case PositionRole:
+            return position_[std::size_t(index.row())];
+        case SafePositionRole:
+            return safePosition_[std::size_t(index.row())];
         default:
             return {};
     }
@@ -108,7 +122,10 @@ QHash<int, QByteArray> CategoryListModel::roleNames() const {
             {FailureRole, "failure"},
             {SelectedRole, "selected"},
             {CleaningRole, "cleaning"},
-            {VisibleRole, "listed"}};
+            {VisibleRole, "listed"},
+            {SafeRole, "safe"},
+            {PositionRole, "position"},
+            {SafePositionRole, "safePosition"}};
 }
 
 void CategoryListModel::rowChanged(const QString& id, const QList<int>& roles) {

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <string>
+#include <vector>
 
 #include "model/results.h"
 
@@ -32,6 +33,9 @@ public:
         SelectedRole,
         CleaningRole,
         VisibleRole,  // listed in the current mode
+        SafeRole,     // cleaned by a normal Free Up
+        PositionRole,  // place among the categories of its group, in catalogue order
+        SafePositionRole,  // place among the safe categories, -1 for the others
     };
 
     explicit CategoryListModel(AppState& state);
@@ -44,6 +48,8 @@ private:
     void rowChanged(const QString& id, const QList<int>& roles);
 
     AppState& state_;
+    std::vector<int> position_;
+    std::vector<int> safePosition_;
 };
 
 // "pending", "scanning", "done" or "failed", as the views read a scan state.

@@ -97,7 +97,7 @@ void play(const QString& scenario, AppState& state, ViewFixture& fixture, const 
     };
     auto later = [](int ms, std::function<void()> next) { QTimer::singleShot(ms, next); };
     if (scenario == "access") return later(900, settled);
-    if (scenario == "normal" || scenario == "advanced") return afterScan([=] { later(1200, settled); });
+    if (scenario == "normal" || scenario == "advanced") return afterScan([=] { later(2600, settled); });
     if (scenario == "cleaning") {
         return afterScan([&, settled, later] {
             fixture.hold("clean");

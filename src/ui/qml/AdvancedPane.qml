@@ -1,6 +1,101 @@
 import QtQuick
+import QtQuick.Controls
 
-// The Advanced mode's pane: every listed category, to pick from.
+// Every listed category, by group, to pick from; a bar above counts and sets the selection.
 Item {
+    id: pane
     required property QtObject appState
+    property bool shown: true
+    // Seconds since the pane came on screen; the rows' staggered entrance plays from it.
+    property real clock: 0
+
+    readonly property var groups: [
+        { name: "Xcode", symbol: "hammer.fill" },
+        { name: "Developer Tools", symbol: "terminal.fill" },
+        { name: "System", symbol: "macwindow" },
+        { name: "Deep Clean", symbol: "shield.lefthalf.filled" }
+    ]
+
+    onShownChanged: if (shown) entranceClock.restart()
+    Component.onCompleted: if (shown) entranceClock.restart()
+    NumberAnimation {
+        id: entranceClock
+        target: pane
+        property: "clock"
+        from: 0
+        to: 2.5
+        duration: 2500
+    }
+
+    Item {
+        id: bar
+        objectName: "selectionBar"
+        x: 32
+        width: parent.width - 64
+        height: barRow.implicitHeight + 12
+        Row {
+            id: barRow
+            width: parent.width
+            spacing: 4
+            FadeText {
+                objectName: "selectionCount"
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("%1 of %2 selected").arg(pane.appState.visibleSelectedCount).arg(pane.appState.visibleCount)
+                font.pixelSize: Typography.footnote
+                color: StudioPalette.secondary
+            }
+            Item {
+                width: barRow.width - x - selectAll.width - dot.width - selectNone.width - 3 * barRow.spacing
+                height: 1
+            }
+            LinkButton {
+                id: selectAll
+                objectName: "selectAll"
+                text: qsTr("Select all")
+                onClicked: pane.appState.selectAll(true)
+            }
+            Text {
+                id: dot
+                anchors.verticalCenter: parent.verticalCenter
+                text: "·"
+                font.pixelSize: Typography.footnote
+                color: StudioPalette.tertiary
+            }
+            LinkButton {
+                id: selectNone
+                objectName: "selectNone"
+                text: qsTr("None")
+                onClicked: pane.appState.selectAll(false)
+            }
+        }
+    }
+
+    ScrollView {
+        id: scroll
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        contentWidth: availableWidth
+        ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+
+        Column {
+            x: 28
+            width: scroll.availableWidth - 56
+            spacing: 26
+            bottomPadding: 32
+            Repeater {
+                model: pane.groups
+                GroupSection {
+                    required property var modelData
+                    required property int index
+                    width: parent.width
+                    appState: pane.appState
+                    group: modelData.name
+                    groupSymbol: modelData.symbol
+                    groupIndex: index
+                    clock: pane.clock
+                }
+            }
+        }
+    }
 }

@@ -6,7 +6,7 @@ AbstractButton {
     id: button
     property string symbol
     property string help
-    signal action()
+    signal activated()
 
     implicitWidth: 26
     implicitHeight: 26
@@ -20,7 +20,7 @@ AbstractButton {
     ToolTip.delay: 500
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    onClicked: action()
+    onClicked: activated()
 
     background: Rectangle {
         radius: 7

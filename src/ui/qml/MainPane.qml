@@ -85,7 +85,7 @@ Item {
             }
             NormalPane {
                 objectName: "normalPane"
-                readonly property bool shown: pane.shownPane === "normal"
+                shown: pane.shownPane === "normal"
                 width: stack.width
                 height: stack.height
                 appState: pane.appState
@@ -97,7 +97,7 @@ Item {
             }
             AdvancedPane {
                 objectName: "advancedPane"
-                readonly property bool shown: pane.shownPane === "advanced"
+                shown: pane.shownPane === "advanced"
                 width: stack.width
                 height: stack.height
                 appState: pane.appState

@@ -19,6 +19,16 @@ QtObject {
         // OutBack's overshoot 1.70158 peaks 10 % past the target.
         return 17.0158 * peak
     }
+    // Progress (0 to 1, overshooting a little for an underdamped spring) of such a spring `elapsed`
+    // seconds after it started, for entrances that many items play from one clock.
+    function spring(elapsed, response, dampingFraction) {
+        const length = duration(response, dampingFraction) / 1000
+        const t = Math.max(0, Math.min(1, elapsed / length)) - 1
+        if (dampingFraction >= 0.95) return 1 + t * t * t
+        const s = overshoot(dampingFraction)
+        return 1 + t * t * ((s + 1) * t + s)
+    }
+
     // The content transitions of changing numbers and symbols: a short cross-fade.
     readonly property int fade: 180
 }

@@ -8,6 +8,7 @@ QtObject {
     readonly property color cyan: Qt.rgba(0.1, 0.75, 0.95, 1)
     readonly property var colors: [cyan, blue]
     readonly property color orange: "#ff9500"
+    readonly property color purple: "#af52de"
 
     readonly property SystemPalette system: SystemPalette { colorGroup: SystemPalette.Active }
     readonly property bool dark: system.window.hslLightness < 0.5

@@ -27,6 +27,7 @@ QtObject {
         "externaldrive.badge.xmark": 0xe8fb,        // eject
         "externaldrive.fill.badge.icloud": 0xe2c0,  // cloud_download
         "eye.fill": 0xe8f4,                         // visibility
+        "folder": 0xe2c7,                           // folder
         "folder.badge.gearshape": 0xe617,           // folder_special
         "folder.badge.person.crop": 0xe2c9,         // folder_shared
         "folder.fill.badge.minus": 0xeb83,          // folder_off

@@ -1,0 +1,188 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// One category in the Advanced list: icon, name with badges, explanation, the actions that slide in
+// on hover or keyboard focus, its size and the selection switch. A tap anywhere toggles it.
+FocusScope {
+    id: row
+    required property QtObject appState
+    required property string categoryId
+    required property string name
+    required property string detail
+    required property string symbol
+    required property bool caution
+    required property bool advancedOnly
+    required property bool needsAdmin
+    required property string scanState
+    required property real bytes
+    required property real items
+    required property string failure
+    required property bool selected
+    required property bool cleaning
+
+    readonly property bool measuredEmpty: scanState === "done" && bytes === 0
+    readonly property bool hasBytes: scanState === "done" && bytes !== 0
+    readonly property bool focusWithin: activeFocus
+    readonly property bool showActions: hover.hovered || focusWithin
+
+    function toggle() {
+        if (!appState.isCleaning) appState.toggle(categoryId)
+    }
+
+    objectName: "row-" + categoryId
+    implicitHeight: content.implicitHeight + 24
+    activeFocusOnTab: true
+    opacity: measuredEmpty ? 0.6 : 1
+    Behavior on opacity { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: name + ", " + size.spoken + ", " + (selected ? qsTr("selected") : qsTr("not selected"))
+    Accessible.description: detail
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Keys.onSpacePressed: toggle()
+    Keys.onReturnPressed: toggle()
+    Keys.onEnterPressed: toggle()
+
+    HoverHandler { id: hover }
+    TapHandler { onTapped: row.toggle() }
+
+    Card {
+        anchors.fill: parent
+        highlight: row.cleaning
+        hover: hover.hovered
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: "transparent"
+        border.width: 2
+        border.color: StudioPalette.blue
+        visible: row.activeFocus
+    }
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        anchors.topMargin: 12
+        anchors.bottomMargin: 12
+        spacing: 14
+
+        Rectangle {
+            Layout.preferredWidth: 38
+            Layout.preferredHeight: 38
+            radius: 10
+            color: StudioPalette.tint(StudioPalette.primary, 0.06)
+            Symbol {
+                objectName: "rowSymbol"
+                anchors.centerIn: parent
+                name: row.symbol
+                size: 16
+                weight: Font.DemiBold
+                gradient: row.selected && !row.measuredEmpty
+                color: StudioPalette.secondary
+                Pulse on opacity { running: row.cleaning }
+            }
+        }
+
+        Column {
+            Layout.fillWidth: true
+            Layout.rightMargin: 12 - content.spacing
+            spacing: 3
+            Row {
+                spacing: 6
+                width: parent.width
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.name
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    color: StudioPalette.primary
+                    elide: Text.ElideRight
+                    width: Math.min(implicitWidth, parent.width - badges.width - 6)
+                }
+                Row {
+                    id: badges
+                    objectName: "badges"
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+                    Badge {
+                        visible: row.caution
+                        text: qsTr("CAUTION")
+                        tone: StudioPalette.orange
+                    }
+                    Badge {
+                        visible: row.needsAdmin
+                        text: qsTr("PASSWORD")
+                        tone: StudioPalette.purple
+                    }
+                    Badge {
+                        visible: row.advancedOnly && !row.needsAdmin
+                        text: qsTr("ADVANCED")
+                        tone: StudioPalette.blue
+                    }
+                }
+            }
+            Text {
+                width: parent.width
+                text: row.detail
+                font.pixelSize: Typography.caption
+                color: StudioPalette.secondary
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+        }
+
+        Row {
+            id: actions
+            objectName: "actions"
+            spacing: 6
+            opacity: row.showActions ? 1 : 0
+            transform: Translate { x: row.showActions ? 0 : 8; Behavior on x { Spring { response: 0.25; dampingFraction: 1.0 } } }
+            Behavior on opacity { Spring { response: 0.25; dampingFraction: 1.0 } }
+            IconButton {
+                objectName: "reveal"
+                symbol: "folder"
+                help: qsTr("Show in File Manager")
+                onActivated: row.appState.reveal(row.categoryId)
+            }
+            IconButton {
+                objectName: "cleanOnly"
+                symbol: "trash"
+                help: qsTr("Clean only this")
+                enabled: row.hasBytes && !row.appState.isCleaning && !row.appState.isScanning
+                opacity: enabled ? 1 : 0.4
+                onActivated: row.appState.cleanOnly(row.categoryId)
+            }
+        }
+
+        SizeLabel {
+            id: size
+            Layout.minimumWidth: 70
+            Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+            scanState: row.scanState
+            bytes: row.bytes
+            items: row.items
+            failure: row.failure
+            sizeText: row.appState.formatBytes(row.bytes)
+        }
+
+        Switch {
+            id: toggleSwitch
+            objectName: "switch"
+            checked: row.selected
+            enabled: !row.appState.isCleaning
+            padding: 0
+            scale: 0.8
+            Accessible.name: row.name
+            onToggled: {
+                row.appState.toggle(row.categoryId)
+                checked = Qt.binding(() => row.selected)
+            }
+        }
+    }
+}

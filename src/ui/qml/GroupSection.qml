@@ -1,0 +1,72 @@
+import QtQuick
+
+// One group of the Advanced list: its title (shown even when it lists nothing) and its rows, which
+// come in one after another when the pane appears.
+Column {
+    id: section
+    required property QtObject appState
+    required property string group
+    required property string groupSymbol
+    required property int groupIndex
+    property real clock: 0  // seconds since the pane appeared
+
+    spacing: 10
+
+    Row {
+        objectName: "group-" + section.group
+        leftPadding: 4
+        spacing: 6
+        Accessible.role: Accessible.Heading
+        Accessible.name: section.group
+        Text {
+            text: section.group
+            font.pixelSize: Typography.footnote
+            font.weight: Font.DemiBold
+            color: StudioPalette.secondary
+        }
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
+            name: section.groupSymbol
+            size: Typography.footnote
+            color: StudioPalette.secondary
+        }
+    }
+
+    Column {
+        width: parent.width
+        spacing: 8
+        Repeater {
+            model: section.appState.categoryModel
+            // Only this group's listed rows are built; the others stay empty placeholders.
+            Loader {
+                id: slot
+                required property var model
+                required property int position
+                required property string group
+                required property bool listed
+                width: parent.width
+                active: group === section.group && listed
+                visible: active
+                readonly property real entrance: Motion.spring(section.clock - (4 * section.groupIndex + position) * 0.035, 0.5, 0.8)
+                opacity: entrance
+                transform: Translate { x: 24 * (1 - entrance) }
+                sourceComponent: CategoryRow {
+                    appState: section.appState
+                    categoryId: slot.model.categoryId
+                    name: slot.model.name
+                    detail: slot.model.detail
+                    symbol: slot.model.symbol
+                    caution: slot.model.caution
+                    advancedOnly: slot.model.advancedOnly
+                    needsAdmin: slot.model.needsAdmin
+                    scanState: slot.model.scanState
+                    bytes: slot.model.bytes
+                    items: slot.model.items
+                    failure: slot.model.failure
+                    selected: slot.model.selected
+                    cleaning: slot.model.cleaning
+                }
+            }
+        }
+    }
+}

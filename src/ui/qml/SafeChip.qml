@@ -1,0 +1,75 @@
+import QtQuick
+
+// One category a normal clean includes, with its size; it only shows.
+Item {
+    id: chip
+    required property QtObject appState
+    required property string name
+    required property string symbol
+    required property string scanState
+    required property real bytes
+    required property real items
+    required property string failure
+    required property bool cleaning
+    required property string categoryId
+
+    objectName: "chip-" + categoryId
+    implicitHeight: row.implicitHeight + 20
+    Accessible.role: Accessible.StaticText
+    Accessible.name: name + ", " + size.spoken
+
+    HoverHandler { id: hover }
+    Card {
+        anchors.fill: parent
+        highlight: chip.cleaning
+        hover: hover.hovered
+    }
+    Row {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 10
+        anchors.bottomMargin: 10
+        spacing: 10
+
+        Rectangle {
+            width: 28
+            height: 28
+            radius: 8
+            anchors.verticalCenter: parent.verticalCenter
+            color: StudioPalette.tint(StudioPalette.primary, 0.06)
+            Symbol {
+                anchors.centerIn: parent
+                name: chip.symbol
+                size: 13
+                weight: Font.DemiBold
+                gradient: chip.scanState === "done" && chip.bytes >= 1
+                color: StudioPalette.tertiary
+                Pulse on opacity { running: chip.cleaning }
+            }
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: row.width - 28 - size.width - 2 * row.spacing - 6
+            text: chip.name
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: StudioPalette.primary
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+    SizeLabel {
+        id: size
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        compact: true
+        scanState: chip.scanState
+        bytes: chip.bytes
+        items: chip.items
+        failure: chip.failure
+        sizeText: chip.appState.formatBytes(chip.bytes)
+    }
+}

@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+
+// A category's figure: a shimmering bar while it is measured, a warning when that failed, else its
+// size (or "Clean" with a check mark) and, when not compact, how many items.
+Item {
+    id: label
+    property string scanState: "pending"
+    property real bytes: 0
+    property real items: 0
+    property string failure
+    property string sizeText
+    property bool compact: false
+
+    readonly property bool measuring: scanState !== "done" && scanState !== "failed"
+    readonly property string itemsText: items === 1 ? qsTr("%1 item").arg(items) : qsTr("%1 items").arg(items)
+    // What a screen reader says for the figure.
+    readonly property string spoken: measuring ? qsTr("Measuring…")
+        : scanState === "failed" ? failure
+        : bytes === 0 ? qsTr("Clean") : sizeText
+
+    implicitWidth: measuring ? skeleton.implicitWidth : scanState === "failed" ? warning.implicitWidth : done.implicitWidth
+    implicitHeight: Math.max(done.implicitHeight, skeleton.implicitHeight)
+
+    SkeletonBar {
+        id: skeleton
+        objectName: "skeleton"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        barWidth: label.compact ? 44 : 62
+        opacity: label.measuring ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: Motion.fade } }
+    }
+
+    Symbol {
+        id: warning
+        objectName: "warning"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        visible: label.scanState === "failed"
+        name: "exclamationmark.triangle.fill"
+        color: StudioPalette.orange
+        size: label.compact ? 13 : 14
+        HoverHandler { id: warningHover }
+        ToolTip.visible: warningHover.hovered && label.failure !== ""
+        ToolTip.text: label.failure
+    }
+
+    Column {
+        id: done
+        objectName: "done"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+        readonly property bool shown: label.scanState === "done"
+        opacity: shown ? 1 : 0
+        scale: shown ? 1 : 0.8
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: Motion.fade } }
+        Behavior on scale { NumberAnimation { duration: Motion.fade } }
+
+        Row {
+            anchors.right: parent.right
+            spacing: 4
+            Symbol {
+                objectName: "cleanMark"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: label.bytes === 0
+                name: "checkmark.circle.fill"
+                color: StudioPalette.cyan
+                size: label.compact ? 11 : 12
+            }
+            FadeText {
+                objectName: "size"
+                anchors.verticalCenter: parent.verticalCenter
+                text: label.bytes === 0 ? qsTr("Clean") : label.sizeText
+                font.pixelSize: label.compact ? 13 : 14
+                font.weight: Font.DemiBold
+                color: label.bytes === 0 ? StudioPalette.secondary : StudioPalette.primary
+            }
+        }
+        FadeText {
+            objectName: "items"
+            anchors.right: parent.right
+            visible: !label.compact && label.bytes >= 1
+            text: label.itemsText
+            font.pixelSize: Typography.caption2
+            color: StudioPalette.tertiary
+        }
+    }
+}
