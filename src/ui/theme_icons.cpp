@@ -12,4 +12,6 @@ QPixmap ThemeIconProvider::requestPixmap(const QString& id, QSize* size, const Q
     return pixmap;
 }
 
+bool ThemeIcons::has(const QString& name) const { return QIcon::hasThemeIcon(name); }
+
 }  // namespace vastrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QQuickImageProvider>
 
 namespace vastrel {
@@ -10,6 +11,15 @@ class ThemeIconProvider : public QQuickImageProvider {
 public:
     ThemeIconProvider() : QQuickImageProvider(QQuickImageProvider::Pixmap) {}
     QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
+};
+
+// Whether the desktop's icon theme has an icon, so a view asks the provider only for those it has.
+class ThemeIcons : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE bool has(const QString& name) const;
 };
 
 }  // namespace vastrel

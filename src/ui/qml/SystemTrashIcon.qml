@@ -1,4 +1,5 @@
 import QtQuick
+import Vastrel.Desktop
 
 // The desktop's own Trash icon, full or empty; the gradient symbol where the icon theme has none.
 Item {
@@ -12,7 +13,7 @@ Item {
     Image {
         id: fullIcon
         anchors.fill: parent
-        source: "image://theme/user-trash-full"
+        source: ThemeIcons.has("user-trash-full") ? "image://theme/user-trash-full" : ""
         sourceSize: Qt.size(128, 128)
         fillMode: Image.PreserveAspectFit
         smooth: true
@@ -23,7 +24,7 @@ Item {
     Image {
         id: emptyIcon
         anchors.fill: parent
-        source: "image://theme/user-trash"
+        source: ThemeIcons.has("user-trash") ? "image://theme/user-trash" : ""
         sourceSize: Qt.size(128, 128)
         fillMode: Image.PreserveAspectFit
         smooth: true
