@@ -67,10 +67,10 @@ QVariantList defaultCategories() {
 }
 
 // A clean that deletes nothing: it waits at its gate and reports as it was told.
-std::function<CleanOutcome()> standInClean(std::shared_ptr<Gates> gates, bool fail) {
-    return [gates, fail] {
+std::function<CleanOutcome()> standInClean(std::shared_ptr<Gates> gates, bool fail, std::string gate = "clean") {
+    return [gates, fail, gate] {
         gates->tally("clean");
-        gates->pass("clean");
+        gates->pass(gate);
         CleanOutcome outcome;
         if (fail) {
             outcome.failed = {"locked.db"};
@@ -86,7 +86,9 @@ std::vector<CleanCategory> customCategories(const QVariantList& records, const s
     for (const QVariant& value : records) {
         const QVariantMap record = value.toMap();
         const std::string id = record.value("id").toString().toStdString();
-        const Measurement measured{record.value("bytes").toLongLong(), record.value("items", 1).toLongLong()};
+        Measurement measured{record.value("bytes").toLongLong(), record.value("items", 1).toLongLong()};
+        if (record.contains("failure")) measured.failure = record.value("failure").toString().toStdString();
+        const std::string gate = record.value("gate", "clean").toString().toStdString();
         auto measure = [gates, measured] {
             gates->tally("measure");
             gates->pass("scan");
@@ -94,7 +96,7 @@ std::vector<CleanCategory> customCategories(const QVariantList& records, const s
         };
         categories.push_back(makeCategory(id, groupFrom(record.value("group").toString()), "Name of " + id, "sparkles",
                                           flagsFrom(record.value("flags").toString()), "About " + id,
-                                          CustomKind{{}, measure, standInClean(gates, fail)}));
+                                          CustomKind{{}, measure, standInClean(gates, fail, gate)}));
     }
     return categories;
 }
@@ -192,6 +194,10 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
         categories = customCategories(options.value("categories", defaultCategories()).toList(), gates_, fail);
     }
 
+    const DiskInfo disk{options.value("diskTotal", qint64(500'000'000'000)).toLongLong(),
+                        options.value("diskFree", qint64(182'000'000'000)).toLongLong()};
+    const MemoryInfo memory{options.value("memoryTotal", qint64(16'000'000'000)).toLongLong(),
+                            options.value("memoryUsed", qint64(9'800'000'000)).toLongLong()};
     auto gates = gates_;
     const QString purgeFailure = options.value("purgeFailure").toString();
     const bool purgeFails = options.contains("purgeFailure");
@@ -204,8 +210,8 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
         .warmFolders = warmFolders(home),
         .settingsFile = settingsFile_,
         .sandboxed = options.value("sandboxed").toBool(),
-        .readDisk = [] { return DiskInfo{500'000'000'000, 182'000'000'000}; },
-        .readMemory = [] { return MemoryInfo{16'000'000'000, 9'800'000'000}; },
+        .readDisk = [disk] { return disk; },
+        .readMemory = [memory] { return memory; },
         .probeFullDiskAccess =
             [gates] {
                 std::lock_guard lock(gates->mutex);
@@ -256,7 +262,12 @@ void ViewFixture::store(const QString& key, const QVariant& value) {
 }
 
 void ViewFixture::reset() {
-    for (const char* gate : {"scan", "clean", "purge"}) release(gate);
+    std::vector<std::string> gates;
+    {
+        std::lock_guard lock(gates_->mutex);
+        for (const auto& [gate, held] : gates_->held) gates.push_back(gate);
+    }
+    for (const std::string& gate : gates) gates_->set(gate, false);
     states_.clear();
     std::lock_guard lock(gates_->mutex);
     gates_->counts.clear();

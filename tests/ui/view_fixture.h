@@ -31,7 +31,11 @@ public:
     // Options, all optional:
     //   catalogue   "custom" (default: the categories below) or "home" (the real catalogue on `home`)
     //   home        the home folder for "home"; default: a small generated one
-    //   categories  [{id, bytes, items, flags ("D", "C", "A", "P" combined), group}] for "custom"
+    //   categories  [{id, bytes, items, flags ("D", "C", "A", "P" combined), group, gate, failure}] for
+    //               "custom"; its clean waits at `gate` (default "clean"), its measurement fails with
+    //               `failure` when given
+    //   diskTotal, diskFree      what the disk reading answers (default 500 GB with 182 GB free)
+    //   memoryTotal, memoryUsed  what the memory reading answers (default 16 GB with 9.8 GB used)
     //   sandboxed   true: no home access until the picker answers
     //   picker      the folder the picker answers with (default: it cancels)
     //   mode        "Normal" or "Advanced", stored before the state starts
@@ -40,7 +44,8 @@ public:
     //   cleanFailure    true: every clean reports one item it could not remove
     //   purgeFailure    a reason: the memory purge fails with it
     Q_INVOKABLE QObject* makeState(const QVariantMap& options = {});
-    // Gates "scan", "clean" and "purge" hold that work until released; all start open.
+    // Gates "scan", "clean" (or a category's own) and "purge" hold that work until released; all
+    // start open.
     Q_INVOKABLE void hold(const QString& gate);
     Q_INVOKABLE void release(const QString& gate);
     // How often "measure", "clean", "purge", "picker" or "reveal" was called on the states built so far.

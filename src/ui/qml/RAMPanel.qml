@@ -1,7 +1,120 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 
-// Room for the memory panel.
+// Memory in use as a bar, and a button that purges inactive memory.
 Item {
+    id: panel
     required property QtObject appState
-    implicitHeight: 104
+
+    readonly property real used: appState.memoryUsed
+    readonly property real total: appState.memoryTotal
+    // A total not read yet leaves the bar at its stub rather than dividing by zero.
+    readonly property real fraction: total >= 1 ? used / total : 0
+    property real fractionShown: fraction
+    Behavior on fractionShown { Spring { response: 0.7; dampingFraction: 0.8 } }
+
+    implicitHeight: column.implicitHeight + 24
+
+    Card {
+        anchors.fill: parent
+    }
+
+    Column {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 10
+
+        Item {
+            width: parent.width
+            height: Math.max(title.implicitHeight, usedText.implicitHeight)
+            Row {
+                id: title
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 5
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "memorychip.fill"
+                    size: Typography.footnote
+                    weight: Font.DemiBold
+                    color: StudioPalette.secondary
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Memory")
+                    font.pixelSize: Typography.footnote
+                    font.weight: Font.DemiBold
+                    color: StudioPalette.secondary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            FadeText {
+                id: usedText
+                objectName: "memoryUsed"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("%1 used").arg(panel.appState.formatBytes(panel.used))
+                font.pixelSize: Typography.footnote
+                color: StudioPalette.secondary
+            }
+        }
+
+        Item {
+            id: bar
+            objectName: "memoryBar"
+            width: parent.width
+            height: 8
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: qsTr("Memory")
+            Accessible.description: usedText.text
+
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: StudioPalette.tint(StudioPalette.primary, 0.08)
+            }
+            Item {
+                id: fill
+                objectName: "memoryFill"
+                width: Math.max(6, bar.width * panel.fractionShown)
+                height: parent.height
+                // Clips the shimmer to the capsule, only while it shows.
+                layer.enabled: shimmer.visible
+                layer.effect: OpacityMask { maskSource: capsuleShape }
+
+                GradientRect {
+                    anchors.fill: parent
+                    radius: height / 2
+                }
+                Shimmer {
+                    id: shimmer
+                    objectName: "memoryShimmer"
+                    anchors.fill: parent
+                    opacity: panel.appState.ramBusy ? 1 : 0
+                    visible: opacity > 0
+                }
+            }
+            Rectangle {
+                id: capsuleShape
+                width: fill.width
+                height: fill.height
+                radius: height / 2
+                visible: false
+            }
+        }
+
+        SecondaryButton {
+            objectName: "freeRam"
+            width: parent.width
+            fontSize: 13
+            verticalPadding: 8
+            symbol: "bolt.fill"
+            pulse: panel.appState.ramBusy
+            enabled: !panel.appState.ramBusy
+            text: !panel.appState.ramBusy ? qsTr("Free RAM")
+                : panel.appState.sandboxed ? qsTr("Releasing…") : qsTr("Purging…")
+            onClicked: panel.appState.freeMemory()
+        }
+    }
 }

@@ -4,6 +4,8 @@ import QtQuick
 Item {
     id: shimmer
     property real phase: -1.0
+    // Runs while shown; a shimmer that only serves as another item's source says so itself.
+    property bool active: visible
     clip: true
     Accessible.ignored: true
 
@@ -23,6 +25,6 @@ Item {
         to: 1.4
         duration: 1200
         loops: Animation.Infinite
-        running: shimmer.visible
+        running: shimmer.active
     }
 }

@@ -20,6 +20,7 @@ Item {
         id: shimmer
         anchors.fill: parent
         visible: false
+        active: bar.visible
     }
     OpacityMask {
         anchors.fill: parent
