@@ -9,6 +9,7 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
   fonts-material-design-icons-iconfont qml6-module-qttest
+  dbus-daemon  # the file manager tests' private bus
   "$@"
 )
 

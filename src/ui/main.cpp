@@ -7,6 +7,7 @@
 
 #include "platform/limits.h"
 #include "state/app_state.h"
+#include "ui/file_manager.h"
 #include "ui/folder_dialog.h"
 #include "ui/quit_signals.h"
 #include "ui/single_instance.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
 
     vastrel::StateServices services = vastrel::realServices();
     services.pickFolder = vastrel::qtFolderPicker();
+    services.reveal = vastrel::fileManagerReveal();
     vastrel::AppState state(std::move(services));
 
     vastrel::prepareViewStyle();

@@ -1,0 +1,256 @@
+#include "ui/file_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
+#include <QDBusPendingCallWatcher>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vastrel {
+namespace {
+
+using namespace std::chrono_literals;
+using std::filesystem::path;
+
+std::string encoded(const QUrl& url) { return url.toString(QUrl::FullyEncoded).toStdString(); }
+
+// A bus of the test's own: no real file manager answers on it, and with no service folders in its
+// configuration none is started by activation either.
+class PrivateBus {
+public:
+    PrivateBus() {
+        QFile config(folder_.filePath(QStringLiteral("bus.conf")));
+        if (!folder_.isValid() || !config.open(QIODevice::WriteOnly)) {
+            error_ = "no temporary folder for the bus";
+            return;
+        }
+        // The policy is the stock session bus's: without its eavesdrop rules no call gets through.
+        config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                                    "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                    "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>")
+                         .arg(folder_.path())
+                         .toUtf8());
+        config.close();
+        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
+                                                      QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+        if (!daemon_.waitForStarted(10000)) {
+            error_ = "cannot run dbus-daemon (" + daemon_.errorString().toStdString() +
+                     "); install the Debian package dbus-daemon";
+            return;
+        }
+        while (!daemon_.canReadLine() && daemon_.waitForReadyRead(10000)) {
+        }
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+        if (address_.isEmpty())
+            error_ = "dbus-daemon printed no address: " + daemon_.readAllStandardError().toStdString();
+    }
+    ~PrivateBus() {
+        for (const QString& name : names_) QDBusConnection::disconnectFromBus(name);
+        daemon_.kill();
+        daemon_.waitForFinished();
+    }
+    const std::string& error() const { return error_; }
+
+    QDBusConnection connect() {
+        static int made = 0;
+        names_ << QStringLiteral("private-%1").arg(++made);
+        return QDBusConnection::connectToBus(address_, names_.last());
+    }
+
+private:
+    QTemporaryDir folder_;
+    QProcess daemon_;
+    QString address_;
+    QStringList names_;
+    std::string error_;
+};
+
+enum class Answer { Shown, Error, Silence };
+
+// Stands in for the desktop's file manager, recording what it was asked.
+class FakeFileManager : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    explicit FakeFileManager(Answer answer) : answer_(answer) {}
+    struct Call {  // as plain strings, which a failing check prints readably
+        std::vector<std::string> uris;
+        std::string startupId;
+    };
+    std::vector<Call> calls;
+
+public slots:
+    Q_SCRIPTABLE void ShowItems(const QStringList& uris, const QString& startupId) {
+        Call call{{}, startupId.toStdString()};
+        for (const QString& uri : uris) call.uris.push_back(uri.toStdString());
+        calls.push_back(std::move(call));
+        if (answer_ == Answer::Error) sendErrorReply(QDBusError::Failed, QStringLiteral("no window"));
+        if (answer_ == Answer::Silence) setDelayedReply(true);  // and never answers
+    }
+
+private:
+    Answer answer_;
+};
+
+class RevealTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(bus_.error(), "") << "the tests need a private D-Bus";
+        client_ = bus_.connect();
+        ASSERT_TRUE(client_.isConnected()) << client_.lastError().message().toStdString();
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    }
+
+    FakeFileManager& serve(Answer answer) {
+        fake_ = std::make_unique<FakeFileManager>(answer);
+        QDBusConnection service = bus_.connect();
+        EXPECT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), fake_.get(),
+                                           QDBusConnection::ExportScriptableSlots));
+        EXPECT_TRUE(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+        return *fake_;
+    }
+
+    // Reveals on the private bus and returns once the answer, if one was asked for, has been handled.
+    void reveal(const std::vector<path>& items, std::chrono::milliseconds timeout = 10s) {
+        QDBusPendingCallWatcher* watcher = revealItems(
+            client_, items, [this](const QUrl& url) { opened.push_back(encoded(url)); }, timeout);
+        if (!watcher) return;
+        bool settled = false;
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [&settled] { settled = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&settled] { return settled; }, 20000)) << "no answer was handled";
+    }
+
+    PrivateBus bus_;
+    QDBusConnection client_{QString()};
+    std::unique_ptr<FakeFileManager> fake_;
+    std::vector<std::string> opened;
+};
+
+TEST_F(RevealTest, AnsweringFileManagerGetsEveryItemAsAnEncodedFileUri) {
+    struct Case {
+        path item;
+        std::string uri;
+    };
+    const std::vector<Case> cases{
+        {"/home/ana/.cache", "file:///home/ana/.cache"},
+        {"/home/ana/Library Caches/thumbnails", "file:///home/ana/Library%20Caches/thumbnails"},
+        {"/home/ana/Café/日本", "file:///home/ana/Caf%C3%A9/%E6%97%A5%E6%9C%AC"},
+        {"/home/ana/50% #1", "file:///home/ana/50%25%20%231"},
+    };
+    FakeFileManager& fileManager = serve(Answer::Shown);
+    std::vector<path> items;
+    std::vector<std::string> uris;
+    for (const Case& c : cases) {
+        items.push_back(c.item);
+        uris.push_back(c.uri);
+    }
+    reveal(items);
+    ASSERT_EQ(fileManager.calls.size(), 1u);
+    EXPECT_EQ(fileManager.calls[0].uris, uris);
+    EXPECT_EQ(fileManager.calls[0].startupId, "");
+    EXPECT_TRUE(opened.empty()) << "opened " << opened.front() << " although the file manager answered";
+}
+
+TEST_F(RevealTest, StartupIdIsTheActivationToken) {
+    FakeFileManager& fileManager = serve(Answer::Shown);
+    qputenv("XDG_ACTIVATION_TOKEN", "kwin-42");
+    reveal({"/home/ana/.cache"});
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    ASSERT_EQ(fileManager.calls.size(), 1u);
+    EXPECT_EQ(fileManager.calls[0].startupId, "kwin-42");
+}
+
+// However the file manager fails, the folder holding the first item is opened instead, once.
+struct Failure {
+    const char* name;
+    bool registered;
+    Answer answer;
+    std::chrono::milliseconds timeout;
+};
+
+void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; }
+
+class RevealFailureTest : public RevealTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(RevealFailureTest, OpensTheFolderOfTheFirstItem) {
+    const Failure& failure = GetParam();
+    FakeFileManager* fileManager = failure.registered ? &serve(failure.answer) : nullptr;
+    reveal({"/home/ana/Café/a b/cache.db", "/var/tmp/other"}, failure.timeout);
+    EXPECT_EQ(opened, std::vector<std::string>{"file:///home/ana/Caf%C3%A9/a%20b"});
+    // Asked first: the folder stands in for an answer that failed, not for a call never made.
+    if (fileManager) {
+        EXPECT_EQ(fileManager->calls.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, RevealFailureTest,
+                         ::testing::Values(Failure{"NoService", false, Answer::Shown, 10s},
+                                           Failure{"ErrorReply", true, Answer::Error, 10s},
+                                           Failure{"NoAnswerInTime", true, Answer::Silence, 300ms}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RevealTest, FallbackFolderIsTheFirstItemsParent) {
+    struct Case {
+        path item;
+        std::string folder;
+    };
+    const std::vector<Case> cases{
+        {"/home/ana/.cache/thumbnails", "file:///home/ana/.cache"},
+        {"/home/ana/.cache/thumbnails/", "file:///home/ana/.cache"},  // a folder named with its separator
+        {"/home/ana/Café/日本", "file:///home/ana/Caf%C3%A9"},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        reveal({c.item});
+        EXPECT_EQ(opened, std::vector<std::string>{c.folder}) << c.item;
+    }
+}
+
+TEST_F(RevealTest, WithoutABusTheFolderOpensAtOnce) {
+    QDBusConnection none =
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
+    ASSERT_FALSE(none.isConnected());
+    revealItems(
+        none, {"/home/ana/.cache/thumbnails"}, [this](const QUrl& url) { opened.push_back(encoded(url)); }, 10s);
+    EXPECT_EQ(opened, std::vector<std::string>{"file:///home/ana/.cache"});
+    QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+}
+
+TEST_F(RevealTest, NoItemsAskNothingAndOpenNothing) {
+    FakeFileManager& fileManager = serve(Answer::Shown);
+    reveal({});
+    revealItems(
+        QDBusConnection(QStringLiteral("nowhere")), {}, [this](const QUrl& url) { opened.push_back(encoded(url)); },
+        10s);
+    // A later call is answered after anything the first sent, so one call here means the first sent none.
+    reveal({"/home/ana/.cache"});
+    ASSERT_EQ(fileManager.calls.size(), 1u);
+    EXPECT_EQ(fileManager.calls[0].uris, std::vector<std::string>{"file:///home/ana/.cache"});
+    EXPECT_TRUE(opened.empty());
+}
+
+}  // namespace
+}  // namespace vastrel
+
+// D-Bus delivers calls and answers through the application's event loop.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+#include "file_manager_test.moc"
