@@ -103,7 +103,7 @@ std::vector<CleanCategory> customCategories(const QVariantList& records, const s
 
 // The real catalogue on `home`, measured as always but cleaned by stand-ins.
 std::vector<CleanCategory> homeCategories(const std::filesystem::path& home, const std::filesystem::path& root,
-                                          const std::shared_ptr<Gates>& gates, bool fail) {
+                                          const std::shared_ptr<Gates>& gates, bool fail, bool realClean) {
     makeFolder(root / "system/tmp");
     DeepCleanFolders folders{
         .userTempFolder = root / "system/tmp",
@@ -119,6 +119,9 @@ std::vector<CleanCategory> homeCategories(const std::filesystem::path& home, con
     const AdminRunner refuse = [](const std::string&) { return AdminResult{std::nullopt, true}; };
     std::vector<CleanCategory> categories =
         allCategories(home, CatalogueTools{(root / "system/simctl").string(), folders, refuse});
+    // The fixture home is ours to delete from; the system folders above are fixtures too, and their
+    // administrator runner refuses.
+    if (realClean) return categories;
     for (CleanCategory& category : categories) {
         auto measure = [gates, original = category] {
             gates->tally("measure");
@@ -185,10 +188,13 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
     if (options.value("catalogue").toString() == "home") {
         if (options.contains("home")) {
             home = options.value("home").toString().toStdString();
+        } else if (options.value("emptyHome").toBool()) {
+            makeFolder(home);
         } else {
             generateHome(home, 200);
         }
-        categories = homeCategories(home, base, gates_, fail);
+        categories = homeCategories(home, base, gates_, fail, options.value("realClean").toBool());
+        home_ = home;
     } else {
         makeFolder(home);
         categories = customCategories(options.value("categories", defaultCategories()).toList(), gates_, fail);
@@ -271,6 +277,18 @@ void ViewFixture::reset() {
     states_.clear();
     std::lock_guard lock(gates_->mutex);
     gates_->counts.clear();
+}
+
+QString ViewFixture::home() const { return QString::fromStdString(home_.string()); }
+
+void ViewFixture::writeFile(const QString& relative, int bytes) {
+    vastrel::test::writeFile(home_ / relative.toStdString(), std::size_t(bytes));
+}
+
+bool ViewFixture::exists(const QString& relative) const {
+    std::error_code error;
+    return std::filesystem::symlink_status(home_ / relative.toStdString(), error).type() !=
+           std::filesystem::file_type::not_found;
 }
 
 AppState* ViewFixture::latest() const { return states_.empty() ? nullptr : states_.back().get(); }

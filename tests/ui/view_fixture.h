@@ -31,6 +31,7 @@ public:
     // Options, all optional:
     //   catalogue   "custom" (default: the categories below) or "home" (the real catalogue on `home`)
     //   home        the home folder for "home"; default: a small generated one
+    //   emptyHome   true: an empty home for "home", filled by the test with writeFile
     //   categories  [{id, bytes, items, flags ("D", "C", "A", "P" combined), group, gate, failure}] for
     //               "custom"; its clean waits at `gate` (default "clean"), its measurement fails with
     //               `failure` when given
@@ -43,6 +44,7 @@ public:
     //   fullDiskAccess  what the probe answers (default true)
     //   cleanFailure    true: every clean reports one item it could not remove
     //   purgeFailure    a reason: the memory purge fails with it
+    //   realClean   with "home": cleans really delete, in the fixture home and fixture system folders
     Q_INVOKABLE QObject* makeState(const QVariantMap& options = {});
     // Gates "scan", "clean" (or a category's own) and "purge" hold that work until released; all
     // start open.
@@ -54,6 +56,10 @@ public:
     // The latest state's settings file, read and written directly.
     Q_INVOKABLE QVariant stored(const QString& key) const;
     Q_INVOKABLE void store(const QString& key, const QVariant& value);
+    // The home of the latest "home" state, and files in it by relative path.
+    Q_INVOKABLE QString home() const;
+    Q_INVOKABLE void writeFile(const QString& relative, int bytes);
+    Q_INVOKABLE bool exists(const QString& relative) const;
     // Drops every state (waiting for their jobs) and opens the gates.
     Q_INVOKABLE void reset();
 
@@ -64,6 +70,7 @@ private:
     TempDir dir_;
     std::shared_ptr<Gates> gates_;
     QString settingsFile_;
+    std::filesystem::path home_;
     int made_ = 0;
     std::vector<std::unique_ptr<AppState>> states_;
 };

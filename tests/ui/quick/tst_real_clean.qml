@@ -1,0 +1,50 @@
+import QtQuick
+import QtTest
+import VastrelTest
+
+// The window over the real catalogue on a fixture home, cleaning for real.
+ViewCase {
+    name: "RealClean"
+
+    function test_freeUpRemovesWhatTwoSelectedRowsHold() {
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
+        Fixture.writeFile(".gradle/caches/modules-2/lib.jar", 40000)
+        Fixture.writeFile("Library/Logs/app/app.log", 20000)
+        Fixture.writeFile(".npm/_cacache/index-v5/entry", 30000)
+        const view = showState(scanned(state))
+        mouseClick(item(view, "selectNone"))
+        for (const id of ["gradle", "logs"]) {
+            const row = item(view, "row-" + id)
+            row.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            verify(row.selected, id + " is selected")
+        }
+        const npmBefore = item(item(view, "row-npm"), "size").text
+        const celebration = state.celebration
+
+        mouseClick(item(view, "freeUp"))
+        tryVerify(() => state.toast && !state.isCleaning && !state.isScanning, 20000, "the clean reports")
+
+        verify(!Fixture.exists(".gradle/caches/modules-2/lib.jar"))
+        verify(!Fixture.exists("Library/Logs/app/app.log"))
+        verify(Fixture.exists(".gradle/caches"), "the category's own folder stays")
+        verify(Fixture.exists(".npm/_cacache/index-v5/entry"), "an unselected category is not touched")
+        compare(state.celebration, celebration + 1)
+        verify(state.toast.success)
+        verify(state.toast.title.startsWith("Freed "), state.toast.title)
+        compare(item(view, "toastTitle").text, state.toast.title)
+        tryCompare(item(item(view, "row-gradle"), "size"), "text", "Clean")
+        tryCompare(item(item(view, "row-logs"), "size"), "text", "Clean")
+        compare(item(item(view, "row-npm"), "size").text, npmBefore)
+    }
+
+    function test_revealAsksTheFileManagerForExistingFolders() {
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
+        Fixture.writeFile(".gradle/caches/lib.jar", 4000)
+        const view = showState(scanned(state))
+        const row = item(view, "row-gradle")
+        row.forceActiveFocus()
+        mouseClick(item(row, "reveal"))
+        compare(Fixture.count("reveal"), 1)
+    }
+}
