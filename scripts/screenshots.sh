@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the window on a generated fixture home, in a light and a dark palette, under Xvfb:
-# the access prompt, Normal mode after a scan, Advanced mode, a clean running, a success and a
-# failure message. Writes docs/screenshots/SCENARIO-PALETTE.png (or into the folder given).
+# the access prompt, Normal mode after a scan, Advanced mode (the pointer over a row), a clean
+# running, memory being purged, browser caches being cleared, a success and a failure message.
+# Writes docs/screenshots/SCENARIO-PALETTE.png (or into the folder given).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,7 @@ trap 'rm -rf "$home"' EXIT
 build/tests/tests/ui/vastrel-studio-harness --generate 2000 "$home"
 
 for palette in light dark; do
-  for scenario in access normal advanced cleaning toast-success toast-failure; do
+  for scenario in access normal advanced cleaning purging clearing toast-success toast-failure; do
     xvfb-run -a -s '-screen 0 1280x900x24' \
       build/tests/tests/ui/vastrel-studio-harness --scenario "$scenario" --palette "$palette" \
       --home "$home" --screenshot "$out/$scenario-$palette.png" 2> >(grep -v XDG_RUNTIME_DIR >&2)

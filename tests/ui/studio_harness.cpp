@@ -3,7 +3,8 @@
 //   vastrel-studio-harness --frames --home DIR     longest gap between frames while the scan runs
 //   vastrel-studio-harness --startup               time from process start to the first frame
 //   vastrel-studio-harness --generate N DIR        writes a home of N small files and a few large ones
-// Scenarios: access, normal, advanced, cleaning, toast-success, toast-failure.
+// Scenarios: access, normal, advanced (the pointer rests over a row), cleaning, purging, clearing
+// (the browser caches), toast-success, toast-failure.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -105,6 +106,13 @@ void play(const QString& scenario, AppState& state, ViewFixture& fixture, const 
             later(1400, settled);
         });
     }
+    if (scenario == "purging" || scenario == "clearing") {
+        return afterScan([&, scenario, settled, later] {
+            fixture.hold(scenario == "purging" ? "purge" : "clean");
+            scenario == "purging" ? state.freeMemory() : state.clearBrowserCaches();
+            later(1400, settled);
+        });
+    }
     // A toast: a whole clean, then its message.
     afterScan([&state, settled, later] {
         state.freeUp();
@@ -129,7 +137,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOptions({
-        {"scenario", "access, normal, advanced, cleaning, toast-success or toast-failure", "name", "normal"},
+        {"scenario", "access, normal, advanced, cleaning, purging, clearing, toast-success or toast-failure", "name", "normal"},
         {"palette", "light or dark", "name", "light"},
         {"home", "home folder to scan with the real catalogue", "folder"},
         {"screenshot", "PNG to write once the scenario has settled", "file"},
@@ -201,6 +209,7 @@ int main(int argc, char** argv) {
         screenshot(*window, file);
     });
     const int status = QApplication::exec();
-    fixture.release("clean");
+    // Held work finishes before the state goes, and the state goes after the views.
+    for (const char* gate : {"clean", "purge"}) fixture.release(gate);
     return status;
 }
