@@ -6,12 +6,14 @@ Item {
     property real phase: -1.0
     // Runs while shown; a shimmer that only serves as another item's source says so itself.
     property bool active: visible
+    property real band: 0  // corner radius of the highlight
     clip: true
     Accessible.ignored: true
 
     Rectangle {
         width: 0.6 * shimmer.width
         height: shimmer.height
+        radius: shimmer.band
         x: shimmer.width * shimmer.phase
         gradient: Gradient {
             orientation: Gradient.Horizontal

@@ -1,7 +1,7 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
-// A placeholder capsule where a figure will be, shimmering while it is worked out.
+// A placeholder capsule where a figure will be, shimmering while it is worked out. Many show at once
+// during a scan, so the shimmer is clipped plainly rather than through a mask effect each.
 Item {
     id: bar
     property real barWidth: 44
@@ -11,20 +11,14 @@ Item {
     Accessible.name: qsTr("Measuring…")
 
     Rectangle {
-        id: capsule
         anchors.fill: parent
         radius: height / 2
         color: StudioPalette.tint(StudioPalette.primary, 0.08)
     }
     Shimmer {
-        id: shimmer
         anchors.fill: parent
-        visible: false
-        active: bar.visible
-    }
-    OpacityMask {
-        anchors.fill: parent
-        source: shimmer
-        maskSource: capsule
+        anchors.leftMargin: bar.height / 4
+        anchors.rightMargin: bar.height / 4
+        band: bar.height / 2
     }
 }
