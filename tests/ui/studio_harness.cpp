@@ -184,19 +184,24 @@ int main(int argc, char** argv) {
         auto clock = std::make_shared<QElapsedTimer>();
         auto last = std::make_shared<qint64>(-1);
         auto longest = std::make_shared<qint64>(0);
+        auto longestLater = std::make_shared<qint64>(0);  // after the window's first full drawing
         auto frames = std::make_shared<int>(0);
         clock->start();
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [=] {
             if (!state->isScanning()) return;
             const qint64 now = clock->nsecsElapsed();
-            if (*last >= 0) *longest = std::max(*longest, now - *last);
+            if (*last >= 0) {
+                *longest = std::max(*longest, now - *last);
+                if (*frames >= 2) *longestLater = std::max(*longestLater, now - *last);
+            }
             *last = now;
             ++*frames;
         });
         QObject::connect(state, &AppState::isScanningChanged, &app, [=] {
             if (state->isScanning()) return;
-            std::printf("scan took %.2f s over %d frames; longest gap between frames %.1f ms\n",
-                        clock->nsecsElapsed() / 1e9, *frames, *longest / 1e6);
+            std::printf("scan took %.2f s over %d frames; longest gap between frames %.1f ms, "
+                        "%.1f ms after the first full drawing\n",
+                        clock->nsecsElapsed() / 1e9, *frames, *longest / 1e6, *longestLater / 1e6);
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });

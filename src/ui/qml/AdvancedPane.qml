@@ -94,6 +94,7 @@ Item {
                     groupSymbol: modelData.symbol
                     groupIndex: index
                     clock: pane.clock
+                    live: pane.visible
                 }
             }
         }

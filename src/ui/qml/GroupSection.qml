@@ -9,6 +9,8 @@ Column {
     required property string groupSymbol
     required property int groupIndex
     property real clock: 0  // seconds since the pane appeared
+    // Rows are built only while the pane is on screen; a hidden list would still be laid out.
+    property bool live: true
 
     spacing: 10
 
@@ -45,7 +47,7 @@ Column {
                 required property string group
                 required property bool listed
                 width: parent.width
-                active: group === section.group && listed
+                active: section.live && group === section.group && listed
                 visible: active
                 readonly property real entrance: Motion.spring(section.clock - (4 * section.groupIndex + position) * 0.035, 0.5, 0.8)
                 opacity: entrance
