@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <iomanip>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "catalogue/linux_locations.h"
 #include "cli/commands.h"
 
 namespace vastrel::cli {
@@ -18,9 +20,27 @@ std::string badges(const CleanCategory& c) {
     return text;
 }
 
+void printJson(const std::vector<CleanCategory>& categories, std::ostream& out) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const CleanCategory& c : categories)
+        list.push_back({{"id", c.id},
+                        {"group", rawValue(c.group)},
+                        {"name", c.name},
+                        {"detail", c.detail},
+                        {"caution", c.caution},
+                        {"advancedOnly", c.advancedOnly},
+                        {"needsAdmin", c.needsAdmin},
+                        {"linuxLocations", hasLinuxLocation(c.id)}});
+    out << list.dump(2) << "\n";
+}
+
 }  // namespace
 
 int listCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
+    if (args.size() == 1 && args.front() == "--json") {
+        printJson(categories, io.out);
+        return 0;
+    }
     if (!args.empty())
         return usageError(
             io, (args.front().starts_with("-") ? "unknown option '" : "unexpected argument '") + args.front() + "'");

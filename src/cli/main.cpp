@@ -6,7 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/descriptor_output.h"
-#include "model/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "platform/limits.h"
 
 namespace {

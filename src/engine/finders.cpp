@@ -8,10 +8,11 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <set>
+#include <utility>
 
 #include "engine/protected_names.h"
 #include "engine/tree_walk.h"
-#include "model/catalogue.h"
 #include "model/home.h"
 #include "platform/directory.h"
 
@@ -43,19 +44,15 @@ constexpr std::array<std::string_view, 8> kProfileRoots{
     "Library/Application Support/Vivaldi",
     "Library/Application Support/Chromium",
 };
-constexpr std::array<std::string_view, 8> kProfileCacheNames{
-    "Cache", "Code Cache", "GPUCache", "DawnCache", "DawnGraphiteCache", "DawnWebGPUCache",
-    "Service Worker/CacheStorage", "Service Worker/ScriptCache"};
-constexpr std::array<std::string_view, 6> kAppCacheNames{
-    "Cache", "Code Cache", "GPUCache", "DawnGraphiteCache", "DawnWebGPUCache", "Service Worker/CacheStorage"};
-
 constexpr std::array<std::string_view, 8> kInstallerExtensions{"dmg", "pkg", "zip", "xip", "ipa", "apk", "iso", "mpkg"};
 // clang-format on
 
-template <size_t N>
-bool oneOf(const std::array<std::string_view, N>& table, std::string_view name) {
+template <typename Table>
+bool oneOf(const Table& table, std::string_view name) {
     return std::find(table.begin(), table.end(), name) != table.end();
 }
+
+const fs::path kSupport = "Library/Application Support";
 
 // The home may itself be a link (a moved home folder); it is used as the caller gave it.
 FileDescriptor openHome(const fs::path& home) { return openFolderWaiting(AT_FDCWD, home.c_str(), true); }
@@ -94,8 +91,10 @@ void appendContents(int base, const fs::path& basePath, const fs::path& relative
 
 // The search stays on the mount of its root: a file system mounted inside a project folder holds
 // someone else's files.
+using Visited = std::set<std::pair<dev_t, ino_t>>;
+
 void searchProjects(int folderFd, const fs::path& folder, int depth, const platform::EntryStat& root,
-                    std::vector<fs::path>& found) {
+                    Visited& visited, std::vector<fs::path>& found) {
     std::vector<DirectoryEntry> entries;
     if (!platform::readDirectory(folderFd, entries)) return;
     const bool buildMarked =
@@ -113,8 +112,9 @@ void searchProjects(int folderFd, const fs::path& folder, int depth, const platf
         if (e.name.starts_with('.') || e.name == "Library" || depth == kMaxProjectDepth) continue;
         FileDescriptor child = openFolderWaiting(folderFd, e.name.c_str());
         platform::EntryStat st;
-        if (child.valid() && platform::statEntry(child.get(), "", st) && platform::sameMount(st, root))
-            searchProjects(child.get(), folder / e.name, depth + 1, root, found);
+        if (child.valid() && platform::statEntry(child.get(), "", st) && platform::sameMount(st, root) &&
+            visited.emplace(st.device, st.inode).second)
+            searchProjects(child.get(), folder / e.name, depth + 1, root, visited, found);
     }
 }
 
@@ -127,58 +127,90 @@ std::string lowerExtension(std::string_view name) {
     return extension;
 }
 
+// Every profile folder of `caches`: the entries of its cache folders, in the order of the names.
+void appendProfileCaches(int homeFd, const fs::path& home, const ProfileCaches& caches, std::vector<fs::path>& found) {
+    FileDescriptor rootFd = openBelow(homeFd, caches.root);
+    std::vector<DirectoryEntry> profiles;
+    if (!rootFd.valid() || !platform::readDirectory(rootFd.get(), profiles)) return;
+    for (const DirectoryEntry& profile : profiles) {
+        if (oneOf(caches.skip, profile.name) || protectedNames().contains(profile.name) ||
+            !isDirectory(rootFd.get(), profile))
+            continue;
+        for (const std::string& name : caches.names)
+            appendContents(rootFd.get(), home / caches.root, fs::path(profile.name) / name, found);
+    }
+}
+
+void appendCaches(int homeFd, const fs::path& home, const MoreLocations& more, std::vector<fs::path>& found) {
+    for (const fs::path& folder : more.folders) appendContents(homeFd, home, folder, found);
+    for (const ProfileCaches& caches : more.profiles) appendProfileCaches(homeFd, home, caches, found);
+}
+
+// The browsers' own application folders hold their profiles, which the browser caches own.
+std::vector<std::string> browserFoldersInSupport() {
+    std::vector<std::string> names;
+    for (std::string_view root : kProfileRoots) {
+        const fs::path relative = fs::path(root).lexically_relative(kSupport);
+        const std::string first = relative.begin()->string();
+        if (!oneOf(names, first)) names.push_back(first);
+    }
+    return names;
+}
+
 }  // namespace
 
-std::vector<fs::path> projectBuildFolders(const fs::path& home) {
+const std::vector<std::string>& chromiumProfileCacheNames() {
+    static const std::vector<std::string> names{
+        "Cache", "Code Cache", "GPUCache", "DawnCache", "DawnGraphiteCache", "DawnWebGPUCache",
+        "Service Worker/CacheStorage", "Service Worker/ScriptCache"};
+    return names;
+}
+
+const std::vector<std::string>& applicationCacheNames() {
+    static const std::vector<std::string> names{"Cache",           "Code Cache",     "GPUCache", "DawnGraphiteCache",
+                                                "DawnWebGPUCache", "Service Worker/CacheStorage"};
+    return names;
+}
+
+std::vector<fs::path> projectBuildFolders(const fs::path& home, const MoreLocations& more) {
     std::vector<fs::path> found;
     FileDescriptor homeFd = openHome(home);
     if (!homeFd.valid()) return found;
-    for (std::string_view root : kProjectRoots) {
+    std::vector<fs::path> roots(kProjectRoots.begin(), kProjectRoots.end());
+    roots.insert(roots.end(), more.folders.begin(), more.folders.end());
+    Visited visited;
+    for (const fs::path& root : roots) {
         FileDescriptor fd = openBelow(homeFd.get(), root);
         platform::EntryStat st;
-        if (fd.valid() && platform::statEntry(fd.get(), "", st)) searchProjects(fd.get(), home / root, 1, st, found);
+        if (fd.valid() && platform::statEntry(fd.get(), "", st) && visited.emplace(st.device, st.inode).second)
+            searchProjects(fd.get(), home / root, 1, st, visited, found);
     }
     return found;
 }
 
-std::vector<fs::path> browserCacheEntries(const fs::path& home) {
+std::vector<fs::path> browserCacheEntries(const fs::path& home, const MoreLocations& more) {
     std::vector<fs::path> found;
     FileDescriptor homeFd = openHome(home);
     if (!homeFd.valid()) return found;
-    for (std::string_view cache : browserCachePaths) appendContents(homeFd.get(), home, cache, found);
-    // Every folder in a profile root counts as a profile; the cache names that are missing add nothing.
-    for (std::string_view root : kProfileRoots) {
-        FileDescriptor rootFd = openBelow(homeFd.get(), root);
-        std::vector<DirectoryEntry> profiles;
-        if (!rootFd.valid() || !platform::readDirectory(rootFd.get(), profiles)) continue;
-        for (const DirectoryEntry& profile : profiles) {
-            if (!isDirectory(rootFd.get(), profile)) continue;
-            for (std::string_view name : kProfileCacheNames)
-                appendContents(rootFd.get(), home / root, fs::path(profile.name) / name, found);
-        }
-    }
+    MoreLocations own;
+    own.folders.assign(browserCachePaths.begin(), browserCachePaths.end());
+    for (std::string_view root : kProfileRoots) own.profiles.push_back({root, chromiumProfileCacheNames()});
+    appendCaches(homeFd.get(), home, own, found);
+    appendCaches(homeFd.get(), home, more, found);
     return found;
 }
 
-std::vector<fs::path> electronCacheEntries(const fs::path& home) {
+std::vector<fs::path> electronCacheEntries(const fs::path& home, const MoreLocations& more) {
     std::vector<fs::path> found;
     FileDescriptor homeFd = openHome(home);
     if (!homeFd.valid()) return found;
-    const fs::path supportRelative = "Library/Application Support";
-    FileDescriptor support = openBelow(homeFd.get(), supportRelative);
-    std::vector<DirectoryEntry> apps;
-    if (!support.valid() || !platform::readDirectory(support.get(), apps)) return found;
-    const fs::path supportPath = home / supportRelative;
-    for (const DirectoryEntry& app : apps) {
-        if (protectedNames().contains(app.name) || app.type == EntryType::other) continue;
-        FileDescriptor appFd = openFolderWaiting(support.get(), app.name.c_str());
-        if (!appFd.valid()) continue;
-        for (std::string_view name : kAppCacheNames) appendContents(appFd.get(), supportPath / app.name, name, found);
-    }
+    static const std::vector<std::string> browsers = browserFoldersInSupport();
+    appendProfileCaches(homeFd.get(), home, {kSupport, applicationCacheNames(), browsers}, found);
+    appendCaches(homeFd.get(), home, more, found);
     return found;
 }
 
-std::vector<fs::path> installersInDownloads(const fs::path& home) {
+std::vector<fs::path> installersInDownloads(const fs::path& home, const MoreLocations& more) {
     std::vector<fs::path> found;
     FileDescriptor homeFd = openHome(home);
     if (!homeFd.valid()) return found;
@@ -186,13 +218,35 @@ std::vector<fs::path> installersInDownloads(const fs::path& home) {
     std::vector<DirectoryEntry> entries;
     if (!downloads.valid() || !platform::readDirectory(downloads.get(), entries)) return found;
     for (const DirectoryEntry& e : entries) {
-        if (e.type == EntryType::directory || !oneOf(kInstallerExtensions, lowerExtension(e.name))) continue;
+        if (e.type == EntryType::directory) continue;
+        const std::string extension = lowerExtension(e.name);
+        if (!oneOf(kInstallerExtensions, extension) && !oneOf(more.extensions, extension)) continue;
         struct stat st;
         if (platform::statAt(downloads.get(), e.name.c_str(), st) && S_ISREG(st.st_mode))
             found.push_back(home / "Downloads" / e.name);
     }
     return found;
 }
+
+std::vector<fs::path> folderEntriesAndFiles(const fs::path& home, const std::vector<fs::path>& folders,
+                                            const std::vector<fs::path>& files) {
+    std::vector<fs::path> found;
+    FileDescriptor homeFd = openHome(home);
+    if (!homeFd.valid()) return found;
+    for (const fs::path& folder : folders) appendContents(homeFd.get(), home, folder, found);
+    for (const fs::path& file : files) {
+        FileDescriptor holder = openBelow(homeFd.get(), file.parent_path());
+        struct stat st;
+        if (holder.valid() && platform::statAt(holder.get(), file.filename().c_str(), st) && S_ISREG(st.st_mode))
+            found.push_back(home / file);
+    }
+    return found;
+}
+
+std::vector<fs::path> projectBuildFolders(const fs::path& home) { return projectBuildFolders(home, {}); }
+std::vector<fs::path> browserCacheEntries(const fs::path& home) { return browserCacheEntries(home, {}); }
+std::vector<fs::path> electronCacheEntries(const fs::path& home) { return electronCacheEntries(home, {}); }
+std::vector<fs::path> installersInDownloads(const fs::path& home) { return installersInDownloads(home, {}); }
 
 std::vector<fs::path> projectBuildFolders() { return projectBuildFolders(realHomeURL()); }
 std::vector<fs::path> browserCacheEntries() { return browserCacheEntries(realHomeURL()); }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vastrel::Scanner {
@@ -10,21 +13,72 @@ namespace vastrel::Scanner {
 // Below the home folder no symbolic link is followed: a link is never a folder to search, list or return
 // as a folder. The home itself is taken as given.
 
+// Browser cache folders relative to the home folder, whose entries all belong to the browser caches.
+inline constexpr std::array<std::string_view, 16> browserCachePaths{
+    "Library/Caches/com.apple.Safari",
+    "Library/Containers/com.apple.Safari/Data/Library/Caches",
+    "Library/Caches/Google/Chrome",
+    "Library/Caches/Google/Chrome Canary",
+    "Library/Caches/com.google.Chrome",
+    "Library/Caches/BraveSoftware",
+    "Library/Caches/com.brave.Browser",
+    "Library/Caches/com.microsoft.edgemac",
+    "Library/Caches/Mozilla",
+    "Library/Caches/Microsoft Edge",
+    "Library/Caches/company.thebrowser.Browser",
+    "Library/Caches/com.operasoftware.Opera",
+    "Library/Caches/Vivaldi",
+    "Library/Caches/Chromium",
+    "Library/Caches/Firefox",
+    "Library/Caches/org.mozilla.firefox",
+};
+
+// Cache folders kept per profile (or per application): every folder directly inside `root` is one,
+// except those named in `skip`, and the entries of its folders called `names` are the cache.
+struct ProfileCaches {
+    std::filesystem::path root;  // relative to the home folder
+    std::vector<std::string> names;
+    std::vector<std::string> skip = {};
+};
+
+// More places a finder looks, relative to the home folder, after its own.
+struct MoreLocations {
+    std::vector<std::filesystem::path> folders;  // folders whose entries all belong (cache finders); roots (projects)
+    std::vector<ProfileCaches> profiles;         // cache finders
+    std::vector<std::string> extensions;         // installers, lower-case
+};
+
+// The cache names of a Chromium-family profile, and of an Electron application's folder.
+const std::vector<std::string>& chromiumProfileCacheNames();
+const std::vector<std::string>& applicationCacheNames();
+
 // Build output folders (node_modules, build beside a build-system file, target beside Cargo.toml, ...)
 // at most six levels below the project roots (Documents, Desktop, Downloads, Developer, Projects, Code, dev).
+// A folder reached twice (a root inside another, or one folder under two names) is searched once.
 std::vector<std::filesystem::path> projectBuildFolders(const std::filesystem::path& home);
+std::vector<std::filesystem::path> projectBuildFolders(const std::filesystem::path& home, const MoreLocations& more);
 std::vector<std::filesystem::path> projectBuildFolders();
 
 // The entries inside every browser cache folder and every Chromium-family profile's cache folders.
 std::vector<std::filesystem::path> browserCacheEntries(const std::filesystem::path& home);
+std::vector<std::filesystem::path> browserCacheEntries(const std::filesystem::path& home, const MoreLocations& more);
 std::vector<std::filesystem::path> browserCacheEntries();
 
 // The entries inside the cache folders of applications directly in "Library/Application Support".
+// An application folder is skipped when it is named in a `skip` list of `more` for that folder.
 std::vector<std::filesystem::path> electronCacheEntries(const std::filesystem::path& home);
+std::vector<std::filesystem::path> electronCacheEntries(const std::filesystem::path& home, const MoreLocations& more);
 std::vector<std::filesystem::path> electronCacheEntries();
 
 // Regular files directly inside Downloads whose extension marks an installer or archive.
 std::vector<std::filesystem::path> installersInDownloads(const std::filesystem::path& home);
+std::vector<std::filesystem::path> installersInDownloads(const std::filesystem::path& home, const MoreLocations& more);
+
+// The entries of `more.folders` and the regular files among `files` (both relative to the home), for
+// a category whose folders must stay but whose loose files go too.
+std::vector<std::filesystem::path> folderEntriesAndFiles(const std::filesystem::path& home,
+                                                         const std::vector<std::filesystem::path>& folders,
+                                                         const std::vector<std::filesystem::path>& files);
 std::vector<std::filesystem::path> installersInDownloads();
 
 }  // namespace vastrel::Scanner

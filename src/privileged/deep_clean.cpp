@@ -55,13 +55,18 @@ CleanKind userTempKind(const DeepCleanFolders& f, const AdminRunner&) {
     return EntriesKind{{f.userTempFolder}, [f] { return oldItems(f.userTempFolder, 1, f.user); }, {f.userTempFolder}};
 }
 
+// The shared caches' contents, and the package manager's downloads where it keeps them.
+std::vector<fs::path> systemCacheItems(const DeepCleanFolders& f) {
+    std::vector<fs::path> items = Scanner::contentsTargets({f.systemCaches}, {});
+    for (fs::path& p : packageArchiveItems(f)) items.push_back(std::move(p));
+    return items;
+}
+
 CleanKind systemCachesKind(const DeepCleanFolders& f, const AdminRunner& admin) {
-    const std::vector<fs::path> caches{f.systemCaches};
-    return CustomKind{caches, [caches] { return Scanner::measureContents(caches, {}); },
-                      [caches, admin, staging = f.userTempFolder] {
-                          return adminDelete(Scanner::contentsTargets(caches, {}), caches, admin, staging);
-                      },
-                      [caches] { return Scanner::contentsTargets(caches, {}); }};
+    const std::vector<fs::path> roots{f.systemCaches, f.packageArchives};
+    return CustomKind{roots, [f] { return Scanner::measure(systemCacheItems(f), {}); },
+                      [f, roots, admin] { return adminDelete(systemCacheItems(f), roots, admin, f.userTempFolder); },
+                      [f] { return systemCacheItems(f); }};
 }
 
 CleanKind systemLogsKind(const DeepCleanFolders& f, const AdminRunner& admin) {

@@ -29,6 +29,8 @@ using platform::EntryType;
 using platform::FileDescriptor;
 
 constexpr std::array<std::string_view, 2> kAslFolders{"asl", "DiagnosticMessages"};
+// The systemd journal rotates its own files, and journald holds them open.
+constexpr std::string_view kJournalFolder = "journal";
 constexpr std::string_view kSnapshotPrefix = "com.apple.TimeMachine.";
 
 // A listing that fails part way counts as no listing at all.
@@ -145,17 +147,32 @@ void appendOldAsl(int parent, const std::string& name, const fs::path& folder, s
 }
 
 // Rotated logs end in a dot and digits, maybe compressed, or in a bare compression suffix; live logs stay.
+bool isRotatedLog(const std::string& name) {
+    static const std::regex rotated(R"(\.(\d+|\d+\.(gz|bz2)|gz|bz2)$)");
+    return std::regex_search(name, rotated);
+}
+
+// Most services log into a folder of their own and rotate there (apt/history.log.1.gz).
+void appendRotatedInside(int parent, const std::string& name, const fs::path& folder, std::vector<fs::path>& found) {
+    FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
+    for (const DirectoryEntry& e : listing(fd.get()))
+        if (!isFolder(fd.get(), e).value_or(true) && isRotatedLog(e.name)) found.push_back(folder / e.name);
+}
+
 void appendRotatedLogs(const fs::path& folder, std::vector<fs::path>& found) {
-    const std::regex rotated(R"(\.(\d+|\d+\.(gz|bz2)|gz|bz2)$)");
     FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folder.c_str());
+    std::vector<std::string> subfolders;
     for (const DirectoryEntry& e : listing(fd.get())) {
         if (isFolder(fd.get(), e).value_or(false)) {
             if (std::find(kAslFolders.begin(), kAslFolders.end(), e.name) != kAslFolders.end())
                 appendOldAsl(fd.get(), e.name, folder / e.name, found);
-        } else if (std::regex_search(e.name, rotated)) {
+            else if (e.name != kJournalFolder)
+                subfolders.push_back(e.name);
+        } else if (isRotatedLog(e.name)) {
             found.push_back(folder / e.name);
         }
     }
+    for (const std::string& name : subfolders) appendRotatedInside(fd.get(), name, folder / name, found);
 }
 
 }  // namespace
@@ -207,6 +224,18 @@ std::vector<fs::path> systemLogItems(const DeepCleanFolders& folders) {
     std::vector<fs::path> found;
     appendDiagnostics(folders.systemLogs, found);
     appendRotatedLogs(folders.logFolder, found);
+    return found;
+}
+
+std::vector<fs::path> packageArchiveItems(const DeepCleanFolders& folders) {
+    std::vector<fs::path> found;
+    FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folders.packageArchives.c_str());
+    for (const DirectoryEntry& e : listing(fd.get())) {
+        if (e.name == "partial" && isFolder(fd.get(), e).value_or(false))
+            appendEntries(fd.get(), e.name, folders.packageArchives / e.name, found);
+        else if (e.name.ends_with(".deb") && !isFolder(fd.get(), e).value_or(true))
+            found.push_back(folders.packageArchives / e.name);
+    }
     return found;
 }
 

@@ -33,8 +33,13 @@ std::vector<std::filesystem::path> oldItems(const std::filesystem::path& folder,
                                             std::optional<uid_t> owner = std::nullopt);
 
 // Everything directly inside the system logs folder and its subfolders, then the rotated logs and
-// day-old ASL files of the log folder.
+// day-old ASL files of the log folder, then the rotated logs directly inside its other subfolders
+// (but the journal's).
 std::vector<std::filesystem::path> systemLogItems(const DeepCleanFolders& folders);
+
+// The downloaded package files of the package manager: its archives' ".deb" files and what its
+// "partial" folder holds. The folders and apt's lock stay.
+std::vector<std::filesystem::path> packageArchiveItems(const DeepCleanFolders& folders);
 
 // The date names of the start-up volume's local snapshots as `tmutil` lists them; none when it fails.
 std::vector<std::string> snapshotNames(const std::string& tmutil);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "model/category.h"
 #include "model/results.h"
 

@@ -10,7 +10,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "engine/measure.h"
-#include "model/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "privileged/admin_runner.h"
 #include "support/fixture.h"
 

@@ -20,7 +20,7 @@
 #include "cli/parallel.h"
 #include "cli/path_text.h"
 #include "engine/measure.h"
-#include "model/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "model/format_bytes.h"
 #include "platform/limits.h"
 #include "support/fixture.h"

@@ -14,7 +14,7 @@
 
 #include "engine/delete.h"
 #include "engine/measure.h"
-#include "model/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "support/fixture.h"
 
 namespace vastrel {

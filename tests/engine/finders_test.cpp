@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "model/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "model/home.h"
 #include "support/fixture.h"
 
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Projects, Finder, ::testing::Values(
 
 std::vector<std::string> everyBrowserCacheFolderHolds(const std::string& entry) {
     std::vector<std::string> tree;
-    for (std::string_view p : browserCachePaths) {
+    for (std::string_view p : Scanner::browserCachePaths) {
         std::string path(p);
         std::replace(path.begin(), path.end(), ' ', '+');
         tree.push_back("f " + path + "/" + entry + " 10");
@@ -154,7 +154,7 @@ std::vector<std::string> everyBrowserCacheFolderHolds(const std::string& entry) 
 
 std::vector<std::vector<std::string>> oneGroupPerBrowserCacheFolder(const std::string& entry) {
     std::vector<std::vector<std::string>> groups;
-    for (std::string_view p : browserCachePaths) groups.push_back({std::string(p) + "/" + entry});
+    for (std::string_view p : Scanner::browserCachePaths) groups.push_back({std::string(p) + "/" + entry});
     return groups;
 }
 

@@ -32,19 +32,9 @@ constexpr uid_t kUser = 1234;
 
 // Every folder and tool inside the fixture; the tool and the mount table exist only when a test writes them.
 DeepCleanFolders fixtureFolders(const TempDir& dir) {
-    test::makeFolder(dir / "tmp");  // the delete list is staged here
-    return DeepCleanFolders{
-        .userCacheFolder = dir / "cache",
-        .userTempFolder = dir / "tmp",
-        .systemCaches = dir / "Library/Caches",
-        .systemLogs = dir / "Library/Logs",
-        .logFolder = dir / "var/log",
-        .volumeFolders = {dir / "media", dir / "run/media"},
-        .mountTable = dir / "mountinfo",
-        .tmutil = (dir / "tmutil").string(),
-        .startupVolume = dir.path(),
-        .user = kUser,
-    };
+    DeepCleanFolders folders = test::deepFoldersIn(dir.path(), kUser);
+    folders.userCacheFolder = dir / "cache";
+    return folders;
 }
 
 // Sets the entry's own modification time (a link's, not its target's) to `age` ago.
@@ -131,7 +121,7 @@ TEST(DeepCleanRecords, SixInOrderWithTheirTextsFlagsAndFolders) {
         {"syscaches", "Shared System Caches", "lock.open.laptopcomputer",
          "/Library/Caches, shared by every user on this Mac. Owned by the system, so macOS asks for your password "
          "once.",
-         2, false, false, true, true, {"Library/Caches"}},
+         2, false, false, true, true, {"Library/Caches", "var/cache/apt/archives"}},
         {"syslogs", "System Logs & Diagnostics", "doc.text.magnifyingglass",
          "Crash reports and diagnostics in /Library/Logs plus rotated system logs in /var/log. Live logs are kept. "
          "Needs your password.",
@@ -323,6 +313,12 @@ TEST(SystemLogItems, DiagnosticsFirstThenRotatedLogsAndOldAsl) {
                                     "f var/log/DiagnosticMessages/old.asl 10",
                                     "f var/log/other/old.asl 10",
                                     "f var/log/other/wifi.log.1 10",
+                                    "f var/log/apt/history.log 10",
+                                    "f var/log/apt/history.log.1.gz 10",
+                                    "f var/log/nginx/old/access.log.2.gz 10",
+                                    "f var/log/journal/0123/system@1.journal.1 10",
+                                    "f elsewhere/service.log.1 10",
+                                    "l ../../elsewhere var/log/service",
                                 });
     for (const char* old :
          {"var/log/asl/old.asl", "var/log/asl/old.txt", "var/log/DiagnosticMessages/old.asl", "var/log/other/old.asl"})
@@ -342,6 +338,8 @@ TEST(SystemLogItems, DiagnosticsFirstThenRotatedLogsAndOldAsl) {
                                  "var/log/x.gz",
                                  "var/log/asl/old.asl",
                                  "var/log/DiagnosticMessages/old.asl",
+                                 "var/log/other/wifi.log.1",
+                                 "var/log/apt/history.log.1.gz",
                              }));
 }
 
@@ -591,6 +589,33 @@ TEST(DeepCleanAdmin, SystemFoldersAreMeasuredAndCleanedWithinTheirRoots) {
         EXPECT_EQ(std::get<CustomKind>(category.kind).clean(), c.outcome) << c.name;
         EXPECT_EQ(admin.commands.size(), c.prompts) << c.name;
     }
+}
+
+// The package manager's downloads go through a real command as the administrator; apt's own folders,
+// its lock and everything else stay as they were.
+TEST(DeepCleanAdmin, PackageDownloadsGoAndTheFoldersAptNeedsStay) {
+    TempDir dir;
+    test::buildTree(dir.path(), {"f var/cache/apt/archives/app_1.0_amd64.deb 3000",
+                                 "f var/cache/apt/archives/partial/lib_2.0_amd64.deb 500",
+                                 "f var/cache/apt/archives/lock 0", "f var/cache/apt/archives/notes.txt 10",
+                                 "d var/cache/apt/archives/old.deb", "f var/cache/apt/pkgcache.bin 200",
+                                 "f elsewhere/kept.deb 10", "l ../../../../elsewhere/kept.deb var/cache/apt/archives/link.deb"});
+    const std::string pkexec = test::writeScript(dir / "pkexec", "exec \"$@\"\n");
+    const CleanCategory caches = byId(deepCategories(fixtureFolders(dir), pkexecRunner(pkexec)), "syscaches");
+    const auto before = test::snapshot(dir.path());
+
+    EXPECT_EQ(sorted(test::relativePaths(dir.path(), *Scanner::cleanTargets(caches.kind))),
+              (std::vector<std::string>{"var/cache/apt/archives/app_1.0_amd64.deb",
+                                        "var/cache/apt/archives/link.deb",
+                                        "var/cache/apt/archives/partial/lib_2.0_amd64.deb"}));
+    EXPECT_EQ(Scanner::measureCategory(caches).items, 3);
+    EXPECT_EQ(std::get<CustomKind>(caches.kind).clean(), (CleanOutcome{3, {}}));
+
+    auto expected = before;
+    for (const char* gone : {"var/cache/apt/archives/app_1.0_amd64.deb", "var/cache/apt/archives/link.deb",
+                             "var/cache/apt/archives/partial/lib_2.0_amd64.deb"})
+        expected.erase(gone);
+    EXPECT_EQ(test::snapshot(dir.path()), expected);
 }
 
 }  // namespace

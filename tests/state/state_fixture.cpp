@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "model/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "state/warm_up.h"
 
 namespace vastrel::test {
@@ -98,18 +98,8 @@ std::unique_ptr<AppState> StateTest::makeState(StateServices services) {
 }
 
 std::vector<CleanCategory> StateTest::fixtureCatalogue() const {
-    makeFolder(dir / "tmp");
-    DeepCleanFolders folders{
-        .userTempFolder = dir / "tmp",
-        .systemCaches = dir / "Library/Caches",
-        .systemLogs = dir / "Library/Logs",
-        .logFolder = dir / "var/log",
-        .volumeFolders = {dir / "media"},
-        .mountTable = dir / "mountinfo",
-        .tmutil = (dir / "tools/tmutil").string(),
-        .startupVolume = dir.path(),
-        .user = 4321,
-    };
+    DeepCleanFolders folders = test::deepFoldersIn(dir.path(), 4321);
+    folders.tmutil = (dir / "tools/tmutil").string();
     const AdminRunner refuse = [](const std::string&) { return AdminResult{std::nullopt, true}; };
     return allCategories(home, CatalogueTools{simctl.string(), folders, refuse});
 }

@@ -220,4 +220,20 @@ int openDescriptorCount() {
     return count;
 }
 
+DeepCleanFolders deepFoldersIn(const fs::path& root, uid_t user) {
+    makeFolder(root / "tmp");
+    return DeepCleanFolders{
+        .userTempFolder = root / "tmp",
+        .systemCaches = root / "Library/Caches",
+        .systemLogs = root / "Library/Logs",
+        .logFolder = root / "var/log",
+        .packageArchives = root / "var/cache/apt/archives",
+        .volumeFolders = {root / "media", root / "run/media"},
+        .mountTable = root / "mountinfo",
+        .tmutil = (root / "tmutil").string(),
+        .startupVolume = root,
+        .user = user,
+    };
+}
+
 }  // namespace vastrel::test

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "privileged/deep_clean.h"
+
 namespace vastrel::test {
 
 namespace fs = std::filesystem;
@@ -70,6 +72,10 @@ std::string writeScript(const fs::path& file, const std::string& body, unsigned 
 
 // Runs a shell command and returns its standard output.
 std::string shellOutput(const std::string& command);
+
+// The folders outside the home, all inside `root` (its "tmp" is made, since delete lists are staged
+// there); the tool and the mount table exist only when a test writes them.
+DeepCleanFolders deepFoldersIn(const fs::path& root, uid_t user);
 
 // Open descriptors of this process.
 int openDescriptorCount();

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "engine/measure.h"
-#include "model/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "privileged/deep_clean.h"
 #include "state/app_state.h"
 #include "state/warm_up.h"
@@ -104,18 +104,8 @@ std::vector<CleanCategory> customCategories(const QVariantList& records, const s
 // The real catalogue on `home`, measured as always but cleaned by stand-ins.
 std::vector<CleanCategory> homeCategories(const std::filesystem::path& home, const std::filesystem::path& root,
                                           const std::shared_ptr<Gates>& gates, bool fail, bool realClean) {
-    makeFolder(root / "system/tmp");
-    DeepCleanFolders folders{
-        .userTempFolder = root / "system/tmp",
-        .systemCaches = root / "system/Library/Caches",
-        .systemLogs = root / "system/Library/Logs",
-        .logFolder = root / "system/var/log",
-        .volumeFolders = {root / "system/media"},
-        .mountTable = root / "system/mountinfo",
-        .tmutil = (root / "system/tmutil").string(),
-        .startupVolume = root,
-        .user = getuid(),
-    };
+    DeepCleanFolders folders = test::deepFoldersIn(root / "system", getuid());
+    folders.startupVolume = root;
     const AdminRunner refuse = [](const std::string&) { return AdminResult{std::nullopt, true}; };
     std::vector<CleanCategory> categories =
         allCategories(home, CatalogueTools{(root / "system/simctl").string(), folders, refuse});

@@ -1,7 +1,9 @@
-#include "model/catalogue.h"
+#include "catalogue/catalogue.h"
 
 #include <algorithm>
+#include <map>
 
+#include "catalogue/linux_locations.h"
 #include "devtools/simulator.h"
 #include "engine/finders.h"
 #include "model/home.h"
@@ -32,7 +34,7 @@ struct FolderRecord : Record {
 // The records whose items are looked for by a finder rather than lying in fixed folders.
 struct FinderRecord : Record {
     std::vector<std::string_view> reveal;
-    std::vector<std::filesystem::path> (*find)(const std::filesystem::path& home);
+    std::vector<std::filesystem::path> (*find)(const std::filesystem::path& home, const Scanner::MoreLocations& more);
 };
 
 // The records measured and cleaned through the simulator tool.
@@ -52,7 +54,7 @@ std::vector<std::string_view> userCachesExclusions() {
         "Library/Caches/com.apple.dt.Xcode", "Library/Caches/Homebrew", "Library/Caches/pip",
         "Library/Caches/CocoaPods",          "Library/Caches/Yarn",     "Library/Caches/org.swift.swiftpm",
     };
-    list.insert(list.end(), browserCachePaths.begin(), browserCachePaths.end());
+    list.insert(list.end(), Scanner::browserCachePaths.begin(), Scanner::browserCachePaths.end());
     return list;
 }
 
@@ -160,16 +162,128 @@ std::vector<std::filesystem::path> underHome(const std::filesystem::path& home,
     return paths;
 }
 
+bool strictlyInside(const fs::path& inner, const fs::path& outer) {
+    auto o = outer.begin(), i = inner.begin();
+    for (; o != outer.end(); ++o, ++i)
+        if (i == inner.end() || *i != *o) return false;
+    return i != inner.end();
+}
+
+// The Linux locations of one home, resolved below its base folders, and what every record claims:
+// its own folders first, then the table's places. A place another record already claims is left
+// out, so no folder is ever claimed twice.
+class Claims {
+public:
+    Claims(const fs::path& home, const platform::BaseFolders& bases) : home_(home), bases_(bases) {
+        for (const FolderRecord& r : folderRecords())
+            for (const fs::path& p : underHome(home, r.paths)) claim(r.id, p);
+        for (std::string_view p : Scanner::browserCachePaths) claim("browsers", home / p);
+        for (const LinuxLocations& row : linuxLocations()) {
+            Scanner::MoreLocations& more = more_[std::string(row.id)];
+            for (const Place& p : row.folders) claimLinux(row.id, p, more.folders);
+            for (const Place& p : row.files) claimLinux(row.id, p, files_[std::string(row.id)]);
+            for (const ProfilePlace& p : row.profiles) {
+                std::vector<fs::path> root;
+                if (claimLinux(row.id, p.root, root)) more.profiles.push_back({root.front(), cacheNames(p.names)});
+            }
+            more.extensions.assign(row.extensions.begin(), row.extensions.end());
+        }
+        // A profile folder holding another record's place is not a profile: the place is the other's.
+        for (auto& [id, more] : more_)
+            for (Scanner::ProfileCaches& profiles : more.profiles)
+                for (const fs::path& other : othersInside(id, home_ / profiles.root)) {
+                    const std::string first = other.lexically_relative(home_ / profiles.root).begin()->string();
+                    if (std::find(profiles.skip.begin(), profiles.skip.end(), first) == profiles.skip.end())
+                        profiles.skip.push_back(first);
+                }
+    }
+
+    // The Linux folders of `id` below the home, absolute.
+    std::vector<fs::path> folders(std::string_view id) const { return absolute(more(id).folders); }
+    std::vector<fs::path> files(std::string_view id) const {
+        auto it = files_.find(std::string(id));
+        return it == files_.end() ? std::vector<fs::path>{} : it->second;
+    }
+    // What a finder gets: the Linux places relative to the home.
+    Scanner::MoreLocations more(std::string_view id) const {
+        auto it = more_.find(std::string(id));
+        return it == more_.end() ? Scanner::MoreLocations{} : it->second;
+    }
+    // Every place of the other records lying strictly inside `folder`, as absolute paths.
+    std::vector<fs::path> othersInside(std::string_view id, const fs::path& folder) const {
+        std::vector<fs::path> inside;
+        for (const auto& [owner, path] : claimed_)
+            if (owner != id && strictlyInside(path, folder)) inside.push_back(path);
+        return inside;
+    }
+
+private:
+    void claim(std::string_view id, const fs::path& path) { claimed_.emplace_back(std::string(id), path); }
+
+    bool claimLinux(std::string_view id, const Place& place, std::vector<fs::path>& into) {
+        const fs::path relative = resolve(place, bases_);
+        const fs::path path = home_ / relative;
+        for (const auto& [owner, claimed] : claimed_)
+            if (claimed == path) return false;
+        claim(id, path);
+        into.push_back(relative);
+        return true;
+    }
+
+    std::vector<fs::path> absolute(const std::vector<fs::path>& relative) const {
+        std::vector<fs::path> paths;
+        for (const fs::path& r : relative) paths.push_back(home_ / r);
+        return paths;
+    }
+
+    static const std::vector<std::string>& cacheNames(CacheNames names) {
+        static const std::vector<std::string> firefox{"cache2", "startupCache", "thumbnails"};
+        switch (names) {
+            case CacheNames::chromium: return Scanner::chromiumProfileCacheNames();
+            case CacheNames::application: return Scanner::applicationCacheNames();
+            case CacheNames::firefox: break;
+        }
+        return firefox;
+    }
+
+    fs::path home_;
+    platform::BaseFolders bases_;
+    std::vector<std::pair<std::string, fs::path>> claimed_;
+    std::map<std::string, Scanner::MoreLocations, std::less<>> more_;
+    std::map<std::string, std::vector<fs::path>, std::less<>> files_;
+};
+
 CleanCategory category(const Record& r, CleanKind kind) {
     return makeCategory(r.id, r.group, r.name, r.symbol, r.flags, r.detail, std::move(kind));
 }
 
-CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path& home) {
-    return category(r, ContentsKind{underHome(home, r.paths), underHome(home, r.excluding)});
+void appendNew(std::vector<fs::path>& list, const std::vector<fs::path>& more) {
+    for (const fs::path& p : more)
+        if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
 }
 
-CleanCategory finderCategory(const FinderRecord& r, const std::filesystem::path& home) {
-    return category(r, EntriesKind{underHome(home, r.reveal), [home, find = r.find] { return find(home); }, {home}});
+CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path& home, const Claims& claims) {
+    std::vector<fs::path> paths = underHome(home, r.paths);
+    appendNew(paths, claims.folders(r.id));
+    std::vector<fs::path> excluding = underHome(home, r.excluding);
+    for (const fs::path& p : paths) appendNew(excluding, claims.othersInside(r.id, p));
+    const std::vector<fs::path> files = claims.files(r.id);
+    if (files.empty()) return category(r, ContentsKind{std::move(paths), std::move(excluding)});
+    // Loose files have no folder to be the contents of: the record finds its folders' entries and the
+    // files afresh, below the home like a finder's.
+    std::vector<fs::path> folders, loose;
+    for (const fs::path& p : paths) folders.push_back(p.lexically_relative(home));
+    for (const fs::path& p : files) loose.push_back(p);
+    return category(r, EntriesKind{paths, [home, folders, loose] {
+                                       return Scanner::folderEntriesAndFiles(home, folders, loose);
+                                   },
+                                   {home}});
+}
+
+CleanCategory finderCategory(const FinderRecord& r, const std::filesystem::path& home, const Claims& claims) {
+    return category(r, EntriesKind{underHome(home, r.reveal),
+                                   [home, find = r.find, more = claims.more(r.id)] { return find(home, more); },
+                                   {home}});
 }
 
 CleanCategory simulatorCategory(const SimulatorRecord& r, const std::filesystem::path& home,
@@ -181,10 +295,16 @@ CleanCategory simulatorCategory(const SimulatorRecord& r, const std::filesystem:
 }  // namespace
 
 std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, const std::string& simctl) {
+    return homeCatalogue(home, simctl, platform::baseFolders(home));
+}
+
+std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, const std::string& simctl,
+                                         const platform::BaseFolders& bases) {
     const Scanner::SimulatorTool tool = Scanner::simulatorTool(home, simctl);
+    const Claims claims(home, bases);
     std::vector<std::pair<int, CleanCategory>> numbered;
-    for (const FolderRecord& r : folderRecords()) numbered.emplace_back(r.number, folderCategory(r, home));
-    for (const FinderRecord& r : finderRecords()) numbered.emplace_back(r.number, finderCategory(r, home));
+    for (const FolderRecord& r : folderRecords()) numbered.emplace_back(r.number, folderCategory(r, home, claims));
+    for (const FinderRecord& r : finderRecords()) numbered.emplace_back(r.number, finderCategory(r, home, claims));
     for (const SimulatorRecord& r : simulatorRecords())
         numbered.emplace_back(r.number, simulatorCategory(r, home, tool));
     std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,10 +1,13 @@
-#include "model/catalogue.h"
+#include "catalogue/catalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
+#include "engine/delete.h"
+#include "engine/finders.h"
+#include "catalogue/linux_locations.h"
 #include "engine/measure.h"
 #include "support/fixture.h"
 
@@ -172,8 +175,8 @@ TEST(HomeCatalogue, UserCachesExcludeDeveloperThenBrowserCaches) {
     ASSERT_EQ(excluding.size(), 22u);
     EXPECT_EQ(excluding[0], fs::path("/h/Library/Caches/com.apple.dt.Xcode"));
     EXPECT_EQ(excluding[5], fs::path("/h/Library/Caches/org.swift.swiftpm"));
-    for (size_t i = 0; i < browserCachePaths.size(); ++i)
-        EXPECT_EQ(excluding[6 + i], fs::path("/h") / browserCachePaths[i]);
+    for (size_t i = 0; i < Scanner::browserCachePaths.size(); ++i)
+        EXPECT_EQ(excluding[6 + i], fs::path("/h") / Scanner::browserCachePaths[i]);
 }
 
 TEST(HomeCatalogue, EmDashesInDetails) {
@@ -211,38 +214,72 @@ TEST(HomeCatalogue, EmptyHomeMeasuresZeroEverywhere) {
         EXPECT_EQ(Scanner::measureCategory(c), (Measurement{0, 0})) << c.id;
 }
 
-// A file planted in every folder and exclusion of the catalogue is counted by exactly one record,
-// and the record that owns it is the one the exclusions leave it to.
+// A file planted in every folder and exclusion of the catalogue, and in every Linux location (a
+// profile's every cache folder too), is counted by exactly one record, and the record that owns it
+// is the one the exclusions leave it to; a preview of all of them names each item once.
 TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
     TempDir home;
-    const auto list = homeCatalogue(home.path(), (home / "no-simctl").string());
+    const platform::BaseFolders bases;
+    const auto list = homeCatalogue(home.path(), (home / "no-simctl").string(), bases);
     std::set<fs::path> planted;
+    auto plant = [&](const fs::path& file) {
+        test::writeFile(file, 5000);
+        planted.insert(file);
+    };
     for (const CleanCategory& c : list) {
         if (!std::holds_alternative<ContentsKind>(c.kind)) continue;
         for (const auto* paths : {&contents(c).paths, &contents(c).excluding})
-            for (const fs::path& p : *paths) {
-                test::writeFile(p / "planted.bin", 5000);
-                planted.insert(p / "planted.bin");
-            }
+            for (const fs::path& p : *paths) plant(p / "planted.bin");
+    }
+    for (const LinuxLocations& row : linuxLocations()) {
+        for (const Place& p : row.folders) plant(home.path() / resolve(p, bases) / "planted.bin");
+        for (const Place& p : row.files) plant(home.path() / resolve(p, bases));
+        for (const ProfilePlace& p : row.profiles)
+            for (const char* name : {"Cache", "Code Cache", "GPUCache", "cache2", "Service Worker/CacheStorage"})
+                plant(home.path() / resolve(p.root, bases) / "Profile" / name / "planted.bin");
     }
     test::writeFile(home / "Library/Caches/Google/Other/x.bin", 5000);  // not a browser cache
     test::writeFile(home / "Library/Developer/CoreSimulator/Devices/UDID/data/x.bin", 5000);
-
     std::map<std::string, std::int64_t> items;
     std::int64_t total = 0;
     for (const CleanCategory& c : list) {
         items[c.id] = Scanner::measureCategory(c).items;
         total += items[c.id];
     }
-    EXPECT_EQ(total, std::int64_t(planted.size()) + 2);
-    EXPECT_EQ(items["brew"], 1);
-    EXPECT_EQ(items["npm"], 4);        // including .cache/yarn
-    EXPECT_EQ(items["dotcache"], 1);   // its own file; .cache/yarn is not its own
+    EXPECT_EQ(items["brew"], 2);       // Library/Caches/Homebrew and .cache/Homebrew
+    EXPECT_EQ(items["npm"], 5);        // including .cache/yarn and pnpm's store
+    EXPECT_EQ(items["dotcache"], 1);   // its own file; the others below .cache are other records'
     EXPECT_EQ(items["simcaches"], 2);  // including Library/Logs/CoreSimulator
     EXPECT_EQ(items["logs"], 1);
     EXPECT_EQ(items["usercaches"], 2);  // its own file and Google/Other
-    EXPECT_EQ(items["browsers"], std::int64_t(browserCachePaths.size()));
+    EXPECT_EQ(items["trash"], 3);       // Trash/files, Trash/info and directorysizes
     EXPECT_EQ(items["eraseallsims"], 1);  // the one simulator's data folder
+
+    std::set<fs::path> listed;
+    for (const CleanCategory& c : list) {
+        const auto targets = Scanner::cleanTargets(c.kind);
+        if (!targets) continue;
+        for (const fs::path& t : *targets) {
+            EXPECT_TRUE(listed.insert(t).second) << "listed twice: " << t;
+            for (fs::path up = t.parent_path(); up != home.path() && up.has_relative_path(); up = up.parent_path())
+                EXPECT_FALSE(listed.contains(up)) << t << " lies inside another item";
+        }
+    }
+    // The sum of the records is what one walk of everything they list counts: no file twice. Files in
+    // a profile root itself, in a profile folder no record names, or loose in a projects root are no
+    // record's; the simulator's data is measured without a list.
+    std::int64_t covered = 0;
+    for (const fs::path& p : planted) {
+        bool inside = false;
+        for (fs::path up = p; up.has_relative_path(); up = up.parent_path()) inside = inside || listed.contains(up);
+        covered += inside;
+        const std::string text = p.lexically_relative(home.path()).string();
+        if (!inside)
+            EXPECT_TRUE(text.find("/Profile/") != std::string::npos || text.starts_with(".cache/") ||
+                        text.find('/') == text.rfind('/'))
+                << text << " belongs to no record";
+    }
+    EXPECT_EQ(total, covered + 1 /* Google/Other */ + 1 /* the simulator's */) << ::testing::PrintToString(items);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -8,36 +7,20 @@
 
 #include "engine/simctl_path.h"
 #include "model/category.h"
+#include "platform/base_folders.h"
 #include "privileged/admin_runner.h"
 #include "privileged/deep_clean.h"
 
 namespace vastrel {
 
-// Browser cache folders relative to the home folder; the user caches record excludes them
-// because the browser caches record owns them.
-inline constexpr std::array<std::string_view, 16> browserCachePaths{
-    "Library/Caches/com.apple.Safari",
-    "Library/Containers/com.apple.Safari/Data/Library/Caches",
-    "Library/Caches/Google/Chrome",
-    "Library/Caches/Google/Chrome Canary",
-    "Library/Caches/com.google.Chrome",
-    "Library/Caches/BraveSoftware",
-    "Library/Caches/com.brave.Browser",
-    "Library/Caches/com.microsoft.edgemac",
-    "Library/Caches/Mozilla",
-    "Library/Caches/Microsoft Edge",
-    "Library/Caches/company.thebrowser.Browser",
-    "Library/Caches/com.operasoftware.Opera",
-    "Library/Caches/Vivaldi",
-    "Library/Caches/Chromium",
-    "Library/Caches/Firefox",
-    "Library/Caches/org.mozilla.firefox",
-};
-
 // The home-folder records in catalogue order, built against `home` and the simulator tool `simctl`
-// (tests pass fixture homes and fake tools).
+// (tests pass fixture homes and fake tools). Each record looks in its own locations and in its Linux
+// ones below the base folders `bases` (by default those this process's environment names); no
+// file lies in the locations of two records.
 std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home,
                                          const std::string& simctl = Scanner::simctlPath());
+std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, const std::string& simctl,
+                                         const platform::BaseFolders& bases);
 // The same, for the real home folder; built once and shared read-only.
 const std::vector<CleanCategory>& homeCatalogue();
 

@@ -1,0 +1,110 @@
+#include "catalogue/linux_locations.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace vastrel {
+
+namespace {
+
+constexpr auto home = Base::home;
+constexpr auto cache = Base::cache;
+constexpr auto config = Base::config;
+constexpr auto data = Base::data;
+
+// The Chromium family: the profile root's name under the config and cache folders, and the browser's
+// Flatpak application id and Snap name where it ships as one.
+struct Chromium {
+    std::string_view folder;
+    std::string_view flatpak;
+    std::string_view snap;
+};
+constexpr std::array<Chromium, 7> kChromium{{
+    {"google-chrome", "com.google.Chrome", ""},
+    {"google-chrome-beta", "", ""},
+    {"chromium", "org.chromium.Chromium", "chromium"},
+    {"BraveSoftware/Brave-Browser", "com.brave.Browser", "brave"},
+    {"microsoft-edge", "com.microsoft.Edge", ""},
+    {"vivaldi", "com.vivaldi.Vivaldi", ""},
+    {"opera", "com.opera.Opera", "opera"},
+}};
+
+std::vector<ProfilePlace> browserProfiles() {
+    std::vector<ProfilePlace> list;
+    for (const Chromium& b : kChromium) {
+        const std::string folder(b.folder);
+        list.push_back({{config, folder}, CacheNames::chromium});
+        list.push_back({{cache, folder}, CacheNames::chromium});
+        if (!b.flatpak.empty()) {
+            const std::string app = ".var/app/" + std::string(b.flatpak);
+            list.push_back({{home, (app + "/config/" + folder)}, CacheNames::chromium});
+            list.push_back({{home, (app + "/cache/" + folder)}, CacheNames::chromium});
+        }
+        // A Snap keeps its revisions' folders behind a link, which is never followed; the shared
+        // folder holds the cache (and Chromium's profiles).
+        if (!b.snap.empty()) {
+            const std::string snap = "snap/" + std::string(b.snap) + "/common";
+            if (b.snap == "chromium") list.push_back({{home, (snap + "/chromium")}, CacheNames::chromium});
+            list.push_back({{home, (snap + "/.cache/" + folder)}, CacheNames::chromium});
+        }
+    }
+    // Firefox keeps its profiles in ~/.mozilla and only their disk caches in the cache folder.
+    list.push_back({{cache, "mozilla/firefox"}, CacheNames::firefox});
+    list.push_back({{home, "snap/firefox/common/.cache/mozilla/firefox"}, CacheNames::firefox});
+    list.push_back({{home, ".var/app/org.mozilla.firefox/cache/mozilla/firefox"}, CacheNames::firefox});
+    return list;
+}
+
+// clang-format off
+const std::vector<LinuxLocations>& table() {
+    static const std::vector<LinuxLocations> rows{
+        {"swiftpm", {{cache, "org.swift.swiftpm"}}, {}, {}, {}},
+        {"android", {{home, "Android/Sdk/system-images"}}, {}, {}, {}},
+        {"buildfolders", {{home, "projects"}, {home, "src"}, {home, "code"}, {home, "git"}, {home, "repos"},
+                          {home, "workspace"}}, {}, {}, {}},
+        {"npm", {{data, "pnpm/store"}}, {}, {}, {}},
+        {"brew", {{cache, "Homebrew"}}, {}, {}, {}},
+        {"pip", {{cache, "pip"}}, {}, {}, {}},
+        {"browsers", {}, {}, browserProfiles(), {}},
+        {"electron", {}, {}, {{{config, ""}, CacheNames::application}}, {}},
+        {"installers", {}, {}, {}, {"deb", "rpm", "appimage", "run", "flatpakref", "snap"}},
+        // The Trash folder and its two subfolders stay, so the desktop's Trash keeps working.
+        {"trash", {{data, "Trash/files"}, {data, "Trash/info"}}, {{data, "Trash/directorysizes"}}, {}, {}},
+    };
+    return rows;
+}
+
+// Categories whose own locations are macOS folders only and that the table gives nothing.
+constexpr std::array<std::string_view, 14> kMacOnly{
+    "derived", "devicesupport", "archives", "xcodecaches", "simcaches", "unavailablesims", "eraseallsims",
+    "runtimes", "usercaches", "iosbackups", "maildownloads", "logs", "darwincache", "tmsnapshots"};
+// clang-format on
+
+}  // namespace
+
+const std::vector<LinuxLocations>& linuxLocations() { return table(); }
+
+const LinuxLocations* linuxLocationsOf(std::string_view id) {
+    for (const LinuxLocations& row : table())
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+bool hasLinuxLocation(std::string_view id) {
+    return std::find(kMacOnly.begin(), kMacOnly.end(), id) == kMacOnly.end();
+}
+
+std::filesystem::path resolve(const Place& place, const platform::BaseFolders& bases) {
+    std::filesystem::path base;
+    switch (place.base) {
+        case Base::home: break;
+        case Base::cache: base = bases.cache; break;
+        case Base::config: base = bases.config; break;
+        case Base::data: base = bases.data; break;
+    }
+    if (place.path.empty()) return base;
+    return base.empty() ? std::filesystem::path(place.path) : base / place.path;
+}
+
+}  // namespace vastrel

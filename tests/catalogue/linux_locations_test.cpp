@@ -1,0 +1,72 @@
+#include "catalogue/linux_locations.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "catalogue/catalogue.h"
+#include "engine/measure.h"
+#include "platform/base_folders.h"
+#include "support/fixture.h"
+
+namespace vastrel {
+namespace {
+
+using test::TempDir;
+
+TEST(BaseFolders, OnlyAbsoluteFoldersStrictlyInsideTheHomeAreTaken) {
+    const struct {
+        const char* value;  // XDG_CACHE_HOME
+        const char* cache;  // what is chosen, relative to /home/u
+    } cases[] = {
+        {nullptr, ".cache"},
+        {"/home/u/.local/cache", ".local/cache"},
+        {"/home/u/.local/cache/", ".local/cache"},
+        {"/home/u//c/./d/../e", "c/e"},
+        {"relative/cache", ".cache"},
+        {"", ".cache"},
+        {"/var/cache", ".cache"},
+        {"/home/u", ".cache"},
+        {"/home/u/", ".cache"},
+        {"/home/u/../v/.cache", ".cache"},
+        {"/home/user2/.cache", ".cache"},
+    };
+    for (const auto& c : cases) {
+        const auto lookup = [&](const char* name) { return std::string_view(name) == "XDG_CACHE_HOME" ? c.value : nullptr; };
+        const platform::BaseFolders folders = platform::baseFolders("/home/u", lookup);
+        EXPECT_EQ(folders.cache, fs::path(c.cache)) << (c.value ? c.value : "(unset)");
+        EXPECT_EQ(folders.config, fs::path(".config"));
+        EXPECT_EQ(folders.data, fs::path(".local/share"));
+    }
+}
+
+std::map<std::string, Measurement> measured(const std::vector<CleanCategory>& list) {
+    std::map<std::string, Measurement> m;
+    for (const CleanCategory& c : list) m[c.id] = Scanner::measureCategory(c);
+    return m;
+}
+
+// Moved base folders move every Linux location with them, and the tool caches folder still leaves
+// alone whatever another record owns inside it, wherever the base folders are.
+TEST(LinuxLocations, FollowTheBaseFoldersAndNeverCountAFileTwice) {
+    TempDir home;
+    test::buildTree(home.path(), {"f .cache/tool/blob 1000", "f .cache/xdg/pip/wheel 1000",
+                                  "f .cache/xdg/google-chrome/Default/Cache/data 1000",
+                                  "f .cache/xdg/other/x 1000", "f .cache/pip/old 1000",
+                                  "f conf/Slack/Cache/c 1000", "f conf/Slack/Cookies 1000",
+                                  "f conf/google-chrome/Default/GPUCache/g 1000", "f conf/google-chrome/Cache/n 1000",
+                                  "f share/Trash/files/t 1000", "f share/Trash/info/t.trashinfo 1000",
+                                  "f .local/share/Trash/files/old 1000"});
+    const platform::BaseFolders bases{".cache/xdg", "conf", "share"};
+    const auto items = measured(homeCatalogue(home.path(), (home / "no-simctl").string(), bases));
+    EXPECT_EQ(items.at("pip").items, 1);       // the moved cache folder's
+    EXPECT_EQ(items.at("browsers").items, 2);  // Default's Cache and GPUCache
+    EXPECT_EQ(items.at("electron").items, 1);  // Slack's Cache; Chrome's folder is no application
+    EXPECT_EQ(items.at("trash").items, 2);
+    // What .cache holds besides pip's and Chrome's: the tool, the moved folder's other, and the old pip
+    // folder, which no record owns any more.
+    EXPECT_EQ(items.at("dotcache").items, 3);
+}
+
+}  // namespace
+}  // namespace vastrel
