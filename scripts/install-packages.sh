@@ -10,6 +10,7 @@ packages=(
   qml6-module-qtquick-window qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
   fonts-material-design-icons-iconfont qml6-module-qttest
   dbus-daemon  # the file manager tests' private bus
+  libglib2.0-bin gvfs  # gio, to show the desktop's Trash still works after a clean
   "$@"
 )
 

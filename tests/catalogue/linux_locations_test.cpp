@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "catalogue/catalogue.h"
+#include "engine/finders.h"
 #include "engine/measure.h"
 #include "platform/base_folders.h"
 #include "support/fixture.h"
@@ -66,6 +68,27 @@ TEST(LinuxLocations, FollowTheBaseFoldersAndNeverCountAFileTwice) {
     // What .cache holds besides pip's and Chrome's: the tool, the moved folder's other, and the old pip
     // folder, which no record owns any more.
     EXPECT_EQ(items.at("dotcache").items, 3);
+}
+
+// A projects root inside another, or named twice, is searched once: each build folder is found once.
+TEST(LinuxLocations, ProjectRootsReachedTwiceAreSearchedOnce) {
+    TempDir home;
+    test::buildTree(home.path(), {"d src/app/node_modules", "d src/app/lib/.venv", "d Projects/p/node_modules",
+                                  "d code/x/node_modules"});
+    Scanner::MoreLocations more;
+    more.folders = {"src/app", "src", "Projects", "code", "src/app/lib"};
+    std::vector<std::string> found = test::relativePaths(home.path(), Scanner::projectBuildFolders(home.path(), more));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"Projects/p/node_modules", "code/x/node_modules", "src/app/lib/.venv",
+                                               "src/app/node_modules"}));
+}
+
+TEST(LinuxLocations, InstallerExtensionsAreComparedLowerCased) {
+    TempDir home;
+    test::buildTree(home.path(), {"f Downloads/a.DEB 10", "f Downloads/b.AppImage 10", "f Downloads/c.run 10",
+                                  "f Downloads/d.txt 10", "d Downloads/e.deb", "f Downloads/.deb 10"});
+    const auto list = homeCatalogue(home.path(), (home / "no-simctl").string(), platform::BaseFolders{});
+    EXPECT_EQ(measured(list).at("installers").items, 3);
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "catalogue/catalogue.h"
+#include "cli/cli.h"
+#include "support/fixture.h"
+
+namespace vastrel {
+namespace {
+
+using test::TempDir;
+
+// A home laid out like a Linux desktop's: each line's owner is the category whose file it is, "-" for
+// the files no clean may touch (profiles, settings, documents).
+const std::vector<std::pair<std::string, std::string>> kDesktop{
+    {"trash", "f .local/share/Trash/files/report.pdf 4000"},
+    {"trash", "f .local/share/Trash/files/old-folder/a.txt 1000"},
+    {"trash", "f .local/share/Trash/info/report.pdf.trashinfo 100"},
+    {"trash", "f .local/share/Trash/info/old-folder.trashinfo 100"},
+    {"trash", "f .local/share/Trash/directorysizes 50"},
+    {"-", "f .config/google-chrome/Default/Cookies 3000"},
+    {"-", "f .config/google-chrome/Default/History 3000"},
+    {"-", "f .config/google-chrome/Default/Preferences 500"},
+    {"-", "f .config/google-chrome/Default/Local+Storage/leveldb/000003.log 800"},
+    {"-", "f .config/google-chrome/Local+State 300"},
+    {"browsers", "f .config/google-chrome/Default/GPUCache/data_0 2000"},
+    {"browsers", "f .cache/google-chrome/Default/Cache/Cache_Data/f_000001 9000"},
+    {"browsers", "f .cache/google-chrome/Default/Code+Cache/js/index 7000"},
+    {"browsers", "f .cache/google-chrome/Profile+1/Cache/Cache_Data/f_000002 9000"},
+    {"-", "f .mozilla/firefox/abcd.default-release/cookies.sqlite 3000"},
+    {"-", "f .mozilla/firefox/abcd.default-release/places.sqlite 3000"},
+    {"-", "f .mozilla/firefox/abcd.default-release/prefs.js 300"},
+    {"-", "f .mozilla/firefox/abcd.default-release/cache2/not-here 300"},
+    {"browsers", "f .cache/mozilla/firefox/abcd.default-release/cache2/entries/0A1B 6000"},
+    {"browsers", "f .cache/mozilla/firefox/abcd.default-release/startupCache/scriptCache.bin 1000"},
+    {"browsers", "f snap/firefox/common/.cache/mozilla/firefox/x.default/cache2/entries/9 2000"},
+    {"browsers", "f .var/app/com.brave.Browser/cache/BraveSoftware/Brave-Browser/Default/Cache/c 2000"},
+    {"-", "f .var/app/com.brave.Browser/config/BraveSoftware/Brave-Browser/Default/Bookmarks 100"},
+    {"electron", "f .config/Code/Cache/Cache_Data/x 2000"},
+    {"electron", "f .config/Code/GPUCache/z 1000"},
+    {"-", "f .config/Code/User/settings.json 200"},
+    {"-", "f .config/Code/CachedData/abc/y 500"},
+    {"electron", "f .config/Slack/Cache/Cache_Data/s 3000"},
+    {"electron", "f .config/Slack/Service+Worker/CacheStorage/q 700"},
+    {"-", "f .config/Slack/Cookies 400"},
+    {"pip", "f .cache/pip/http-v2/a/b 5000"},
+    {"brew", "f .cache/Homebrew/downloads/pkg.tar.gz 8000"},
+    {"npm", "f .cache/yarn/v6/pkg 2000"},
+    {"npm", "f .local/share/pnpm/store/v3/files/00/x 1000"},
+    {"dotcache", "f .cache/fontconfig/cache-1 100"},
+    {"dotcache", "f .cache/thumbnails/normal/t.png 200"},
+    {"installers", "f Downloads/tool_1.0_amd64.deb 6000"},
+    {"installers", "f Downloads/Editor-x86_64.AppImage 7000"},
+    {"-", "f Downloads/notes.txt 10"},
+    {"-", "f Downloads/photo.jpg 10"},
+    {"-", "f src/app/package.json 10"},
+    {"-", "f src/app/index.js 10"},
+    {"buildfolders", "f src/app/node_modules/left-pad/index.js 500"},
+    {"android", "f Android/Sdk/system-images/android-34/x 4000"},
+    {"-", "f Android/Sdk/platforms/android-34/android.jar 300"},
+    {"-", "f Documents/letter.odt 10"},
+};
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome vastrel(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories) {
+    std::ostringstream out, err;
+    const int status = cli::run(args, categories, {out, err});
+    return {status, out.str(), err.str()};
+}
+
+class LinuxHome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& [owner, line] : kDesktop) {
+            test::buildTree(home.path(), {line});
+            std::string path = line.substr(2, line.rfind(' ') - 2);
+            std::replace(path.begin(), path.end(), '+', ' ');
+            owned[owner].push_back(path);
+        }
+        categories = homeCatalogue(home.path(), (home / "no-simctl").string(), platform::BaseFolders{});
+    }
+    TempDir home;
+    std::map<std::string, std::vector<std::string>> owned;
+    std::vector<CleanCategory> categories;
+};
+
+// Each category measures exactly its own files, a preview lists every path once, and a clean of all
+// of them leaves every other file as it was.
+TEST_F(LinuxHome, EachCategoryHoldsExactlyItsOwnFilesAndTheCleanKeepsTheRest) {
+    const Outcome scan = vastrel({"scan", "--json"}, categories);
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> shown, expected;
+    for (const auto& c : nlohmann::json::parse(scan.out))
+        shown[c["id"]] = {c["bytes"].get<std::int64_t>(), c["items"].get<std::int64_t>()};
+    for (const CleanCategory& c : categories) {
+        auto& [bytes, items] = expected[c.id];
+        if (!owned.contains(c.id)) continue;
+        for (const std::string& p : owned[c.id]) bytes += test::allocated(home / p);
+        items = std::int64_t(owned[c.id].size());
+    }
+    EXPECT_EQ(shown, expected);
+
+    const Outcome preview = vastrel({"preview", "--json"}, categories);
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    std::set<std::string> listed;
+    for (const auto& c : nlohmann::json::parse(preview.out))
+        for (const auto& item : c["items"])
+            EXPECT_TRUE(listed.insert(item["path"].get<std::string>()).second) << item["path"] << " listed twice";
+
+    auto kept = test::snapshot(home.path());
+    std::erase_if(kept, [&](const auto& entry) {
+        for (const auto& [owner, paths] : owned)
+            if (owner != "-" && std::find(paths.begin(), paths.end(), entry.first) != paths.end()) return true;
+        return false;
+    });
+    std::vector<std::string> args{"clean", "--yes"};
+    for (const auto& [owner, paths] : owned)
+        if (owner != "-") args.push_back(owner);
+    const Outcome clean = vastrel(args, categories);
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    // Folders the removed items lived in may go with them; every kept file is there unchanged.
+    auto after = test::snapshot(home.path());
+    for (const auto& [path, content] : kept)
+        if (content != "d") EXPECT_EQ(after[path], content) << path;
+    for (const char* folder : {".local/share/Trash/files", ".local/share/Trash/info", ".cache/pip",
+                               ".config/google-chrome/Default/GPUCache", ".config/Code/Cache"})
+        EXPECT_EQ(after[folder], "d") << folder;
+    for (const auto& c : nlohmann::json::parse(vastrel({"scan", "--json"}, categories).out))
+        EXPECT_EQ(c["items"], 0) << c["id"];
+}
+
+// After the Trash is emptied, the desktop's own tools still trash files into it and list them.
+TEST_F(LinuxHome, TheTrashStillWorksAfterItsClean) {
+    if (test::shellOutput("which gio dbus-run-session | wc -l") != "2\n")
+        GTEST_SKIP() << "needs gio and dbus-run-session";
+    ASSERT_EQ(vastrel({"clean", "--yes", "trash"}, categories).status, 0);
+    test::writeFile(home / "Documents/draft.txt", 100);
+    const std::string env = "HOME='" + home.path().string() + "' XDG_DATA_HOME='" + (home / ".local/share").string() +
+                            "' ";
+    const std::string listing = test::shellOutput(env + "dbus-run-session -- sh -c \"gio trash '" +
+                                                  (home / "Documents/draft.txt").string() +
+                                                  "' && gio list trash://\" 2>/dev/null");
+    EXPECT_EQ(listing, "draft.txt\n");
+    EXPECT_TRUE(fs::exists(home / ".local/share/Trash/files/draft.txt"));
+    EXPECT_TRUE(fs::exists(home / ".local/share/Trash/info/draft.txt.trashinfo"));
+}
+
+}  // namespace
+}  // namespace vastrel
