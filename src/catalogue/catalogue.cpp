@@ -1,9 +1,8 @@
 #include "catalogue/catalogue.h"
 
 #include <algorithm>
-#include <map>
 
-#include "catalogue/linux_locations.h"
+#include "catalogue/claims.h"
 #include "devtools/simulator.h"
 #include "engine/finders.h"
 #include "model/home.h"
@@ -162,97 +161,6 @@ std::vector<std::filesystem::path> underHome(const std::filesystem::path& home,
     return paths;
 }
 
-bool strictlyInside(const fs::path& inner, const fs::path& outer) {
-    auto o = outer.begin(), i = inner.begin();
-    for (; o != outer.end(); ++o, ++i)
-        if (i == inner.end() || *i != *o) return false;
-    return i != inner.end();
-}
-
-// The Linux locations of one home, resolved below its base folders, and what every record claims:
-// its own folders first, then the table's places. A place another record already claims is left
-// out, so no folder is ever claimed twice.
-class Claims {
-public:
-    Claims(const fs::path& home, const platform::BaseFolders& bases) : home_(home), bases_(bases) {
-        for (const FolderRecord& r : folderRecords())
-            for (const fs::path& p : underHome(home, r.paths)) claim(r.id, p);
-        for (std::string_view p : Scanner::browserCachePaths) claim("browsers", home / p);
-        for (const LinuxLocations& row : linuxLocations()) {
-            Scanner::MoreLocations& more = more_[std::string(row.id)];
-            for (const Place& p : row.folders) claimLinux(row.id, p, more.folders);
-            for (const Place& p : row.files) claimLinux(row.id, p, files_[std::string(row.id)]);
-            for (const ProfilePlace& p : row.profiles) {
-                std::vector<fs::path> root;
-                if (claimLinux(row.id, p.root, root)) more.profiles.push_back({root.front(), cacheNames(p.names)});
-            }
-            more.extensions.assign(row.extensions.begin(), row.extensions.end());
-        }
-        // A profile folder holding another record's place is not a profile: the place is the other's.
-        for (auto& [id, more] : more_)
-            for (Scanner::ProfileCaches& profiles : more.profiles)
-                for (const fs::path& other : othersInside(id, home_ / profiles.root)) {
-                    const std::string first = other.lexically_relative(home_ / profiles.root).begin()->string();
-                    if (std::find(profiles.skip.begin(), profiles.skip.end(), first) == profiles.skip.end())
-                        profiles.skip.push_back(first);
-                }
-    }
-
-    // The Linux folders of `id` below the home, absolute.
-    std::vector<fs::path> folders(std::string_view id) const { return absolute(more(id).folders); }
-    std::vector<fs::path> files(std::string_view id) const {
-        auto it = files_.find(std::string(id));
-        return it == files_.end() ? std::vector<fs::path>{} : it->second;
-    }
-    // What a finder gets: the Linux places relative to the home.
-    Scanner::MoreLocations more(std::string_view id) const {
-        auto it = more_.find(std::string(id));
-        return it == more_.end() ? Scanner::MoreLocations{} : it->second;
-    }
-    // Every place of the other records lying strictly inside `folder`, as absolute paths.
-    std::vector<fs::path> othersInside(std::string_view id, const fs::path& folder) const {
-        std::vector<fs::path> inside;
-        for (const auto& [owner, path] : claimed_)
-            if (owner != id && strictlyInside(path, folder)) inside.push_back(path);
-        return inside;
-    }
-
-private:
-    void claim(std::string_view id, const fs::path& path) { claimed_.emplace_back(std::string(id), path); }
-
-    bool claimLinux(std::string_view id, const Place& place, std::vector<fs::path>& into) {
-        const fs::path relative = resolve(place, bases_);
-        const fs::path path = home_ / relative;
-        for (const auto& [owner, claimed] : claimed_)
-            if (claimed == path) return false;
-        claim(id, path);
-        into.push_back(relative);
-        return true;
-    }
-
-    std::vector<fs::path> absolute(const std::vector<fs::path>& relative) const {
-        std::vector<fs::path> paths;
-        for (const fs::path& r : relative) paths.push_back(home_ / r);
-        return paths;
-    }
-
-    static const std::vector<std::string>& cacheNames(CacheNames names) {
-        static const std::vector<std::string> firefox{"cache2", "startupCache", "thumbnails"};
-        switch (names) {
-            case CacheNames::chromium: return Scanner::chromiumProfileCacheNames();
-            case CacheNames::application: return Scanner::applicationCacheNames();
-            case CacheNames::firefox: break;
-        }
-        return firefox;
-    }
-
-    fs::path home_;
-    platform::BaseFolders bases_;
-    std::vector<std::pair<std::string, fs::path>> claimed_;
-    std::map<std::string, Scanner::MoreLocations, std::less<>> more_;
-    std::map<std::string, std::vector<fs::path>, std::less<>> files_;
-};
-
 CleanCategory category(const Record& r, CleanKind kind) {
     return makeCategory(r.id, r.group, r.name, r.symbol, r.flags, r.detail, std::move(kind));
 }
@@ -301,7 +209,11 @@ std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, cons
 std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, const std::string& simctl,
                                          const platform::BaseFolders& bases) {
     const Scanner::SimulatorTool tool = Scanner::simulatorTool(home, simctl);
-    const Claims claims(home, bases);
+    std::vector<Claim> own;
+    for (const FolderRecord& r : folderRecords())
+        for (const fs::path& p : underHome(home, r.paths)) own.emplace_back(r.id, p);
+    for (std::string_view p : Scanner::browserCachePaths) own.emplace_back("browsers", home / p);
+    const Claims claims(home, bases, own);
     std::vector<std::pair<int, CleanCategory>> numbered;
     for (const FolderRecord& r : folderRecords()) numbered.emplace_back(r.number, folderCategory(r, home, claims));
     for (const FinderRecord& r : finderRecords()) numbered.emplace_back(r.number, finderCategory(r, home, claims));
