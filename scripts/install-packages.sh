@@ -11,6 +11,8 @@ packages=(
   fonts-material-design-icons-iconfont qml6-module-qttest
   dbus-daemon  # the file manager tests' private bus
   libglib2.0-bin gvfs  # gio, to show the desktop's Trash still works after a clean
+  # translations, the icon renders, the manual page, and the package with its validators
+  qt6-tools-dev qt6-l10n-tools librsvg2-bin scdoc gzip dpkg-dev file binutils desktop-file-utils appstream
   "$@"
 )
 

@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
@@ -21,8 +24,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);  // widgets, for the folder dialog
     QApplication::setOrganizationName(QStringLiteral("Vastrel"));
     QApplication::setApplicationName(QStringLiteral("Vastrel Studio"));
+    QApplication::setApplicationVersion(QStringLiteral(VASTREL_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.vastrel.Studio"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.vastrel.Studio")));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("org.vastrel.Studio"), QIcon(QStringLiteral(":/icons/org.vastrel.Studio.png"))));
+
+    // The system locale's translation, and Qt's own for the texts of its dialogs.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+    QTranslator translator;
+    if (translator.load(QLocale(), QStringLiteral("vastrel"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QApplication::installTranslator(&translator);
     // The window is only hidden while work runs; the keeper quits once nothing does.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 
-// File, Clean and Access menus. Their shortcuts work wherever the focus is in the window; where an
+// File, Clean, Access and Help menus. Their shortcuts work wherever the focus is in the window; where an
 // action can do nothing now, the state decides that itself.
 MenuBar {
     id: bar
@@ -60,10 +60,11 @@ MenuBar {
         Menu {
             title: qsTr("Mode")
             Repeater {
-                model: ["Normal", "Advanced"]
+                // The state's mode names, shown translated.
+                model: [QT_TR_NOOP("Normal"), QT_TR_NOOP("Advanced")]
                 MenuItem {
                     required property string modelData
-                    text: modelData
+                    text: qsTr(modelData)
                     checkable: true
                     checked: bar.appState.mode === modelData
                     onTriggered: {
@@ -87,5 +88,18 @@ MenuBar {
             text: qsTr("Full Disk Access…")
             onTriggered: bar.appState.openFullDiskAccessSettings()
         }
+    }
+    Menu {
+        title: qsTr("&Help")
+        Action {
+            objectName: "aboutAction"
+            text: qsTr("About %1").arg(qsTr("Vastrel Studio"))
+            onTriggered: aboutDialog.open()
+        }
+    }
+
+    AboutDialog {
+        id: aboutDialog
+        parent: Overlay.overlay
     }
 }
