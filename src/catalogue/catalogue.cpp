@@ -176,14 +176,14 @@ CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path&
     std::vector<fs::path> excluding = underHome(home, r.excluding);
     for (const fs::path& p : paths) appendNew(excluding, claims.othersInside(r.id, p));
     const std::vector<fs::path> files = claims.files(r.id);
-    if (files.empty()) return category(r, ContentsKind{std::move(paths), std::move(excluding)});
-    // Loose files have no folder to be the contents of: the record finds its folders' entries and the
-    // files afresh, below the home like a finder's.
-    std::vector<fs::path> folders, loose;
+    if (files.empty() && paths.size() == r.paths.size())
+        return category(r, ContentsKind{std::move(paths), std::move(excluding)});
+    // Linux places lie deeper below the home, behind folders that may be links: such a record finds
+    // its entries afresh from the home, one component at a time, like a finder.
+    std::vector<fs::path> folders, loose = files;
     for (const fs::path& p : paths) folders.push_back(p.lexically_relative(home));
-    for (const fs::path& p : files) loose.push_back(p);
-    return category(r, EntriesKind{paths, [home, folders, loose] {
-                                       return Scanner::folderEntriesAndFiles(home, folders, loose);
+    return category(r, EntriesKind{paths, [home, folders, loose, excluding] {
+                                       return Scanner::folderEntriesAndFiles(home, folders, loose, excluding);
                                    },
                                    {home}});
 }

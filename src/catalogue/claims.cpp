@@ -43,7 +43,8 @@ Claims::Claims(const fs::path& home, const platform::BaseFolders& bases, std::ve
         for (const Place& p : row.files) claim(row.id, p, files_[std::string(row.id)]);
         for (const ProfilePlace& p : row.profiles) {
             std::vector<fs::path> root;
-            if (claim(row.id, p.root, root)) more.profiles.push_back({root.front(), cacheNames(p.names)});
+            if (claim(row.id, p.root, root))
+                more.profiles.push_back({root.front(), cacheNames(p.names), {}, p.single});
         }
         more.extensions.assign(row.extensions.begin(), row.extensions.end());
     }

@@ -19,6 +19,7 @@ struct Chromium {
     std::string_view folder;
     std::string_view flatpak;
     std::string_view snap;
+    bool single = false;  // the folder is the one profile, as Opera keeps it
 };
 constexpr std::array<Chromium, 7> kChromium{{
     {"google-chrome", "com.google.Chrome", ""},
@@ -27,26 +28,26 @@ constexpr std::array<Chromium, 7> kChromium{{
     {"BraveSoftware/Brave-Browser", "com.brave.Browser", "brave"},
     {"microsoft-edge", "com.microsoft.Edge", ""},
     {"vivaldi", "com.vivaldi.Vivaldi", ""},
-    {"opera", "com.opera.Opera", "opera"},
+    {"opera", "com.opera.Opera", "opera", true},
 }};
 
 std::vector<ProfilePlace> browserProfiles() {
     std::vector<ProfilePlace> list;
     for (const Chromium& b : kChromium) {
         const std::string folder(b.folder);
-        list.push_back({{config, folder}, CacheNames::chromium});
-        list.push_back({{cache, folder}, CacheNames::chromium});
+        list.push_back({{config, folder}, CacheNames::chromium, b.single});
+        list.push_back({{cache, folder}, CacheNames::chromium, b.single});
         if (!b.flatpak.empty()) {
             const std::string app = ".var/app/" + std::string(b.flatpak);
-            list.push_back({{home, (app + "/config/" + folder)}, CacheNames::chromium});
-            list.push_back({{home, (app + "/cache/" + folder)}, CacheNames::chromium});
+            list.push_back({{home, (app + "/config/" + folder)}, CacheNames::chromium, b.single});
+            list.push_back({{home, (app + "/cache/" + folder)}, CacheNames::chromium, b.single});
         }
         // A Snap keeps its revisions' folders behind a link, which is never followed; the shared
         // folder holds the cache (and Chromium's profiles).
         if (!b.snap.empty()) {
             const std::string snap = "snap/" + std::string(b.snap) + "/common";
-            if (b.snap == "chromium") list.push_back({{home, (snap + "/chromium")}, CacheNames::chromium});
-            list.push_back({{home, (snap + "/.cache/" + folder)}, CacheNames::chromium});
+            if (b.snap == "chromium") list.push_back({{home, snap + "/chromium"}, CacheNames::chromium});
+            list.push_back({{home, (snap + "/.cache/" + folder)}, CacheNames::chromium, b.single});
         }
     }
     // Firefox keeps its profiles in ~/.mozilla and only their disk caches in the cache folder.
@@ -67,7 +68,11 @@ const std::vector<LinuxLocations>& table() {
         {"brew", {{cache, "Homebrew"}}, {}, {}, {}},
         {"pip", {{cache, "pip"}}, {}, {}, {}},
         {"browsers", {}, {}, browserProfiles(), {}},
-        {"electron", {}, {}, {{{config, ""}, CacheNames::application}}, {}},
+        {"electron", {}, {}, {{{config, ""}, CacheNames::application},
+                              {{home, ".var/app/com.visualstudio.code/config/Code"}, CacheNames::application, true},
+                              {{home, ".var/app/com.slack.Slack/config/Slack"}, CacheNames::application, true},
+                              {{home, ".var/app/com.discordapp.Discord/config/discord"}, CacheNames::application, true}},
+         {}},
         {"installers", {}, {}, {}, {"deb", "rpm", "appimage", "run", "flatpakref", "snap"}},
         // The Trash folder and its two subfolders stay, so the desktop's Trash keeps working.
         {"trash", {{data, "Trash/files"}, {data, "Trash/info"}}, {{data, "Trash/directorysizes"}}, {}, {}},
@@ -75,10 +80,9 @@ const std::vector<LinuxLocations>& table() {
     return rows;
 }
 
-// Categories whose own locations are macOS folders only and that the table gives nothing.
-constexpr std::array<std::string_view, 14> kMacOnly{
-    "derived", "devicesupport", "archives", "xcodecaches", "simcaches", "unavailablesims", "eraseallsims",
-    "runtimes", "usercaches", "iosbackups", "maildownloads", "logs", "darwincache", "tmsnapshots"};
+// Categories without a row whose own locations mean something here too.
+constexpr std::array<std::string_view, 6> kOwnLocationsOnLinux{"gradle",     "dotcache", "externaltrash",
+                                                                 "darwintemp", "syscaches", "syslogs"};
 // clang-format on
 
 }  // namespace
@@ -92,7 +96,8 @@ const LinuxLocations* linuxLocationsOf(std::string_view id) {
 }
 
 bool hasLinuxLocation(std::string_view id) {
-    return std::find(kMacOnly.begin(), kMacOnly.end(), id) == kMacOnly.end();
+    return linuxLocationsOf(id) ||
+           std::find(kOwnLocationsOnLinux.begin(), kOwnLocationsOnLinux.end(), id) != kOwnLocationsOnLinux.end();
 }
 
 std::filesystem::path resolve(const Place& place, const platform::BaseFolders& bases) {

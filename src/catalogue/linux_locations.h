@@ -22,8 +22,9 @@ struct Place {
 enum class CacheNames { chromium, application, firefox };
 
 struct ProfilePlace {
-    Place root;  // every folder directly inside is a profile
+    Place root;  // every folder directly inside is a profile, or with `single`, the root itself
     CacheNames names;
+    bool single = false;
 };
 
 struct LinuxLocations {

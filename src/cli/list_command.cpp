@@ -37,13 +37,15 @@ void printJson(const std::vector<CleanCategory>& categories, std::ostream& out) 
 }  // namespace
 
 int listCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
-    if (args.size() == 1 && args.front() == "--json") {
+    const bool json = !args.empty() && args.front() == "--json";
+    if (args.size() > (json ? 1u : 0u)) {
+        const std::string& extra = args[json ? 1 : 0];
+        return usageError(io, (extra.starts_with("-") ? "unknown option '" : "unexpected argument '") + extra + "'");
+    }
+    if (json) {
         printJson(categories, io.out);
         return 0;
     }
-    if (!args.empty())
-        return usageError(
-            io, (args.front().starts_with("-") ? "unknown option '" : "unexpected argument '") + args.front() + "'");
     size_t idWidth = 0, groupWidth = 0, nameWidth = 0;
     for (const CleanCategory& c : categories) {
         idWidth = std::max(idWidth, c.id.size());

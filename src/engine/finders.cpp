@@ -11,6 +11,8 @@
 #include <set>
 #include <utility>
 
+#include "engine/exclusions.h"
+#include "engine/paths.h"
 #include "engine/protected_names.h"
 #include "engine/tree_walk.h"
 #include "model/home.h"
@@ -130,6 +132,11 @@ std::string lowerExtension(std::string_view name) {
 // Every profile folder of `caches`: the entries of its cache folders, in the order of the names.
 void appendProfileCaches(int homeFd, const fs::path& home, const ProfileCaches& caches, std::vector<fs::path>& found) {
     FileDescriptor rootFd = openBelow(homeFd, caches.root);
+    if (caches.rootIsProfile) {
+        for (const std::string& name : caches.names)
+            if (rootFd.valid()) appendContents(rootFd.get(), home / caches.root, name, found);
+        return;
+    }
     std::vector<DirectoryEntry> profiles;
     if (!rootFd.valid() || !platform::readDirectory(rootFd.get(), profiles)) return;
     for (const DirectoryEntry& profile : profiles) {
@@ -144,6 +151,36 @@ void appendProfileCaches(int homeFd, const fs::path& home, const ProfileCaches& 
 void appendCaches(int homeFd, const fs::path& home, const MoreLocations& more, std::vector<fs::path>& found) {
     for (const fs::path& folder : more.folders) appendContents(homeFd, home, folder, found);
     for (const ProfileCaches& caches : more.profiles) appendProfileCaches(homeFd, home, caches, found);
+}
+
+// Like appendContents, leaving out what `excluded` names and listing the folders that hold an
+// exclusion instead of taking them whole.
+void appendContentsExcept(int base, const fs::path& basePath, const fs::path& relative, const Exclusions& excluded,
+                          std::vector<fs::path>& found) {
+    FileDescriptor fd = openBelow(base, relative);
+    std::vector<DirectoryEntry> entries;
+    if (!fd.valid() || !platform::readDirectory(fd.get(), entries)) return;
+    for (const DirectoryEntry& e : entries) {
+        const fs::path path = basePath / relative / e.name;
+        const std::string key = standardizedPath(path);
+        if (excluded.contains(key)) continue;
+        if (excluded.holdsOneBelow(key))
+            appendContentsExcept(base, basePath, relative / e.name, excluded, found);
+        else
+            found.push_back(path);
+    }
+}
+
+// A trashed item's description goes only with the item: one that must stay in "files" (a protected
+// name) keeps its "info/NAME.trashinfo", so it can still be restored to where it came from.
+std::vector<fs::path> keepTrashInfoWithItsItem(std::vector<fs::path> found) {
+    const std::set<fs::path> listed(found.begin(), found.end());
+    std::erase_if(found, [&](const fs::path& p) {
+        if (p.parent_path().filename() != "info" || p.extension() != ".trashinfo") return false;
+        const std::string name = p.stem().string();
+        return protectedNames().contains(name) && listed.contains(p.parent_path().parent_path() / "files" / name);
+    });
+    return found;
 }
 
 // The browsers' own application folders hold their profiles, which the browser caches own.
@@ -229,18 +266,19 @@ std::vector<fs::path> installersInDownloads(const fs::path& home, const MoreLoca
 }
 
 std::vector<fs::path> folderEntriesAndFiles(const fs::path& home, const std::vector<fs::path>& folders,
-                                            const std::vector<fs::path>& files) {
+                                            const std::vector<fs::path>& files, const std::vector<fs::path>& excluding) {
     std::vector<fs::path> found;
     FileDescriptor homeFd = openHome(home);
     if (!homeFd.valid()) return found;
-    for (const fs::path& folder : folders) appendContents(homeFd.get(), home, folder, found);
+    const Exclusions excluded(excluding);
+    for (const fs::path& folder : folders) appendContentsExcept(homeFd.get(), home, folder, excluded, found);
     for (const fs::path& file : files) {
         FileDescriptor holder = openBelow(homeFd.get(), file.parent_path());
         struct stat st;
         if (holder.valid() && platform::statAt(holder.get(), file.filename().c_str(), st) && S_ISREG(st.st_mode))
             found.push_back(home / file);
     }
-    return found;
+    return keepTrashInfoWithItsItem(found);
 }
 
 std::vector<fs::path> projectBuildFolders(const fs::path& home) { return projectBuildFolders(home, {}); }

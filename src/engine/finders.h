@@ -34,11 +34,13 @@ inline constexpr std::array<std::string_view, 16> browserCachePaths{
 };
 
 // Cache folders kept per profile (or per application): every folder directly inside `root` is one,
-// except those named in `skip`, and the entries of its folders called `names` are the cache.
+// except those named in `skip`, and the entries of its folders called `names` are the cache. A
+// browser keeping a single profile uses `root` itself as the profile.
 struct ProfileCaches {
     std::filesystem::path root;  // relative to the home folder
     std::vector<std::string> names;
     std::vector<std::string> skip = {};
+    bool rootIsProfile = false;
 };
 
 // More places a finder looks, relative to the home folder, after its own.
@@ -74,11 +76,13 @@ std::vector<std::filesystem::path> electronCacheEntries();
 std::vector<std::filesystem::path> installersInDownloads(const std::filesystem::path& home);
 std::vector<std::filesystem::path> installersInDownloads(const std::filesystem::path& home, const MoreLocations& more);
 
-// The entries of `more.folders` and the regular files among `files` (both relative to the home), for
-// a category whose folders must stay but whose loose files go too.
+// The entries of `folders` and the regular files among `files` (both relative to the home, reached
+// without passing a link), except the `excluding` paths and what lies below them. In a Trash laid out
+// as freedesktop's, "info/NAME.trashinfo" is listed only with the item "files/NAME" it describes.
 std::vector<std::filesystem::path> folderEntriesAndFiles(const std::filesystem::path& home,
                                                          const std::vector<std::filesystem::path>& folders,
-                                                         const std::vector<std::filesystem::path>& files);
+                                                         const std::vector<std::filesystem::path>& files,
+                                                         const std::vector<std::filesystem::path>& excluding);
 std::vector<std::filesystem::path> installersInDownloads();
 
 }  // namespace vastrel::Scanner

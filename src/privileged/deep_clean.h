@@ -21,6 +21,7 @@ struct DeepCleanFolders {
     std::filesystem::path systemLogs{"/Library/Logs"};
     std::filesystem::path logFolder{"/var/log"};
     std::filesystem::path packageArchives{"/var/cache/apt/archives"};  // downloaded packages, kept by apt
+    std::filesystem::path lockTable{"/proc/locks"};                     // the file locks held right now
     std::vector<std::filesystem::path> volumeFolders{"/media", "/run/media"};  // where removable disks are mounted
     std::filesystem::path mountTable{"/proc/self/mountinfo"};
     std::string tmutil{"/usr/bin/tmutil"};

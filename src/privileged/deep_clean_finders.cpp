@@ -2,14 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <regex>
+#include <set>
 #include <string_view>
 
 #include "engine/paths.h"
@@ -152,11 +157,24 @@ bool isRotatedLog(const std::string& name) {
     return std::regex_search(name, rotated);
 }
 
-// Most services log into a folder of their own and rotate there (apt/history.log.1.gz).
+// The live log a rotated name was rotated from: "history.log.1.gz" of "history.log".
+std::string liveLogName(const std::string& rotated) {
+    static const std::regex suffix(R"(\.(\d+|\d+\.(gz|bz2)|gz|bz2)$)");
+    return std::regex_replace(rotated, suffix, "");
+}
+
+// Most services log into a folder of their own and rotate there (apt/history.log.1.gz). Names there
+// are the services' own (a database's numbered binary logs, a log per client address), so a file
+// counts as rotated only beside the live log it was rotated from.
 void appendRotatedInside(int parent, const std::string& name, const fs::path& folder, std::vector<fs::path>& found) {
     FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
-    for (const DirectoryEntry& e : listing(fd.get()))
-        if (!isFolder(fd.get(), e).value_or(true) && isRotatedLog(e.name)) found.push_back(folder / e.name);
+    const std::vector<DirectoryEntry> entries = listing(fd.get());
+    std::set<std::string> liveFiles;
+    for (const DirectoryEntry& e : entries)
+        if (!isFolder(fd.get(), e).value_or(true) && !isRotatedLog(e.name)) liveFiles.insert(e.name);
+    for (const DirectoryEntry& e : entries)
+        if (!isFolder(fd.get(), e).value_or(true) && isRotatedLog(e.name) && liveFiles.contains(liveLogName(e.name)))
+            found.push_back(folder / e.name);
 }
 
 void appendRotatedLogs(const fs::path& folder, std::vector<fs::path>& found) {
@@ -227,8 +245,21 @@ std::vector<fs::path> systemLogItems(const DeepCleanFolders& folders) {
     return found;
 }
 
+bool lockHeld(const fs::path& file, const fs::path& table) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) return false;
+    // Each lock names its file as MAJOR:MINOR:INODE, the device numbers in hexadecimal.
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%ju", ::major(st.st_dev), ::minor(st.st_dev), std::uintmax_t(st.st_ino));
+    std::ifstream in(table);
+    for (std::string word; in >> word;)
+        if (word == id) return true;
+    return false;
+}
+
 std::vector<fs::path> packageArchiveItems(const DeepCleanFolders& folders) {
     std::vector<fs::path> found;
+    if (lockHeld(folders.packageArchives / "lock", folders.lockTable)) return found;
     FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folders.packageArchives.c_str());
     for (const DirectoryEntry& e : listing(fd.get())) {
         if (e.name == "partial" && isFolder(fd.get(), e).value_or(false))

@@ -37,8 +37,12 @@ std::vector<std::filesystem::path> oldItems(const std::filesystem::path& folder,
 // (but the journal's).
 std::vector<std::filesystem::path> systemLogItems(const DeepCleanFolders& folders);
 
+// Whether `table` (as /proc/locks writes it) lists a lock on the file `file`.
+bool lockHeld(const std::filesystem::path& file, const std::filesystem::path& table);
+
 // The downloaded package files of the package manager: its archives' ".deb" files and what its
-// "partial" folder holds. The folders and apt's lock stay.
+// "partial" folder holds. The folders and apt's lock stay; none while apt holds that lock, since it
+// is fetching or installing them.
 std::vector<std::filesystem::path> packageArchiveItems(const DeepCleanFolders& folders);
 
 // The date names of the start-up volume's local snapshots as `tmutil` lists them; none when it fails.

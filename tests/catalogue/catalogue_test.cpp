@@ -226,7 +226,12 @@ TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
         test::writeFile(file, 5000);
         planted.insert(file);
     };
+    // Folder records that also look in Linux places find their entries like finders; their folders
+    // are what they reveal.
+    const std::set<std::string> finders{"buildfolders", "browsers", "electron", "installers"};
     for (const CleanCategory& c : list) {
+        if (const auto* e = std::get_if<EntriesKind>(&c.kind); e && !finders.contains(c.id))
+            for (const fs::path& p : e->reveal) plant(p / "planted.bin");
         if (!std::holds_alternative<ContentsKind>(c.kind)) continue;
         for (const auto* paths : {&contents(c).paths, &contents(c).excluding})
             for (const fs::path& p : *paths) plant(p / "planted.bin");
@@ -252,7 +257,7 @@ TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
     EXPECT_EQ(items["simcaches"], 2);  // including Library/Logs/CoreSimulator
     EXPECT_EQ(items["logs"], 1);
     EXPECT_EQ(items["usercaches"], 2);  // its own file and Google/Other
-    EXPECT_EQ(items["trash"], 3);       // Trash/files, Trash/info and directorysizes
+    EXPECT_EQ(items["trash"], 4);       // .Trash, Trash/files, Trash/info and directorysizes
     EXPECT_EQ(items["eraseallsims"], 1);  // the one simulator's data folder
 
     std::set<fs::path> listed;

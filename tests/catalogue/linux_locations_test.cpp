@@ -6,6 +6,7 @@
 #include <map>
 
 #include "catalogue/catalogue.h"
+#include "engine/delete.h"
 #include "engine/finders.h"
 #include "engine/measure.h"
 #include "platform/base_folders.h"
@@ -68,6 +69,56 @@ TEST(LinuxLocations, FollowTheBaseFoldersAndNeverCountAFileTwice) {
     // What .cache holds besides pip's and Chrome's: the tool, the moved folder's other, and the old pip
     // folder, which no record owns any more.
     EXPECT_EQ(items.at("dotcache").items, 3);
+}
+
+// What a clean of each category would remove in small layouts: links on the way to a Linux place
+// are never passed, a single-profile browser is its own profile, a Flatpak application's caches
+// count, and a trashed item that must stay keeps its description.
+TEST(LinuxLocations, TargetsInSmallLayouts) {
+    const struct {
+        const char* name;
+        std::vector<std::string> tree;  // "l" lines are relative to the home's parent "outside"
+        const char* id;
+        std::vector<std::string> targets;
+    } cases[] = {
+        {"cache folder is a link", {"f ../outside/pip/http/x 10", "l ../outside .cache"}, "pip", {}},
+        {"SDK folder is a link",
+         {"f ../outside/sdk/system-images/a/img 10", "l ../../outside/sdk Android/Sdk"}, "android", {}},
+        {"data folder through a link", {"f ../outside/pnpm/store/v3/x 10", "l ../../outside .local/share"}, "npm", {}},
+        {"Opera keeps one profile",
+         {"f .config/opera/GPUCache/d 10", "f .config/opera/Cookies 10", "f .cache/opera/Cache/Cache_Data/f 10"},
+         "browsers",
+         {".config/opera/GPUCache/d", ".cache/opera/Cache/Cache_Data"}},
+        {"Flatpak VS Code",
+         {"f .var/app/com.visualstudio.code/config/Code/Cache/c 10",
+          "f .var/app/com.visualstudio.code/config/Code/User/settings.json 10"},
+         "electron",
+         {".var/app/com.visualstudio.code/config/Code/Cache/c"}},
+        {"a protected item stays with its description",
+         {"d .local/share/Trash/files/Music", "f .local/share/Trash/info/Music.trashinfo 10",
+          "f .local/share/Trash/files/a.txt 10", "f .local/share/Trash/info/a.txt.trashinfo 10",
+          "f .local/share/Trash/info/gone.txt.trashinfo 10"},
+         "trash",
+         {".local/share/Trash/files/a.txt", ".local/share/Trash/info/a.txt.trashinfo",
+          ".local/share/Trash/info/gone.txt.trashinfo"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path home = dir / "home";
+        test::makeFolder(home);
+        test::buildTree(home, c.tree);
+        const CleanCategory& category = [&]() -> CleanCategory {
+            for (CleanCategory& k : homeCatalogue(home, (dir / "no-simctl").string(), platform::BaseFolders{}))
+                if (k.id == c.id) return k;
+            throw std::runtime_error("no category");
+        }();
+        std::vector<std::string> targets = test::relativePaths(home, *Scanner::cleanTargets(category.kind));
+        std::sort(targets.begin(), targets.end());
+        std::vector<std::string> expected = c.targets;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(targets, expected) << c.name;
+        EXPECT_EQ(Scanner::measureCategory(category).items, std::int64_t(c.targets.size())) << c.name;
+    }
 }
 
 // A projects root inside another, or named twice, is searched once: each build folder is found once.

@@ -5,11 +5,14 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -313,8 +316,14 @@ TEST(SystemLogItems, DiagnosticsFirstThenRotatedLogsAndOldAsl) {
                                     "f var/log/DiagnosticMessages/old.asl 10",
                                     "f var/log/other/old.asl 10",
                                     "f var/log/other/wifi.log.1 10",
+                                    "f var/log/other/wifi.log 10",
                                     "f var/log/apt/history.log 10",
                                     "f var/log/apt/history.log.1.gz 10",
+                                    "f var/log/apt/history.log.2 10",
+                                    "f var/log/apt/term.log.1.gz 10",
+                                    "f var/log/samba/log.192.168.1.23 10",
+                                    "f var/log/mysql/mysql-bin.000042 10",
+                                    "f var/log/installer/initial-status.gz 10",
                                     "f var/log/nginx/old/access.log.2.gz 10",
                                     "f var/log/journal/0123/system@1.journal.1 10",
                                     "f elsewhere/service.log.1 10",
@@ -340,6 +349,7 @@ TEST(SystemLogItems, DiagnosticsFirstThenRotatedLogsAndOldAsl) {
                                  "var/log/DiagnosticMessages/old.asl",
                                  "var/log/other/wifi.log.1",
                                  "var/log/apt/history.log.1.gz",
+                                 "var/log/apt/history.log.2",
                              }));
 }
 
@@ -616,6 +626,39 @@ TEST(DeepCleanAdmin, PackageDownloadsGoAndTheFoldersAptNeedsStay) {
                              "var/cache/apt/archives/partial/lib_2.0_amd64.deb"})
         expected.erase(gone);
     EXPECT_EQ(test::snapshot(dir.path()), expected);
+}
+
+// While apt holds its archives' lock it is fetching or installing those packages: none is listed.
+TEST(DeepCleanAdmin, PackageDownloadsStayWhileAptHoldsItsLock) {
+    TempDir dir;
+    test::buildTree(dir.path(), {"f var/cache/apt/archives/app_1.0_amd64.deb 3000", "f var/cache/apt/archives/lock 0"});
+    const DeepCleanFolders folders = fixtureFolders(dir);
+    EXPECT_EQ(packageArchiveItems(folders).size(), 1u);
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "var/cache/apt/archives/lock").c_str(), &st), 0);
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%ju", ::major(st.st_dev), ::minor(st.st_dev), std::uintmax_t(st.st_ino));
+    const std::string other = std::string("1: POSIX  ADVISORY  WRITE 99 ") + "00:01:1 0 EOF\n";
+    std::ofstream(dir / "locks") << other;
+    EXPECT_EQ(packageArchiveItems(folders).size(), 1u) << "another file's lock";
+    std::ofstream(dir / "locks") << other << "2: POSIX  ADVISORY  WRITE 1234 " << id << " 0 EOF\n";
+    EXPECT_TRUE(packageArchiveItems(folders).empty());
+}
+
+// A real lock taken the way apt takes it shows in the system's table.
+TEST(LockHeld, SeesAnFcntlLockInTheSystemTable) {
+    TempDir dir;
+    test::writeFile(dir / "lock");
+    EXPECT_FALSE(lockHeld(dir / "lock", "/proc/locks"));
+    const int fd = ::open((dir / "lock").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
+    EXPECT_TRUE(lockHeld(dir / "lock", "/proc/locks"));
+    ::close(fd);
+    EXPECT_FALSE(lockHeld(dir / "lock", "/proc/locks"));
 }
 
 }  // namespace

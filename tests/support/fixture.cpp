@@ -228,6 +228,7 @@ DeepCleanFolders deepFoldersIn(const fs::path& root, uid_t user) {
         .systemLogs = root / "Library/Logs",
         .logFolder = root / "var/log",
         .packageArchives = root / "var/cache/apt/archives",
+        .lockTable = root / "locks",
         .volumeFolders = {root / "media", root / "run/media"},
         .mountTable = root / "mountinfo",
         .tmutil = (root / "tmutil").string(),
