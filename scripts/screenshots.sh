@@ -2,24 +2,36 @@
 # Screenshots of the window on a generated fixture home, in a light and a dark palette, under Xvfb:
 # the access prompt, Normal mode after a scan, Advanced mode (the pointer over a row), a clean
 # running, memory being purged, browser caches being cleared, a success and a failure message.
-# Writes docs/screenshots/SCENARIO-PALETTE.png (or into the folder given).
+# Writes docs/screenshots/SCENARIO-PALETTE.png (or into the folder given) in English, and a few
+# in German as SCENARIO-PALETTE-de.png. VASTREL_BUILD names the build tree (build/tests by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-packages.sh xvfb xauth
 out="${1:-docs/screenshots}"
+build="${VASTREL_BUILD:-build/tests}"
 mkdir -p "$out"
-cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/tests --target vastrel-studio-harness >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target vastrel-studio-harness >/dev/null
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-build/tests/tests/ui/vastrel-studio-harness --generate 2000 "$home"
+"$build"/tests/ui/vastrel-studio-harness --generate 2000 "$home"
+
+# The harness picks its language from the locale, as the application does.
+shot() {  # LANGUAGE SCENARIO PALETTE FILE
+  local language=$1 locale=C.UTF-8
+  [ "$language" = de ] && locale=de_DE.UTF-8
+  env -u LC_ALL -u LC_MESSAGES LANG="$locale" LANGUAGE="$language" xvfb-run -a -s '-screen 0 1280x900x24' \
+    "$build"/tests/ui/vastrel-studio-harness --scenario "$2" --palette "$3" \
+    --home "$home" --screenshot "$4" 2> >(grep -v XDG_RUNTIME_DIR >&2)
+}
 
 for palette in light dark; do
   for scenario in access normal advanced cleaning purging clearing toast-success toast-failure; do
-    xvfb-run -a -s '-screen 0 1280x900x24' \
-      build/tests/tests/ui/vastrel-studio-harness --scenario "$scenario" --palette "$palette" \
-      --home "$home" --screenshot "$out/$scenario-$palette.png" 2> >(grep -v XDG_RUNTIME_DIR >&2)
+    shot en "$scenario" "$palette" "$out/$scenario-$palette.png"
   done
+done
+for picture in normal-light advanced-dark toast-success-light toast-failure-dark; do
+  shot de "${picture%-*}" "${picture##*-}" "$out/$picture-de.png"
 done

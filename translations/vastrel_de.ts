@@ -10,7 +10,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location line="+12"/>
+        <location line="+11"/>
         <source>Vastrel Studio</source>
         <translation>Vastrel Studio</translation>
     </message>
@@ -102,6 +102,393 @@
         <location line="+0"/>
         <source>Clear Browser Caches</source>
         <translation>Browser-Caches leeren</translation>
+    </message>
+</context>
+<context>
+    <name>Catalogue</name>
+    <message>
+        <location filename="../build/h16b/src/state/catalogue_texts.cpp" line="+3"/>
+        <source>Xcode</source>
+        <extracomment>Title of a group of categories</extracomment>
+        <translation>Xcode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Developer Tools</source>
+        <extracomment>Title of a group of categories</extracomment>
+        <translation>Entwicklerwerkzeuge</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>System</source>
+        <extracomment>Title of a group of categories</extracomment>
+        <translation>System</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Deep Clean</source>
+        <extracomment>Title of a group of categories</extracomment>
+        <translation>Tiefenreinigung</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>DerivedData</source>
+        <extracomment>Name of the category derived</extracomment>
+        <translation>DerivedData</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Intermediate build products, indexes and module caches. Rebuilt on next build.</source>
+        <extracomment>What the category derived (DerivedData) removes</extracomment>
+        <translation>Build-Zwischenprodukte, Indizes und Modul-Caches. Werden beim nächsten Build neu erstellt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device Support</source>
+        <extracomment>Name of the category devicesupport</extracomment>
+        <translation>Device Support</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Symbols copied from every iPhone, iPad, Watch and Apple TV you ever plugged in. Re-copied when needed.</source>
+        <extracomment>What the category devicesupport (Device Support) removes</extracomment>
+        <translation>Symbole, kopiert von jedem iPhone, iPad, jeder Watch und jedem Apple TV, die Sie je angeschlossen haben. Werden bei Bedarf neu kopiert.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Archives</source>
+        <extracomment>Name of the category archives</extracomment>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Old .xcarchive bundles. Keep the ones you shipped to the App Store if you need crash symbolication.</source>
+        <extracomment>What the category archives (Archives) removes</extracomment>
+        <translation>Alte .xcarchive-Bundles. Behalten Sie die im App Store veröffentlichten, wenn Sie Absturzberichte symbolisieren müssen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Xcode Caches &amp; Previews</source>
+        <extracomment>Name of the category xcodecaches</extracomment>
+        <translation>Xcode-Caches &amp; Vorschauen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Xcode&apos;s own cache folder and SwiftUI preview builds.</source>
+        <extracomment>What the category xcodecaches (Xcode Caches &amp; Previews) removes</extracomment>
+        <translation>Der Cache-Ordner von Xcode selbst und die Builds der SwiftUI-Vorschauen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Simulator Caches &amp; Logs</source>
+        <extracomment>Name of the category simcaches</extracomment>
+        <translation>Simulator-Caches &amp; Protokolle</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>CoreSimulator caches and simulator log files.</source>
+        <extracomment>What the category simcaches (Simulator Caches &amp; Logs) removes</extracomment>
+        <translation>CoreSimulator-Caches und Protokolldateien der Simulatoren.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unavailable Simulators</source>
+        <extracomment>Name of the category unavailablesims</extracomment>
+        <translation>Nicht verfügbare Simulatoren</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Simulators whose runtime was removed by an Xcode update. Dead weight.</source>
+        <extracomment>What the category unavailablesims (Unavailable Simulators) removes</extracomment>
+        <translation>Simulatoren, deren Laufzeit ein Xcode-Update entfernt hat. Toter Ballast.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Erase All Simulators</source>
+        <extracomment>Name of the category eraseallsims</extracomment>
+        <translation>Alle Simulatoren zurücksetzen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Wipes installed apps and data from every simulator. The simulators themselves stay.</source>
+        <extracomment>What the category eraseallsims (Erase All Simulators) removes</extracomment>
+        <translation>Löscht installierte Apps und Daten aus allen Simulatoren. Die Simulatoren selbst bleiben.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unused Simulator Runtimes</source>
+        <extracomment>Name of the category runtimes</extracomment>
+        <translation>Unbenutzte Simulator-Laufzeiten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Downloaded iOS/watchOS/tvOS simulator runtimes that no simulator uses any more. Around 8 GB each.</source>
+        <extracomment>What the category runtimes (Unused Simulator Runtimes) removes</extracomment>
+        <translation>Heruntergeladene iOS-/watchOS-/tvOS-Simulator-Laufzeiten, die kein Simulator mehr nutzt. Je etwa 8 GB.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Swift Package Caches</source>
+        <extracomment>Name of the category swiftpm</extracomment>
+        <translation>Swift-Paket-Caches</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cloned package repositories and manifests cached by SwiftPM. Re-fetched on resolve.</source>
+        <extracomment>What the category swiftpm (Swift Package Caches) removes</extracomment>
+        <translation>Von SwiftPM zwischengespeicherte Paket-Repositorys und Manifeste. Werden beim Auflösen neu geladen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Gradle Caches</source>
+        <extracomment>Name of the category gradle</extracomment>
+        <translation>Gradle-Caches</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Android dependency and build caches (~/.gradle). Re-downloaded on next build.</source>
+        <extracomment>What the category gradle (Gradle Caches) removes</extracomment>
+        <translation>Android-Abhängigkeits- und Build-Caches (~/.gradle). Werden beim nächsten Build neu heruntergeladen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Android Emulators &amp; System Images</source>
+        <extracomment>Name of the category android</extracomment>
+        <translation>Android-Emulatoren &amp; System-Images</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>AVD virtual devices and the system images they boot from. Re-create them in Android Studio&apos;s Device Manager.</source>
+        <extracomment>What the category android (Android Emulators &amp; System Images) removes</extracomment>
+        <translation>Virtuelle AVD-Geräte und die System-Images, von denen sie starten. Im Device Manager von Android Studio neu anlegen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Tool Caches (~/.cache)</source>
+        <extracomment>Name of the category dotcache</extracomment>
+        <translation>Werkzeug-Caches (~/.cache)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The shared cache folder used by CLI tools — Codex, Puppeteer, Hugging Face, uv, and friends.</source>
+        <extracomment>What the category dotcache (Tool Caches (~/.cache)) removes</extracomment>
+        <translation>Der gemeinsame Cache-Ordner der Kommandozeilenwerkzeuge — Codex, Puppeteer, Hugging Face, uv und weitere.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Project Build Folders</source>
+        <extracomment>Name of the category buildfolders</extracomment>
+        <translation>Build-Ordner in Projekten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>node_modules, Pods, .build, .venv, __pycache__, .next and Gradle/Cargo build output inside your project folders. Reinstall or rebuild to get them back.</source>
+        <extracomment>What the category buildfolders (Project Build Folders) removes</extracomment>
+        <translation>node_modules, Pods, .build, .venv, __pycache__, .next und Build-Ausgaben von Gradle/Cargo in Ihren Projektordnern. Neu installieren oder neu bauen, um sie zurückzubekommen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>npm / pnpm / Yarn</source>
+        <extracomment>Name of the category npm</extracomment>
+        <translation>npm / pnpm / Yarn</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Package manager download caches. Safe — every install re-fetches what it needs.</source>
+        <extracomment>What the category npm (npm / pnpm / Yarn) removes</extracomment>
+        <translation>Download-Caches der Paketverwaltungen. Sicher — jede Installation lädt neu, was sie braucht.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Homebrew Downloads</source>
+        <extracomment>Name of the category brew</extracomment>
+        <translation>Homebrew-Downloads</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Bottle and formula downloads kept by Homebrew.</source>
+        <extracomment>What the category brew (Homebrew Downloads) removes</extracomment>
+        <translation>Von Homebrew aufbewahrte Bottle- und Formula-Downloads.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>pip &amp; CocoaPods</source>
+        <extracomment>Name of the category pip</extracomment>
+        <translation>pip &amp; CocoaPods</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Python wheel cache and CocoaPods spec/pod cache.</source>
+        <extracomment>What the category pip (pip &amp; CocoaPods) removes</extracomment>
+        <translation>Python-Wheel-Cache und Spec-/Pod-Cache von CocoaPods.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>User Caches</source>
+        <extracomment>Name of the category usercaches</extracomment>
+        <translation>Benutzer-Caches</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>~/Library/Caches for every app. Apps rebuild these silently. Excludes the developer caches listed above.</source>
+        <extracomment>What the category usercaches (User Caches) removes</extracomment>
+        <translation>~/Library/Caches aller Apps. Apps bauen sie unbemerkt neu auf. Ohne die oben aufgeführten Entwickler-Caches.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Browser Caches</source>
+        <extracomment>Name of the category browsers</extracomment>
+        <translation>Browser-Caches</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cached pages, images and scripts kept by Safari, Chrome, Brave, Edge, Arc, Firefox, Opera and Vivaldi. Sites reload fresh; logins and bookmarks stay. Best with browsers closed.</source>
+        <extracomment>What the category browsers (Browser Caches) removes</extracomment>
+        <translation>Zwischengespeicherte Seiten, Bilder und Skripte von Safari, Chrome, Brave, Edge, Arc, Firefox, Opera und Vivaldi. Websites laden frisch; Anmeldungen und Lesezeichen bleiben. Am besten bei geschlossenen Browsern.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>App Caches (Electron)</source>
+        <extracomment>Name of the category electron</extracomment>
+        <translation>App-Caches (Electron)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cache, Code Cache and GPU cache folders kept by apps like Claude, Slack, Discord, VS Code and Cursor.</source>
+        <extracomment>What the category electron (App Caches (Electron)) removes</extracomment>
+        <translation>Cache-, Code-Cache- und GPU-Cache-Ordner von Apps wie Claude, Slack, Discord, VS Code und Cursor.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Installers in Downloads</source>
+        <extracomment>Name of the category installers</extracomment>
+        <translation>Installationsdateien in Downloads</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Disk images, packages, archives and app installers (.dmg .pkg .zip .xip .ipa .apk .iso) sitting in Downloads.</source>
+        <extracomment>What the category installers (Installers in Downloads) removes</extracomment>
+        <translation>Image-Dateien, Pakete, Archive und App-Installer (.dmg .pkg .zip .xip .ipa .apk .iso) im Ordner Downloads.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>iPhone &amp; iPad Backups</source>
+        <extracomment>Name of the category iosbackups</extracomment>
+        <translation>iPhone- &amp; iPad-Backups</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Local device backups made by Finder. Only remove them if you back up to iCloud too.</source>
+        <extracomment>What the category iosbackups (iPhone &amp; iPad Backups) removes</extracomment>
+        <translation>Lokale Gerätebackups des Finders. Nur entfernen, wenn Sie auch in iCloud sichern.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mail Attachments Cache</source>
+        <extracomment>Name of the category maildownloads</extracomment>
+        <translation>Cache für Mail-Anhänge</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Attachments Apple Mail has opened or quick-looked. Mail re-downloads them from the server.</source>
+        <extracomment>What the category maildownloads (Mail Attachments Cache) removes</extracomment>
+        <translation>Anhänge, die Apple Mail geöffnet oder in der Vorschau gezeigt hat. Mail lädt sie erneut vom Server.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>User Logs</source>
+        <extracomment>Name of the category logs</extracomment>
+        <translation>Benutzerprotokolle</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Diagnostic and crash logs under ~/Library/Logs.</source>
+        <extracomment>What the category logs (User Logs) removes</extracomment>
+        <translation>Diagnose- und Absturzprotokolle unter ~/Library/Logs.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Trash</source>
+        <extracomment>Name of the category trash</extracomment>
+        <translation>Papierkorb</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Empties the Trash for your user.</source>
+        <extracomment>What the category trash (Trash) removes</extracomment>
+        <translation>Leert den Papierkorb Ihres Benutzers.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>System Cache Folder</source>
+        <extracomment>Name of the category darwincache</extracomment>
+        <translation>System-Cache-Ordner</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The per-user cache macOS keeps outside your home folder (/var/folders/…/C): Instruments, clang, Metal and app helper caches. Apps rebuild it. The sandbox cannot see this folder.</source>
+        <extracomment>What the category darwincache (System Cache Folder) removes</extracomment>
+        <translation>Der Benutzer-Cache, den macOS außerhalb Ihres persönlichen Ordners führt (/var/folders/…/C): Caches von Instruments, clang, Metal und App-Hilfsprogrammen. Apps bauen ihn neu auf. Die Sandbox sieht diesen Ordner nicht.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Trash on External Disks</source>
+        <extracomment>Name of the category externaltrash</extracomment>
+        <translation>Papierkorb externer Laufwerke</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Items you trashed on USB drives and external disks. They stay on the drive until it is emptied from that drive.</source>
+        <extracomment>What the category externaltrash (Trash on External Disks) removes</extracomment>
+        <translation>Objekte, die Sie auf USB-Sticks und externen Laufwerken in den Papierkorb gelegt haben. Sie bleiben auf dem Laufwerk, bis er dort geleert wird.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Temporary Items</source>
+        <extracomment>Name of the category darwintemp</extracomment>
+        <translation>Temporäre Objekte</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Temporary files older than a day in the per-user temp folder (/var/folders/…/T). Anything an app touched today is left alone.</source>
+        <extracomment>What the category darwintemp (Temporary Items) removes</extracomment>
+        <translation>Temporäre Dateien, älter als einen Tag, im temporären Ordner des Benutzers (/var/folders/…/T). Was eine App heute benutzt hat, bleibt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shared System Caches</source>
+        <extracomment>Name of the category syscaches</extracomment>
+        <translation>Gemeinsame System-Caches</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>/Library/Caches, shared by every user on this Mac. Owned by the system, so macOS asks for your password once.</source>
+        <extracomment>What the category syscaches (Shared System Caches) removes</extracomment>
+        <translation>/Library/Caches, geteilt von allen Benutzern dieses Macs. Gehört dem System, daher fragt macOS einmal nach Ihrem Passwort.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>System Logs &amp; Diagnostics</source>
+        <extracomment>Name of the category syslogs</extracomment>
+        <translation>Systemprotokolle &amp; Diagnosedaten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Crash reports and diagnostics in /Library/Logs plus rotated system logs in /var/log. Live logs are kept. Needs your password.</source>
+        <extracomment>What the category syslogs (System Logs &amp; Diagnostics) removes</extracomment>
+        <translation>Absturzberichte und Diagnosedaten in /Library/Logs sowie rotierte Systemprotokolle in /var/log. Laufende Protokolle bleiben. Erfordert Ihr Passwort.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Local Time Machine Snapshots</source>
+        <extracomment>Name of the category tmsnapshots</extracomment>
+        <translation>Lokale Time-Machine-Schnappschüsse</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The hourly on-disk snapshots macOS keeps between backups. Your backup disk is untouched; macOS would thin these itself when space runs out. Needs your password.</source>
+        <extracomment>What the category tmsnapshots (Local Time Machine Snapshots) removes</extracomment>
+        <translation>Die stündlichen Schnappschüsse, die macOS zwischen Backups auf dem Laufwerk hält. Ihr Backup-Laufwerk bleibt unberührt; macOS dünnt sie bei Platzmangel selbst aus. Erfordert Ihr Passwort.</translation>
     </message>
 </context>
 <context>
@@ -236,7 +623,17 @@
 <context>
     <name>ModePicker</name>
     <message>
-        <location filename="../src/ui/qml/ModePicker.qml" line="+20"/>
+        <location filename="../src/ui/qml/ModePicker.qml" line="+13"/>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Advanced</source>
+        <translation>Erweitert</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Normal cleans only what is always safe. Advanced lets you pick.</source>
         <translation>„Normal“ bereinigt nur, was immer sicher ist. „Erweitert“ lässt Sie wählen.</translation>
     </message>
@@ -315,24 +712,84 @@
     </message>
 </context>
 <context>
+    <name>ResultTexts</name>
+    <message numerus="yes">
+        <location filename="../src/state/result_texts.cpp" line="+41"/>
+        <source>Freed %1 — %n item(s) skipped</source>
+        <translation>
+            <numerusform>%1 freigegeben — %n Objekt übersprungen</numerusform>
+            <numerusform>%1 freigegeben — %n Objekte übersprungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>%n category(ies) cleaned.</source>
+        <translation>
+            <numerusform>%n Kategorie bereinigt.</numerusform>
+            <numerusform>%n Kategorien bereinigt.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%1 were open, so a little cache was locked. Quit and run again for a full clean.</source>
+        <translation>
+            <numerusform>%1 war geöffnet, daher war etwas Cache gesperrt. Beenden und erneut ausführen, um vollständig zu bereinigen.</numerusform>
+            <numerusform>%1 waren geöffnet, daher war etwas Cache gesperrt. Beenden und erneut ausführen, um vollständig zu bereinigen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Freed %1</source>
+        <translation>%1 freigegeben</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>RAM not freed</source>
+        <translation>RAM nicht freigegeben</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>RAM freed</source>
+        <translation>RAM freigegeben</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 released. %2 now available.</source>
+        <translation>%1 freigegeben. Jetzt %2 verfügbar.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>One-time macOS questions</source>
+        <translation>Einmalige Fragen von macOS</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>macOS will ask about a few folders. Click Allow on each so Vastrel can clean there. It only asks once.</source>
+        <translation>macOS fragt nach einigen Ordnern. Klicken Sie jeweils auf „Erlauben“, damit Vastrel dort bereinigen kann. Es fragt nur einmal.</translation>
+    </message>
+</context>
+<context>
     <name>Sidebar</name>
     <message>
-        <location filename="../src/ui/qml/Sidebar.qml" line="+30"/>
+        <location filename="../src/ui/qml/Sidebar.qml" line="+22"/>
+        <source>Vastrel</source>
+        <translation>Vastrel</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>STUDIO EDITION</source>
         <translation>STUDIO-EDITION</translation>
     </message>
 </context>
 <context>
     <name>SizeLabel</name>
-    <message>
+    <message numerus="yes">
         <location filename="../src/ui/qml/SizeLabel.qml" line="+16"/>
-        <source>%1 item</source>
-        <translation>%1 Objekt</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>%1 items</source>
-        <translation>%1 Objekte</translation>
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n Objekt</numerusform>
+            <numerusform>%n Objekte</numerusform>
+        </translation>
     </message>
     <message>
         <location line="+2"/>
@@ -480,94 +937,6 @@
         <location line="+0"/>
         <source>Empty Trash</source>
         <translation>Leerer Papierkorb</translation>
-    </message>
-</context>
-<context>
-    <name>vastrel</name>
-    <message>
-        <location filename="../src/state/result_texts.cpp" line="+36"/>
-        <source>Freed </source>
-        <translation>Freigegeben: </translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source> item</source>
-        <translation> Objekt</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source> items</source>
-        <translation> Objekte</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source> skipped</source>
-        <translation> übersprungen</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source> categor</source>
-        <translation> Kategori</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>y</source>
-        <translation>e</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>ies</source>
-        <translation>en</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source> cleaned.</source>
-        <translation> bereinigt.</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>was</source>
-        <translation>war</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>were</source>
-        <translation>waren</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source> open, so a little cache was locked. Quit and run again for a full clean.</source>
-        <translation> geöffnet, daher war etwas Cache gesperrt. Beenden und erneut ausführen für eine vollständige Bereinigung.</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>RAM not freed</source>
-        <translation>RAM nicht freigegeben</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>RAM freed</source>
-        <translation>RAM freigegeben</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source> released. </source>
-        <translation> freigegeben. </translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source> now available.</source>
-        <translation> jetzt verfügbar.</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>One-time macOS questions</source>
-        <translation>Einmalige Fragen von macOS</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>macOS will ask about a few folders. Click Allow on each so Vastrel can clean there. It only asks once.</source>
-        <translation>macOS fragt nach einigen Ordnern. Klicken Sie jeweils auf „Erlauben“, damit Vastrel dort bereinigen kann. Es fragt nur einmal.</translation>
     </message>
 </context>
 </TS>

@@ -47,7 +47,8 @@ void AppState::cleanNext(std::shared_ptr<CleanRun> run, std::size_t index) {
     setCleaningID(category->id);
     jobs_.run([category] { return Scanner::cleanKind(category->kind); },
               [this, run, index](CleanOutcome outcome) {
-                  for (const auto& item : outcome.failed) run->failures.push_back(run->list[index]->name + ": " + item);
+                  for (const auto& item : outcome.failed)
+                      run->failures.push_back(failureText(run->list[index]->name, item));
                   cleanNext(run, index + 1);
               });
 }

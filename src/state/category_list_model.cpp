@@ -1,5 +1,6 @@
 #include "state/category_list_model.h"
 
+#include <QCoreApplication>
 #include <map>
 #include <variant>
 
@@ -10,6 +11,9 @@ namespace vastrel {
 namespace {
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The catalogue's texts reach lupdate through a file generated from the catalogue at build time.
+QString translated(const std::string& s) { return QCoreApplication::translate("Catalogue", s.c_str()); }
 
 struct StateFields {
     QString name;
@@ -68,9 +72,9 @@ QVariant CategoryListModel::data(const QModelIndex& index, int role) const {
         case GroupRole:
             return text(rawValue(category.group));
         case NameRole:
-            return text(category.name);
+            return translated(category.name);
         case DetailRole:
-            return text(category.detail);
+            return translated(category.detail);
         case SymbolRole:
             return text(category.symbol);
         case DefaultOnRole:

@@ -11,7 +11,6 @@ namespace vastrel {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("AppState", text); }
 QString bytes(std::int64_t count) { return QString::fromStdString(formatBytes(count)); }
 
 QStringList qStrings(const std::vector<std::string>& texts) {
@@ -31,36 +30,49 @@ std::int64_t freedFigure(std::int64_t freeBefore, std::int64_t freeAfter, std::i
     return gained < 1 ? expected : gained;
 }
 
+std::string failureText(const std::string& categoryName, const std::string& item) {
+    return QCoreApplication::translate("Catalogue", categoryName.c_str()).toStdString() + ": " + item;
+}
+
 Toast cleanResultToast(std::int64_t freed, const std::vector<std::string>& failures, std::size_t categoryCount,
                        const std::vector<std::string>& browsersOpen) {
-    const QString freedTitle = tr("Freed ") + bytes(freed);
     if (const std::size_t k = failures.size(); k > 0) {
-        const QString title = freedTitle + QStringLiteral(" \u2014 ") + QString::number(k) +
-                              (k == 1 ? tr(" item") : tr(" items")) + tr(" skipped");
+        const QString title =
+            QCoreApplication::translate("ResultTexts", "Freed %1 — %n item(s) skipped", nullptr, int(k))
+                .arg(bytes(freed));
         const std::vector<std::string> shown(failures.begin(), failures.begin() + std::min<std::size_t>(k, 3));
-        return toast(title, qStrings(shown).join(QStringLiteral(" \u00b7 ")), false);
+        return toast(title, qStrings(shown).join(QStringLiteral(" · ")), false);
     }
     QString detail =
-        QString::number(categoryCount) + tr(" categor") + (categoryCount == 1 ? tr("y") : tr("ies")) + tr(" cleaned.");
+        QCoreApplication::translate("ResultTexts", "%n category(ies) cleaned.", nullptr, int(categoryCount));
     if (!browsersOpen.empty()) {
-        detail += QStringLiteral(" ") + qStrings(browsersOpen).join(QStringLiteral(", ")) + QStringLiteral(" ") +
-                  (browsersOpen.size() == 1 ? tr("was") : tr("were")) +
-                  tr(" open, so a little cache was locked. Quit and run again for a full clean.");
+        detail += QStringLiteral(" ") +
+                  QCoreApplication::translate("ResultTexts",
+                                              "%1 were open, so a little cache was locked. Quit and run again for a "
+                                              "full clean.",
+                                              nullptr, int(browsersOpen.size()))
+                      .arg(qStrings(browsersOpen).join(QStringLiteral(", ")));
     }
-    return toast(freedTitle, detail, true);
+    return toast(QCoreApplication::translate("ResultTexts", "Freed %1").arg(bytes(freed)), detail, true);
 }
 
 Toast memoryResultToast(const std::optional<std::string>& failure, std::int64_t usedBefore, const MemoryInfo& after) {
-    if (failure) return toast(tr("RAM not freed"), QString::fromStdString(*failure), false);
+    if (failure)
+        return toast(QCoreApplication::translate("ResultTexts", "RAM not freed"), QString::fromStdString(*failure),
+                     false);
     const MemoryGain gain = memoryGain(usedBefore, after);
-    return toast(tr("RAM freed"),
-                 bytes(gain.released) + tr(" released. ") + bytes(gain.available) + tr(" now available."), true);
+    return toast(QCoreApplication::translate("ResultTexts", "RAM freed"),
+                 QCoreApplication::translate("ResultTexts", "%1 released. %2 now available.")
+                     .arg(bytes(gain.released), bytes(gain.available)),
+                 true);
 }
 
 Toast warmUpToast() {
-    return toast(tr("One-time macOS questions"),
-                 tr("macOS will ask about a few folders. Click Allow on each so Vastrel can clean there. It only asks "
-                    "once."),
+    return toast(QCoreApplication::translate("ResultTexts", "One-time macOS questions"),
+                 QCoreApplication::translate(
+                     "ResultTexts",
+                     "macOS will ask about a few folders. Click Allow on each so Vastrel can clean there. It only asks "
+                     "once."),
                  true);
 }
 

@@ -13,6 +13,9 @@ namespace vastrel {
 // What a clean freed: the disk's gain, or the measured size of what was cleaned when the disk shows none.
 std::int64_t freedFigure(std::int64_t freeBefore, std::int64_t freeAfter, std::int64_t expected);
 
+// One item a clean left, as the message names it: the category's name in the user's language, then the item.
+std::string failureText(const std::string& categoryName, const std::string& item);
+
 // The one message that reports a clean of `categoryCount` categories. `failures` are the texts of what
 // stayed, in the order met; `browsersOpen` names browsers that were running while their caches went.
 Toast cleanResultToast(std::int64_t freed, const std::vector<std::string>& failures, std::size_t categoryCount,

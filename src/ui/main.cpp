@@ -1,15 +1,13 @@
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
 #include "platform/limits.h"
 #include "state/app_state.h"
+#include "state/translations.h"
 #include "ui/file_manager.h"
 #include "ui/folder_dialog.h"
 #include "ui/quit_signals.h"
@@ -29,14 +27,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("org.vastrel.Studio"), QIcon(QStringLiteral(":/icons/org.vastrel.Studio.png"))));
 
-    // The system locale's translation, and Qt's own for the texts of its dialogs.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-    QTranslator translator;
-    if (translator.load(QLocale(), QStringLiteral("vastrel"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        QApplication::installTranslator(&translator);
+    vastrel::installTranslations();
     // The window is only hidden while work runs; the keeper quits once nothing does.
     QApplication::setQuitOnLastWindowClosed(false);
 

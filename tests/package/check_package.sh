@@ -59,6 +59,7 @@ expected=$(sort <<'LIST'
 ./usr/bin/vastrel-studio
 ./usr/share/applications/org.vastrel.Studio.desktop
 ./usr/share/bash-completion/completions/vastrel
+./usr/share/doc/vastrel-studio/copyright
 ./usr/share/icons/hicolor/128x128/apps/org.vastrel.Studio.png
 ./usr/share/icons/hicolor/256x256/apps/org.vastrel.Studio.png
 ./usr/share/icons/hicolor/48x48/apps/org.vastrel.Studio.png
@@ -83,6 +84,15 @@ grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.vastrel.St
 licence=$(sed -n 's/.*property string licence: "\(.*\)".*/\1/p' "$source/src/ui/qml/AboutDialog.qml")
 grep -qF "<project_license>$licence</project_license>" "$root/usr/share/metainfo/org.vastrel.Studio.metainfo.xml" ||
     fail "the metainfo's licence differs from the About box's '$licence'"
+# The licence text and the Debian copyright file name the same licence as the About box.
+copyright="$root/usr/share/doc/vastrel-studio/copyright"
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format 1.0"
+debian_licence=${licence/.0-or-later/+}  # SPDX GPL-3.0-or-later is Debian's GPL-3+
+grep -qx "License: $debian_licence" "$copyright" || fail "the copyright file does not name $debian_licence"
+if [ "$licence" = GPL-3.0-or-later ]; then
+    cmp -s "$source/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the GPL-3 text"
+fi
 for size in 48 128 256; do
     file "$root/usr/share/icons/hicolor/${size}x${size}/apps/org.vastrel.Studio.png" | grep -q "PNG image data, $size x $size" ||
         fail "the ${size}px icon is not a ${size}x${size} PNG"

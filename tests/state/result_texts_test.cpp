@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include "catalogue/catalogue.h"
 #include "model/format_bytes.h"
 
 namespace vastrel {
@@ -81,6 +85,50 @@ TEST(MemoryResultToast, AFailureShowsItsReasonAsItIs) {
         EXPECT_EQ(toast.title, "RAM not freed");
         EXPECT_EQ(toast.detail, reason);
         EXPECT_FALSE(toast.success);
+    }
+}
+
+// The German translation over the English one, for one test at a time.
+class GermanTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(german_.load(QStringLiteral(":/i18n/vastrel_de.qm")));
+        ASSERT_TRUE(QCoreApplication::installTranslator(&german_));
+    }
+    void TearDown() override { QCoreApplication::removeTranslator(&german_); }
+    QTranslator german_;
+};
+
+// The messages are looked up under the context lupdate files them under, with German plural forms.
+TEST_F(GermanTexts, CountsTakeTheirPluralForms) {
+    const struct {
+        std::size_t count;
+        std::string categories, skipped, browsers;
+    } cases[] = {
+        {1, "1 Kategorie bereinigt.", "1 Objekt übersprungen", "A war geöffnet"},
+        {2, "2 Kategorien bereinigt.", "2 Objekte übersprungen", "A, A waren geöffnet"},
+    };
+    for (const auto& c : cases) {
+        const Toast done = cleanResultToast(999, {}, c.count, std::vector<std::string>(c.count, "A"));
+        EXPECT_EQ(done.title, formatBytes(999) + " freigegeben");
+        EXPECT_EQ(done.detail.rfind(c.categories + " " + c.browsers, 0), 0u) << done.detail;
+        const Toast skipped = cleanResultToast(999, std::vector<std::string>(c.count, "x"), 1, {});
+        EXPECT_NE(skipped.title.find(c.skipped), std::string::npos) << skipped.title;
+    }
+    EXPECT_EQ(failureText("Trash", "a.db"), "Papierkorb: a.db") << "category names are translated in messages too";
+}
+
+// Group titles, category names and details are translated from the catalogue's own texts, so a
+// category added without its German texts shows here.
+TEST_F(GermanTexts, EveryCatalogueTextHasATranslation) {
+    const auto has = [this](const std::string& text) {
+        return !german_.translate("Catalogue", text.c_str()).isEmpty();
+    };
+    for (const CategoryGroup group : allCategoryGroups)
+        EXPECT_TRUE(has(std::string(rawValue(group)))) << rawValue(group);
+    for (const CleanCategory& c : allCategories("/nonexistent-home")) {
+        EXPECT_TRUE(has(c.name)) << c.id << ": " << c.name;
+        EXPECT_TRUE(has(c.detail)) << c.id << ": " << c.detail;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
+#include "state/translations.h"
 #include "ui/view_engine.h"
 #include "view_fixture.h"
 
@@ -12,7 +13,11 @@ class Setup : public QObject {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { vastrel::prepareViewStyle(); }
+    void applicationAvailable() {
+        vastrel::prepareViewStyle();
+        // The views are checked in English, whatever the machine's language.
+        vastrel::installTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
     void qmlEngineAvailable(QQmlEngine* engine) {
         vastrel::prepareViewEngine(*engine);
         fixture_ = new vastrel::test::ViewFixture(engine);

@@ -4,7 +4,8 @@
 //   vastrel-studio-harness --startup               time from process start to the first frame
 //   vastrel-studio-harness --generate N DIR        writes a home of N small files and a few large ones
 // Scenarios: access, normal, advanced (the pointer rests over a row), cleaning, purging, clearing
-// (the browser caches), toast-success, toast-failure.
+// (the browser caches), toast-success, toast-failure. Texts are in the system locale's language
+// (LANG, LANGUAGE), as in the application.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include <utility>
 
 #include "state/app_state.h"
+#include "state/translations.h"
 #include "ui/view_engine.h"
 #include "view_fixture.h"
 
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
+    vastrel::installTranslations();  // the system locale's, as the application does
     QCommandLineParser parser;
     parser.addOptions({
         {"scenario", "access, normal, advanced, cleaning, purging, clearing, toast-success or toast-failure", "name", "normal"},

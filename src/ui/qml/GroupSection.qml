@@ -19,9 +19,11 @@ Column {
         leftPadding: 4
         spacing: 6
         Accessible.role: Accessible.Heading
-        Accessible.name: section.group
+        Accessible.name: title.text
         Text {
-            text: section.group
+            id: title
+            // The group names are the catalogue's; lupdate gets them from a file generated from it.
+            text: qsTranslate("Catalogue", section.group)
             font.pixelSize: Typography.footnote
             font.weight: Font.DemiBold
             color: StudioPalette.secondary

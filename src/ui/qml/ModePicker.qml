@@ -9,7 +9,8 @@ Item {
     property string mode
     signal select(string mode)
 
-    readonly property var modes: ["Normal", "Advanced"]
+    // The raw names are the state's modes; only what shows is translated.
+    readonly property var modes: [QT_TR_NOOP("Normal"), QT_TR_NOOP("Advanced")]
     readonly property var symbols: ({ "Normal": "wand.and.stars", "Advanced": "slider.horizontal.3" })
 
     implicitWidth: segments.implicitWidth + 6
@@ -61,7 +62,7 @@ Item {
                 required property string modelData
                 readonly property bool current: picker.mode === modelData
                 objectName: "mode" + modelData
-                text: modelData
+                text: qsTr(modelData)
                 checkable: false
                 checked: current
                 focusPolicy: Qt.StrongFocus
@@ -72,7 +73,7 @@ Item {
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: modelData
+                Accessible.name: text
                 Accessible.checkable: true
                 Accessible.checked: current
                 Keys.onReturnPressed: clicked()
@@ -96,7 +97,7 @@ Item {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: segment.modelData
+                        text: segment.text
                         font: segment.font
                         color: segment.current ? "white" : StudioPalette.secondary
                         Behavior on color { ColorAnimation { duration: Motion.fade } }

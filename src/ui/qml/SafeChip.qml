@@ -55,6 +55,9 @@ Item {
             text: chip.name
             font.pixelSize: 13
             font.weight: Font.Medium
+            // A longer name (as in some translations) shrinks a little before it is cut short.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 11
             color: StudioPalette.primary
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -19,7 +19,7 @@ Item {
             Layout.topMargin: 44
             spacing: 3
             Text {
-                text: "Vastrel"
+                text: qsTr("Vastrel")
                 font.pixelSize: 20
                 font.bold: true
                 color: StudioPalette.primary

@@ -13,7 +13,7 @@ Item {
     property bool compact: false
 
     readonly property bool measuring: scanState !== "done" && scanState !== "failed"
-    readonly property string itemsText: items === 1 ? qsTr("%1 item").arg(items) : qsTr("%1 items").arg(items)
+    readonly property string itemsText: qsTr("%n item(s)", "", items)
     // What a screen reader says for the figure.
     readonly property string spoken: measuring ? qsTr("Measuring…")
         : scanState === "failed" ? failure

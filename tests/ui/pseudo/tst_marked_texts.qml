@@ -6,8 +6,9 @@ import VastrelTest
 import "../quick"
 
 // Under the pseudo-translation every translatable text starts with the marker. A visible text or
-// accessible name without it, and not made only of data (category names and details, sizes,
-// numbers), was never marked for translation or is looked up under the wrong context.
+// accessible name without it, and not made only of data (sizes, numbers, what a failure reports),
+// was never marked for translation or is looked up under the wrong context. The category names,
+// details and groups are translated too, so they carry the marker like every other text.
 ViewCase {
     id: markedCase
     name: "MarkedTexts"
@@ -16,38 +17,31 @@ ViewCase {
 
     // Texts known to be shown unmarked, each until the file named fixes it. They are reported as
     // warnings; an entry that no longer matches anything fails the run, so the list only shrinks.
-    readonly property var knownUnmarked: [
-        { pattern: /^Vastrel$/, where: "Sidebar.qml: the product name is a plain string" },
-        { pattern: /^(Normal|Advanced)$/, where: "ModePicker.qml: the segment labels show the mode names as they are" },
-        { pattern: /^Deep Clean$/, where: "AdvancedPane.qml: the group titles are plain strings" },
-        { pattern: /^(Freed |RAM (not )?freed)|\bcategor(y|ies) cleaned\.$/,
-          where: "result_texts.cpp: translated under the context AppState, which lupdate does not see" },
-    ]
+    readonly property var knownUnmarked: []
     property var knownSeen: ({})
 
-    Component {
-        id: rowsComponent
-        Instantiator {
-            delegate: QtObject {
-                required property string name
-                required property string detail
-                required property string group
-            }
-        }
-    }
     Component {
         id: menuBarComponent
         StudioMenuBar {}
     }
 
-    function dataTexts(state) {
-        const rows = createTemporaryObject(rowsComponent, markedCase, { model: state.categoryModel })
-        const texts = []
-        for (let i = 0; i < rows.count; ++i) {
-            const row = rows.objectAt(i)
-            texts.push(row.name, row.detail, row.group)
-        }
-        return texts.filter(t => t !== "")
+    // The real catalogue, whose texts are translated like the views', on a small home where
+    // categories of several groups find something (a generated home is gigabytes per case).
+    readonly property var homeFiles: [
+        "Library/Developer/Xcode/DerivedData/Shop/Build/big.o",
+        "Library/Developer/Xcode/Archives/2026-11-02/Shop.xcarchive/app",
+        ".npm/_cacache/content-v2/pack",
+        ".gradle/caches/modules-2/files.jar",
+        "Library/Caches/com.example.app/cache.db",
+        "Library/Logs/app.log",
+        ".Trash/old-report.pdf",
+        "Downloads/Installer.dmg",
+    ]
+    function showOnHome(options, fresh) {
+        const state = Fixture.makeState(Object.assign({ catalogue: "home", emptyHome: true }, options))
+        for (const file of homeFiles) Fixture.writeFile(file, 2000000)
+        if (!fresh) scanned(state)
+        return showState(state)
     }
 
     // What is left of `text` once the data in it is taken out; letters left over are words.
@@ -113,13 +107,13 @@ ViewCase {
         ]
     }
     function test_windowTexts(data) {
-        const view = showContent(data.options, data.fresh)
+        const view = showOnHome(data.options, data.fresh)
         if (data.hold) Fixture.hold(data.hold)
         if (data.act) data.act(view.appState)
         if (data.toast) tryVerify(() => findChild(view, "toast") !== null, 5000, "a message shows")
         wait(50)
         const texts = visibleTexts(view)
-        checkMarked(texts, dataTexts(view.appState).concat(data.data || []), true)
+        checkMarked(texts, data.data || [], true)
     }
 
     function menuTexts(menu, found) {
