@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs the whole suite: once plainly, then again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer, then the application state's tests
-# built with ThreadSanitizer; each fuzz target runs briefly before that. Exits non-zero on any failure.
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, then the application state's and the walks'
+# tests built with ThreadSanitizer; each fuzz target runs briefly before that. Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
 
@@ -24,5 +24,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # A few seconds of fuzzing per parser of outside text, from the committed corpus.
 ./scripts/fuzz-smoke.sh || status=1
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  suite tsan state_tests state -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASTREL_SANITIZE=thread || status=1
+  suite tsan tsan_tests 'state|walk' -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASTREL_SANITIZE=thread || status=1
 exit $status

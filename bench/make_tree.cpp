@@ -1,5 +1,7 @@
 // vastrel-make-tree DIR FILES FOLDERS [SEED]: writes a deterministic tree of folders and files
 // for the benchmarks. DIR must not exist yet.
+// vastrel-make-tree --chain DIR DEPTH: a chain of DEPTH nested folders "d", with a 1000-byte file
+// "f" at every level, made relative to descriptors since its path outgrows PATH_MAX.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,11 +79,32 @@ bool parseCount(const char* text, std::int64_t& value) {
     return true;
 }
 
+int chain(const char* dir, std::int64_t depth) {
+    if (::mkdir(dir, 0755) != 0) fail(dir);
+    int fd = ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) fail(dir);
+    const std::string data(1000, 'x');
+    for (std::int64_t level = 0; level < depth; ++level) {
+        if (::mkdirat(fd, "d", 0755) != 0) fail("d");
+        const int file = ::openat(fd, "f", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (file < 0 || ::write(file, data.data(), data.size()) != ssize_t(data.size())) fail("f");
+        ::close(file);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0) fail("d");
+        ::close(fd);
+        fd = next;
+    }
+    ::close(fd);
+    std::printf("%s: a chain %lld folders deep, a file at every level\n", dir, static_cast<long long>(depth));
+    return 0;
+}
+
 int run(int argc, char** argv) {
     std::int64_t files = 0, folders = 0, seed = 1;
+    if (argc == 4 && std::strcmp(argv[1], "--chain") == 0 && parseCount(argv[3], folders)) return chain(argv[2], folders);
     if (argc < 4 || argc > 5 || !parseCount(argv[2], files) || !parseCount(argv[3], folders) ||
         (argc == 5 && !parseCount(argv[4], seed))) {
-        std::fprintf(stderr, "Usage: vastrel-make-tree DIR FILES FOLDERS [SEED]\n");
+        std::fprintf(stderr, "Usage: vastrel-make-tree DIR FILES FOLDERS [SEED]\n       vastrel-make-tree --chain DIR DEPTH\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();

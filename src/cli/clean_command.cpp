@@ -110,7 +110,10 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
             if (io.errIsTerminal) io.err << progress << std::flush;
         }
         const CleanOutcome outcome = Scanner::cleanKind(c->kind);
-        const std::int64_t gone = std::max<std::int64_t>(0, before.bytes - Scanner::measureCategory(*c).bytes);
+        // When every item went, what was measured is what was freed; only a partial clean is measured again.
+        const bool whole = outcome.failed.empty() && outcome.failures.empty() && !before.failure;
+        const std::int64_t gone =
+            whole ? before.bytes : std::max<std::int64_t>(0, before.bytes - Scanner::measureCategory(*c).bytes);
         if (io.errIsTerminal) io.err << "\r\033[K" << std::flush;
         freed += gone;
         const std::vector<CleanFailure> kept = keptItems(outcome);

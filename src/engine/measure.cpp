@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 
@@ -16,8 +17,11 @@ namespace {
 
 class MeasureVisitor final : public TreeVisitor {
 public:
-    MeasureVisitor(const Exclusions& exclusions, const platform::EntryStat& root, Measurement& total)
-        : exclusions_(exclusions), root_(root), total_(total) {}
+    MeasureVisitor(const Exclusions& exclusions, const platform::EntryStat& root)
+        : exclusions_(exclusions), root_(root) {}
+
+    // Most folders hold no exclusion at all; that is looked up once per folder, not per entry.
+    void enterFolder(std::string_view path) override { holdsExclusion_ = exclusions_.holdsOneBelow(path); }
 
     bool enterDirectory(int, std::string_view parentPath, const std::string& name) override {
         return !skipped(parentPath, name);
@@ -32,24 +36,26 @@ public:
             known = &st;
         }
         if (!platform::sameMount(*known, root_)) return;  // a file bind-mounted here stays, so it is not counted
-        total_.items += 1;
-        total_.bytes += known->allocated();
+        total.items += 1;
+        total.bytes += known->allocated();
     }
+
+    Measurement total;
 
 private:
     bool skipped(std::string_view parentPath, const std::string& name) const {
-        return protectedNames().contains(name) || exclusions_.contains(parentPath, name);
+        return isProtectedName(name) || (holdsExclusion_ && exclusions_.contains(parentPath, name));
     }
 
     const Exclusions& exclusions_;
     platform::EntryStat root_;
-    Measurement& total_;
+    bool holdsExclusion_ = false;
 };
 
 // Folders below `roots`; with `foldersOnly`, a root that is not a folder (a file, or a link to
 // anything) counts for nothing, since cleaning empties folders and leaves such a root alone.
 Measurement walkRoots(const std::vector<std::filesystem::path>& roots,
-                      const std::vector<std::filesystem::path>& excluding, bool foldersOnly) {
+                      const std::vector<std::filesystem::path>& excluding, bool foldersOnly, WalkPool& walkers) {
     const Exclusions exclusions(excluding);
     Measurement total;
     auto fail = [&](int error) {
@@ -73,8 +79,14 @@ Measurement walkRoots(const std::vector<std::filesystem::path>& roots,
             if (platform::isResourceError(errno)) fail(errno);
             continue;
         }
-        MeasureVisitor visitor(exclusions, opened, total);
-        if (const int error = walkTree(std::move(fd), standardizedPath(root), visitor)) fail(error);
+        std::vector<MeasureVisitor> visitors(std::max(1u, walkers.size()), MeasureVisitor(exclusions, opened));
+        std::vector<TreeVisitor*> each;
+        for (MeasureVisitor& v : visitors) each.push_back(&v);
+        if (const int error = walkTreeShared(std::move(fd), standardizedPath(root), each, walkers)) fail(error);
+        for (const MeasureVisitor& v : visitors) {
+            total.items += v.total.items;
+            total.bytes += v.total.bytes;
+        }
     }
     return total;
 }
@@ -82,13 +94,13 @@ Measurement walkRoots(const std::vector<std::filesystem::path>& roots,
 }  // namespace
 
 Measurement measure(const std::vector<std::filesystem::path>& paths,
-                    const std::vector<std::filesystem::path>& excluding) {
-    return walkRoots(paths, excluding, false);
+                    const std::vector<std::filesystem::path>& excluding, WalkPool& walkers) {
+    return walkRoots(paths, excluding, false, walkers);
 }
 
 Measurement measureContents(const std::vector<std::filesystem::path>& paths,
-                            const std::vector<std::filesystem::path>& excluding) {
-    return walkRoots(paths, excluding, true);
+                            const std::vector<std::filesystem::path>& excluding, WalkPool& walkers) {
+    return walkRoots(paths, excluding, true, walkers);
 }
 
 Measurement measureCategory(const CleanCategory& category) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/protected_names.h"
+#include "engine/walk_pool.h"
 #include "model/category.h"
 #include "model/results.h"
 
@@ -11,12 +12,14 @@ namespace vastrel::Scanner {
 
 // Allocated bytes and non-folder entries below `paths`. Links are never followed and count as
 // themselves; `excluding` and protected names prune entries below a root, never a root itself.
+// Each root is walked by `walkers` (the shared pool; WalkPool::sequential() for the reference walk).
 Measurement measure(const std::vector<std::filesystem::path>& paths,
-                    const std::vector<std::filesystem::path>& excluding);
+                    const std::vector<std::filesystem::path>& excluding, WalkPool& walkers = WalkPool::shared());
 
 // The same for the folders of a contents kind: a root that is not a folder counts for nothing.
 Measurement measureContents(const std::vector<std::filesystem::path>& paths,
-                            const std::vector<std::filesystem::path>& excluding);
+                            const std::vector<std::filesystem::path>& excluding,
+                            WalkPool& walkers = WalkPool::shared());
 
 // What a scan reports for a category, by its kind. A walk that ran out of descriptors or memory
 // carries the reason in `failure`.

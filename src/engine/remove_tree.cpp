@@ -25,15 +25,17 @@ public:
     RemoveVisitor(std::string itemPath, const platform::EntryStat& item)
         : itemPath_(std::move(itemPath)), item_(item) {}
 
+    bool changesTree() const override { return true; }
+
     bool enterDirectory(int, std::string_view parentPath, const std::string& name) override {
-        if (!Scanner::protectedNames().contains(name)) return true;
+        if (!Scanner::isProtectedName(name)) return true;
         keep(parentPath);
         return false;
     }
 
     void visitEntry(int parent, std::string_view parentPath, const std::string& name,
                     const platform::EntryStat*) override {
-        if (Scanner::protectedNames().contains(name)) return keep(parentPath);
+        if (Scanner::isProtectedName(name)) return keep(parentPath);
         const int error = unlinkEntry(parent, name.c_str());
         // A file bind-mounted here cannot be unlinked; like a mounted folder, it is not ours.
         platform::EntryStat st;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_set>
@@ -52,75 +55,120 @@ struct Frame {
     bool complete = true;
 };
 
+// Where a walk shared between walkers hands unwalked folders to walkers with nothing to do.
+class Handover {
+public:
+    virtual bool wanted() const = 0;
+    virtual bool cancelled() const = 0;
+    virtual void give(platform::FileDescriptor folder, const platform::EntryStat& self, std::string path) = 0;
+
+protected:
+    ~Handover() = default;
+};
+
 class Walk {
 public:
-    Walk(TreeVisitor& visitor, std::string path) : visitor_(visitor), path_(std::move(path)) {}
+    Walk(TreeVisitor& visitor, std::string path, Handover* handover = nullptr)
+        : visitor_(visitor), path_(std::move(path)), handover_(handover) {}
 
     int run(platform::FileDescriptor root);
+    // Walks a folder already opened and checked by another walker of the same tree.
+    int runOpened(platform::FileDescriptor folder, const platform::EntryStat& self);
 
 private:
     void list(Frame& frame);
+    template <class Entries>
+    void visitListed(Frame& frame, const Entries& entries);
     bool descend(Frame& frame);
+    bool admit(int parent, std::string_view parentPath, const std::string& name, ino_t listed,
+               const platform::FileDescriptor& child, platform::EntryStat& st);
+    void handOver();
     void ascend(size_t top);
     platform::FileDescriptor openChild(int parent, const char* name);
     bool reopen(Frame& frame, int child);
     bool closeOldest();
-    bool mountedWithoutId(const platform::EntryStat& st, const std::string& name);
-    bool listingInodesAgree(int parent, const std::string& name, ino_t listed);
+    bool mountedWithoutId(const platform::EntryStat& st, std::string_view parentPath, const std::string& name);
+    bool listingInodesAgree(int parent, const char* name, ino_t listed);
 
     TreeVisitor& visitor_;
     std::string path_;
+    Handover* handover_;
     std::vector<Frame> stack_;
     size_t firstOpen_ = 0;
     rlim_t usable_ = RLIM_INFINITY;
     std::optional<std::unordered_set<std::string>> mountPoints_;  // read once, where statx gives no mount id
     std::optional<bool> inodesAgree_;
+    std::string name_;  // the entry being visited, kept to spare an allocation per long name
     int error_ = 0;
 };
 
+// Entries are visited straight from each chunk of the listing, so a huge folder needs no more
+// memory than its subfolders' names; only those are kept, to be walked after the folder's files.
+// A visitor that removes what it visits gets the whole listing first instead, so that what the
+// listing says a subfolder was predates every removal in its holder.
 void Walk::list(Frame& frame) {
-    std::vector<platform::DirectoryEntry> entries;
-    frame.complete = platform::readDirectory(frame.fd.get(), entries);
-    if (!frame.complete && platform::isResourceError(errno)) error_ = errno;
-    const int fd = frame.fd.get();
     path_.resize(frame.pathLength);
-    // The sample is taken before this listing's entries are visited, and so before anything is removed.
+    visitor_.enterFolder(path_);
+    platform::ListingChunks chunks(frame.fd.get());
+    if (visitor_.changesTree()) {
+        std::vector<platform::DirectoryEntry> all;
+        while (chunks.next())
+            for (const platform::ListedEntry& e : chunks.entries()) all.push_back({std::string(e.name), e.type, e.inode});
+        const int error = errno;
+        visitListed(frame, all);
+        errno = error;
+    } else {
+        while (chunks.next()) visitListed(frame, chunks.entries());
+    }
+    frame.complete = !chunks.failed();
+    if (!frame.complete && platform::isResourceError(errno)) error_ = errno;
+}
+
+template <class Entries>
+void Walk::visitListed(Frame& frame, const Entries& entries) {
+    const int fd = frame.fd.get();
+    // The sample is taken before these entries are visited, and so before any of them is removed.
     for (size_t i = 0; !inodesAgree_ && i < entries.size(); ++i)
         if (entries[i].type == platform::EntryType::directory)
-            listingInodesAgree(fd, entries[i].name, entries[i].inode);
-    for (platform::DirectoryEntry& e : entries) {
+            listingInodesAgree(fd, entries[i].name.data(), entries[i].inode);
+    std::string& name = name_;
+    for (const auto& e : entries) {
+        name.assign(e.name);
         platform::EntryStat st;
         const platform::EntryStat* known = nullptr;
         bool folder = e.type == platform::EntryType::directory;
         if (e.type == platform::EntryType::unknown) {
-            if (!platform::statEntry(fd, e.name.c_str(), st)) continue;  // vanished
+            if (!platform::statEntry(fd, name.c_str(), st)) continue;  // vanished
             known = &st;
             folder = st.isDirectory();
         }
         if (folder) {
-            if (!visitor_.enterDirectory(fd, path_, e.name)) continue;
+            if (!visitor_.enterDirectory(fd, path_, name)) continue;
             frame.listedInodes.push_back(e.inode);
-            frame.subfolders.push_back(std::move(e.name));
+            frame.subfolders.push_back(name);
         } else {
-            visitor_.visitEntry(fd, path_, e.name, known);
+            visitor_.visitEntry(fd, path_, name, known);
         }
     }
 }
 
 // Without mount ids a bind mount of the same file system shows only in the mount table.
-bool Walk::mountedWithoutId(const platform::EntryStat& st, const std::string& name) {
+bool Walk::mountedWithoutId(const platform::EntryStat& st, std::string_view parentPath, const std::string& name) {
     if (st.hasMount) return false;
     if (!mountPoints_) mountPoints_ = platform::mountPoints();
-    return mountPoints_->contains(path_ + "/" + name);
+    std::string path(parentPath);
+    path += '/';
+    path += name;
+    return mountPoints_->contains(path);
 }
 
 // Some file systems (overlays of several disks) list other inode numbers than they report for the
 // entry itself; there a listing cannot vouch for a folder. One sample, taken with the first listing
 // that holds a folder, tells.
-bool Walk::listingInodesAgree(int parent, const std::string& name, ino_t listed) {
+bool Walk::listingInodesAgree(int parent, const char* name, ino_t listed) {
     if (!inodesAgree_) {
         platform::EntryStat now;
-        inodesAgree_ = !platform::statEntry(parent, name.c_str(), now) || now.inode == listed;
+        inodesAgree_ = !platform::statEntry(parent, name, now) || now.inode == listed;
     }
     return *inodesAgree_;
 }
@@ -153,7 +201,60 @@ bool Walk::reopen(Frame& frame, int child) {
     return true;
 }
 
+// Whether the opened subfolder `child` may be walked: it must be the folder that was listed, on
+// the tree's own mount. Otherwise the visitor hears why it is not.
+bool Walk::admit(int parent, std::string_view parentPath, const std::string& name, ino_t listed,
+                 const platform::FileDescriptor& child, platform::EntryStat& st) {
+    if (!child.valid() || !platform::statEntry(child.get(), "", st)) {
+        if (error_ == 0) visitor_.leaveDirectory(parent, parentPath, name, false, nullptr);
+        return false;
+    }
+    if (!platform::sameMount(st, stack_.front().self) || mountedWithoutId(st, parentPath, name)) {
+        visitor_.otherMount(parent, parentPath, name);
+        return false;
+    }
+    // Another folder put in its place since the listing is not walked: it may lie anywhere.
+    if (st.inode != listed && listingInodesAgree(parent, name.c_str(), listed)) {
+        platform::EntryStat asListed = st;  // the folder that was listed, which is not there any more
+        asListed.inode = listed;
+        visitor_.leaveDirectory(parent, parentPath, name, false, &asListed);
+        return false;
+    }
+    return true;
+}
+
+// Gives a walker with nothing to do the unwalked subfolder nearest the root, where the most work
+// is likely to lie. The top folder keeps one for this walker, so a long chain is never passed to
+// and fro.
+void Walk::handOver() {
+    for (size_t i = firstOpen_; i < stack_.size(); ++i) {
+        Frame& frame = stack_[i];
+        const size_t keep = i + 1 == stack_.size() ? 1 : 0;
+        if (!frame.fd.valid() || frame.subfolders.size() - frame.next <= keep) continue;
+        std::string name = std::move(frame.subfolders.back());
+        const ino_t listed = frame.listedInodes.back();
+        frame.subfolders.pop_back();
+        frame.listedInodes.pop_back();
+        const std::string_view parentPath(path_.data(), frame.pathLength);
+        platform::FileDescriptor child = platform::openDirectoryAt(frame.fd.get(), name.c_str());
+        if (!child.valid() && platform::isResourceError(errno)) {
+            // No descriptor to spare: this walker walks it itself.
+            frame.subfolders.push_back(std::move(name));
+            frame.listedInodes.push_back(listed);
+            return;
+        }
+        platform::EntryStat st;
+        if (!admit(frame.fd.get(), parentPath, name, listed, child, st)) return;
+        std::string path(parentPath);
+        path += '/';
+        path += name;
+        handover_->give(std::move(child), st, std::move(path));
+        return;
+    }
+}
+
 bool Walk::descend(Frame& frame) {
+    if (handover_ && handover_->wanted()) handOver();
     if (!frame.fd.valid() || frame.next >= frame.subfolders.size()) return false;
     const ino_t listed = frame.listedInodes[frame.next];
     const std::string& name = frame.subfolders[frame.next++];
@@ -161,21 +262,7 @@ bool Walk::descend(Frame& frame) {
     path_.resize(frame.pathLength);
     platform::FileDescriptor child = openChild(parent, name.c_str());
     platform::EntryStat st;
-    if (!child.valid() || !platform::statEntry(child.get(), "", st)) {
-        if (error_ == 0) visitor_.leaveDirectory(parent, path_, name, false, nullptr);
-        return true;
-    }
-    if (!platform::sameMount(st, stack_.front().self) || mountedWithoutId(st, name)) {
-        visitor_.otherMount(parent, path_, name);
-        return true;
-    }
-    // Another folder put in its place since the listing is not walked: it may lie anywhere.
-    if (st.inode != listed && listingInodesAgree(parent, name, listed)) {
-        platform::EntryStat asListed = st;  // the folder that was listed, which is not there any more
-        asListed.inode = listed;
-        visitor_.leaveDirectory(parent, path_, name, false, &asListed);
-        return true;
-    }
+    if (!admit(parent, path_, name, listed, child, st)) return true;
     path_ += '/';
     path_ += name;
     Frame& pushed = stack_.emplace_back();
@@ -199,6 +286,7 @@ void Walk::ascend(size_t top) {
         firstOpen_ = top - 1;
         if (!done.fd.valid() || !reopen(parent, done.fd.get())) {
             parent.subfolders.clear();
+            parent.listedInodes.clear();
             parent.next = 0;
             parent.complete = false;
         }
@@ -209,19 +297,82 @@ void Walk::ascend(size_t top) {
 }
 
 int Walk::run(platform::FileDescriptor root) {
+    platform::EntryStat self;
+    if (!platform::statEntry(root.get(), "", self)) return platform::isResourceError(errno) ? errno : 0;
+    return runOpened(std::move(root), self);
+}
+
+int Walk::runOpened(platform::FileDescriptor folder, const platform::EntryStat& self) {
     const DescriptorShare counted;
     usable_ = usableDescriptors();
     Frame& first = stack_.emplace_back();
-    first.fd = std::move(root);
-    if (!platform::statEntry(first.fd.get(), "", first.self)) return platform::isResourceError(errno) ? errno : 0;
+    first.fd = std::move(folder);
+    first.self = self;
     first.pathLength = path_.size();
     list(first);
-    while (!stack_.empty() && error_ == 0) {
+    while (!stack_.empty() && error_ == 0 && !(handover_ && handover_->cancelled())) {
         const size_t top = stack_.size() - 1;
         if (!descend(stack_[top])) ascend(top);
     }
     return error_;
 }
+
+// One tree walked by the walkers of a pool: each handed-over folder is a job of its own, walked
+// with the visitor of the walker that runs it.
+class SharedWalk final : public Handover {
+public:
+    SharedWalk(WalkPool& pool, const std::vector<TreeVisitor*>& visitors) : pool_(pool), visitors_(visitors) {}
+
+    bool wanted() const override { return pool_.hungry(); }
+    bool cancelled() const override { return stopped_.load(std::memory_order_relaxed); }
+
+    void give(platform::FileDescriptor folder, const platform::EntryStat& self, std::string path) override {
+        {
+            std::lock_guard lock(mutex_);
+            ++pending_;
+        }
+        auto job = std::make_shared<Job>(Job{std::move(folder), self, std::move(path)});
+        pool_.post([this, job](unsigned walker) {
+            int error;
+            {
+                Walk walk(*visitors_[walker], std::move(job->path), this);
+                error = walk.runOpened(std::move(job->folder), job->self);
+            }  // every descriptor of this part is closed before the walk can be seen to end
+            finish(error);
+        });
+    }
+
+    // Returns once every folder handed over was walked: the first error that cut a part short, or 0.
+    int wait() {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return pending_ == 0; });
+        return error_;
+    }
+
+private:
+    struct Job {
+        platform::FileDescriptor folder;
+        platform::EntryStat self;
+        std::string path;
+    };
+
+    void finish(int error) {
+        std::lock_guard lock(mutex_);
+        if (error != 0 && error_ == 0) {
+            error_ = error;
+            stopped_ = true;
+        }
+        if (--pending_ == 0) done_.notify_all();
+    }
+
+    WalkPool& pool_;
+    const std::vector<TreeVisitor*>& visitors_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    size_t pending_ = 0;
+    int error_ = 0;
+    std::atomic<bool> stopped_{false};
+};
 
 }  // namespace
 
@@ -258,6 +409,18 @@ bool ShortfallWatch::seen() const { return shortfalls != before_; }
 int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor) {
     if (rootPath == "/") rootPath.clear();  // children are then "/name", not "//name"
     return Walk(visitor, std::move(rootPath)).run(std::move(root));
+}
+
+int walkTreeShared(platform::FileDescriptor root, std::string rootPath, const std::vector<TreeVisitor*>& visitors,
+                   WalkPool& pool) {
+    // A walk asked for by a walker runs there: waiting on the pool from inside it could wait forever.
+    if (pool.size() == 0 || WalkPool::onWalker()) return walkTree(std::move(root), std::move(rootPath), *visitors[0]);
+    if (rootPath == "/") rootPath.clear();
+    platform::EntryStat self;
+    if (!platform::statEntry(root.get(), "", self)) return platform::isResourceError(errno) ? errno : 0;
+    SharedWalk walk(pool, visitors);
+    walk.give(std::move(root), self, std::move(rootPath));
+    return walk.wait();
 }
 
 }  // namespace vastrel

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "engine/walk_pool.h"
 #include "platform/directory.h"
 
 namespace vastrel {
@@ -14,6 +17,12 @@ namespace vastrel {
 class TreeVisitor {
 public:
     virtual ~TreeVisitor() = default;
+    // Before the entries of the folder at `path` (the root included) are visited: lets a visitor
+    // decide once what holds for all of them.
+    virtual void enterFolder(std::string_view path) { (void)path; }
+    // Whether visiting an entry may remove or move it: the walk then lists a folder whole before
+    // visiting any of its entries, rather than chunk by chunk as it reads them.
+    virtual bool changesTree() const { return false; }
     // A folder below the root; returning false prunes it and everything inside it.
     virtual bool enterDirectory(int parent, std::string_view parentPath, const std::string& name) = 0;
     // Any other entry. `st` is its statx when the walk already had to read it, else null.
@@ -38,6 +47,15 @@ public:
 // deep the tree. `rootPath` is the standardised path of `root`.
 // Returns 0, or the error (no descriptors or memory left) that cut the walk short.
 int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor);
+
+// The same walk shared by the walkers of `pool`: a walker with nothing to do is handed an unwalked
+// folder, already opened relative to its holder and checked as walkTree checks it, so every folder
+// is walked once, by one walker. `visitors` holds one visitor per walker (at least one); each is
+// used by one walker at a time, and every entry reaches exactly one of them. leaveDirectory is not
+// called for a handed-over folder, so this suits visitors that only count. Returns once the whole
+// tree was walked: 0, or the first error that cut a part short (the other parts then stop too).
+int walkTreeShared(platform::FileDescriptor root, std::string rootPath, const std::vector<TreeVisitor*>& visitors,
+                   WalkPool& pool);
 
 // openDirectoryAt (or, with `followLink`, an open that follows a link in the last component) that,
 // when every descriptor is taken, waits a while for walks running at the same time to give some

@@ -60,22 +60,32 @@ EntryType typeFromListing(unsigned char t) {
 }
 }  // namespace
 
-bool readDirectory(int fd, std::vector<DirectoryEntry>& entries) {
+bool ListingChunks::next() {
     // getdents64 directly: one system call fills a large buffer, with no DIR* to own the descriptor.
-    alignas(LinuxDirent64) char buffer[32 * 1024];
-    for (;;) {
-        long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    entries_.clear();
+    while (entries_.empty()) {
+        const long n = ::syscall(SYS_getdents64, fd_, buffer_, sizeof buffer_);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
+        if (n <= 0) {
+            failed_ = n < 0;
+            return false;
+        }
         for (long offset = 0; offset < n;) {
-            const auto* d = reinterpret_cast<const LinuxDirent64*>(buffer + offset);
-            const char* name = buffer + offset + kNameOffset;
+            const auto* d = reinterpret_cast<const LinuxDirent64*>(buffer_ + offset);
+            const char* name = buffer_ + offset + kNameOffset;
             offset += d->d_reclen;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-            entries.push_back({name, typeFromListing(d->d_type), d->d_ino});
+            entries_.push_back({std::string_view(name), typeFromListing(d->d_type), d->d_ino});
         }
     }
+    return true;
+}
+
+bool readDirectory(int fd, std::vector<DirectoryEntry>& entries) {
+    ListingChunks chunks(fd);
+    while (chunks.next())
+        for (const ListedEntry& e : chunks.entries()) entries.push_back({std::string(e.name), e.type, e.inode});
+    return !chunks.failed();
 }
 
 bool statAt(int parent, const char* name, struct stat& st) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vastrel::platform {
@@ -44,6 +45,33 @@ struct DirectoryEntry {
 // Every entry of an open folder except "." and "..", in the file system's order.
 // Returns false when the listing failed; entries read before the failure are kept.
 bool readDirectory(int fd, std::vector<DirectoryEntry>& entries);
+
+// One entry of a ListingChunks chunk; `name` points into the reader's buffer and ends with a NUL.
+struct ListedEntry {
+    std::string_view name;
+    EntryType type;
+    ino_t inode;
+};
+
+// Reads an open folder's listing one getdents64 buffer at a time, so that a folder of a million
+// entries takes no more memory than one of ten. "." and ".." are left out.
+class ListingChunks {
+public:
+    explicit ListingChunks(int fd) : fd_(fd) {}
+    ListingChunks(const ListingChunks&) = delete;
+    ListingChunks& operator=(const ListingChunks&) = delete;
+
+    // Reads the next chunk into entries(); false once the listing ended or failed (see failed(), errno).
+    bool next();
+    const std::vector<ListedEntry>& entries() const { return entries_; }
+    bool failed() const { return failed_; }
+
+private:
+    int fd_;
+    bool failed_ = false;
+    std::vector<ListedEntry> entries_;
+    alignas(8) char buffer_[32 * 1024];
+};
 
 // lstat relative to a folder; never follows a link.
 bool statAt(int parent, const char* name, struct stat& st);

@@ -343,5 +343,29 @@ TEST(PurgeMemoryCli, ReportsReleasedAndAvailableOrTheReason) {
     EXPECT_EQ(purge(actions, {"--now"}).status, 2);
 }
 
+// A clean that removed everything frees what was measured before it, without measuring again; one
+// that kept something is measured again, and frees only the difference.
+TEST(CleanCliOutcome, FreedIsMeasuredAgainOnlyWhenSomethingStayed) {
+    const struct {
+        const char* name;
+        CleanOutcome outcome;
+        const char* line;
+        int measures;
+    } cases[] = {
+        {"everything removed", {3, {}}, "C (c): removed 3 items, 12 KB freed\n", 1},
+        {"one item kept", {2, {"x"}, {{"/t/x", "busy"}}}, "C (c): removed 2 items, 8 KB freed\n", 2},
+    };
+    for (const auto& c : cases) {
+        int measures = 0;
+        // 12 KB before the clean; 4 KB, the kept item, after it.
+        auto measure = [&] { return ++measures == 1 ? Measurement{12000, 3} : Measurement{4000, 1}; };
+        const std::vector<CleanCategory> categories{
+            {.id = "c", .name = "C", .kind = CustomKind{{}, measure, [&] { return c.outcome; }}}};
+        const Outcome r = vastrel({"clean", "--yes", "c"}, categories);
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), c.line) << c.name;
+        EXPECT_EQ(measures, c.measures) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vastrel

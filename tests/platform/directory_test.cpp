@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -39,6 +41,31 @@ TEST(OpenBeneath, RefusesLinksAndWaysOutWithOrWithoutOpenat2) {
             EXPECT_TRUE(got.sameFile(want)) << label;
         }
     }
+}
+
+// A folder too large for one buffer comes in several chunks, each entry once, "." and ".." never.
+TEST(ListingChunks, ListEveryEntryOnceAcrossChunks) {
+    TempDir dir;
+    std::set<std::string> made;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = std::string(60, i % 2 ? 'a' : 'b') + std::to_string(i);
+        test::writeFile(dir / name, 0);
+        made.insert(name);
+    }
+    test::makeFolder(dir / "sub");
+    made.insert("sub");
+    const platform::FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, dir.path().c_str());
+    platform::ListingChunks chunks(fd.get());
+    std::multiset<std::string> listed;
+    int count = 0;
+    for (; chunks.next(); ++count)
+        for (const platform::ListedEntry& e : chunks.entries()) {
+            listed.insert(std::string(e.name));
+            EXPECT_EQ(e.type, e.name == "sub" ? platform::EntryType::directory : platform::EntryType::other) << e.name;
+        }
+    EXPECT_FALSE(chunks.failed());
+    EXPECT_GT(count, 1);
+    EXPECT_EQ(listed, std::multiset<std::string>(made.begin(), made.end()));
 }
 
 }  // namespace
