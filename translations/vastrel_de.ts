@@ -320,7 +320,7 @@
         <location line="+2"/>
         <source>Python wheel cache and CocoaPods spec/pod cache.</source>
         <extracomment>What the category pip (pip &amp; CocoaPods) removes</extracomment>
-        <translation>Python-Wheel-Cache und Spec-/Pod-Cache von CocoaPods.</translation>
+        <translation>Python-Wheel-Cache und Podbeschreibungs- und Pod-Cache von CocoaPods.</translation>
     </message>
     <message>
         <location line="+2"/>
