@@ -68,6 +68,12 @@ public:
     }
     int error() const { return error_; }
 
+    // Takes in what the removal of a subtree walked by another walker met below `path`.
+    void merge(const RemoveVisitor& subtree, std::string_view path) {
+        note(subtree.error_);
+        if (!subtree.kept_.empty()) keep(path);
+    }
+
 private:
     // Marks the folder at `folder` and every folder above it up to the item as holding kept entries.
     void keep(std::string_view folder) {
@@ -92,10 +98,27 @@ private:
     int error_ = 0;
 };
 
+// Each subtree another walker removes gets a visitor of its own, joined into the item's afterwards.
+class RemovalSubtrees final : public SubtreeVisitors {
+public:
+    RemovalSubtrees(RemoveVisitor& item, const platform::EntryStat& itemStat) : item_(item), itemStat_(itemStat) {}
+
+    std::unique_ptr<TreeVisitor> forSubtree(std::string_view path) override {
+        return std::make_unique<RemoveVisitor>(std::string(path), itemStat_);
+    }
+    void joined(TreeVisitor& subtree, std::string_view path) override {
+        item_.merge(static_cast<RemoveVisitor&>(subtree), path);
+    }
+
+private:
+    RemoveVisitor& item_;
+    platform::EntryStat itemStat_;
+};
+
 }  // namespace
 
 int removeEntryAt(int parent, std::string_view parentPath, const std::string& name,
-                  const platform::EntryStat* expected) {
+                  const platform::EntryStat* expected, WalkPool& walkers) {
     if (Scanner::protectedNames().contains(name)) return kProtected;
     platform::EntryStat st, holder;
     if (!platform::statEntry(parent, name.c_str(), st)) return errno;
@@ -117,7 +140,8 @@ int removeEntryAt(int parent, std::string_view parentPath, const std::string& na
     path += '/';
     path += name;
     RemoveVisitor visitor(path, opened);
-    const int walkError = walkTree(std::move(folder), path, visitor);
+    RemovalSubtrees subtrees(visitor, opened);
+    const int walkError = walkTreePassingSubtrees(std::move(folder), path, visitor, subtrees, walkers);
     if (walkError != 0) return walkError;
     visitor.leaveDirectory(parent, parentPath == "/" ? "" : parentPath, name, true, &opened);
     return visitor.error();

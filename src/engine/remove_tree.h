@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/walk_pool.h"
 #include "platform/directory.h"
 
 namespace vastrel {
@@ -18,9 +19,10 @@ inline constexpr int kProtected = -3;           // a protected name, never remov
 // entered, and protected names are kept at every depth; the folders holding what was kept stay
 // without that counting as a failure. With `expected`, an entry that is no longer that file is
 // left alone. Returns 0, or the first failure (an errno value or one of the errors above);
-// whatever could be removed is removed.
+// whatever could be removed is removed. Independent subfolders are removed by idle `walkers` at
+// once; every folder goes only after everything inside it.
 int removeEntryAt(int parent, std::string_view parentPath, const std::string& name,
-                  const platform::EntryStat* expected = nullptr);
+                  const platform::EntryStat* expected = nullptr, WalkPool& walkers = WalkPool::shared());
 
 // A short reason for a failure returned by removeEntryAt or by opening the way to an item.
 std::string removalReason(int error);

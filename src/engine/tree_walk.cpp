@@ -45,11 +45,27 @@ size_t openFolderShare(rlim_t usable) {
 constexpr int kDescriptorRetries = 1000;
 constexpr auto kDescriptorPause = std::chrono::milliseconds(2);
 
+// A subtree another walker walks while this walk goes on; the folder holding it is left only after that.
+struct PassedWalk {
+    std::unique_ptr<TreeVisitor> visitor;
+    std::string path;
+    bool done = false;  // guarded by the passer's mutex
+    int error = 0;
+    bool complete = false;
+};
+
+struct Passed {
+    std::string name;
+    platform::EntryStat self;
+    std::shared_ptr<PassedWalk> walk;
+};
+
 struct Frame {
     platform::FileDescriptor fd;
     platform::EntryStat self;
     std::vector<std::string> subfolders;
     std::vector<ino_t> listedInodes;  // beside subfolders: what the listing said each one was
+    std::vector<Passed> passed;
     size_t next = 0;
     size_t pathLength = 0;
     bool complete = true;
@@ -60,7 +76,11 @@ class Handover {
 public:
     virtual bool wanted() const = 0;
     virtual bool cancelled() const = 0;
-    virtual void give(platform::FileDescriptor folder, const platform::EntryStat& self, std::string path) = 0;
+    // Null when the walk need not hear how the folder's own walk ended.
+    virtual std::shared_ptr<PassedWalk> give(platform::FileDescriptor folder, const platform::EntryStat& self,
+                                             std::string path) = 0;
+    // Returns once the walk given as `walk` ended.
+    virtual void join(PassedWalk& walk) { (void)walk; }
 
 protected:
     ~Handover() = default;
@@ -74,6 +94,8 @@ public:
     int run(platform::FileDescriptor root);
     // Walks a folder already opened and checked by another walker of the same tree.
     int runOpened(platform::FileDescriptor folder, const platform::EntryStat& self);
+    // Whether the folder the walk began with was listed in full.
+    bool rootComplete() const { return rootComplete_; }
 
 private:
     void list(Frame& frame);
@@ -84,6 +106,7 @@ private:
                const platform::FileDescriptor& child, platform::EntryStat& st);
     void handOver();
     void ascend(size_t top);
+    void leavePassed(Frame& frame);
     platform::FileDescriptor openChild(int parent, const char* name);
     bool reopen(Frame& frame, int child);
     bool closeOldest();
@@ -100,6 +123,7 @@ private:
     std::optional<bool> inodesAgree_;
     std::string name_;  // the entry being visited, kept to spare an allocation per long name
     int error_ = 0;
+    bool rootComplete_ = false;
 };
 
 // Entries are visited straight from each chunk of the listing, so a huge folder needs no more
@@ -248,7 +272,8 @@ void Walk::handOver() {
         std::string path(parentPath);
         path += '/';
         path += name;
-        handover_->give(std::move(child), st, std::move(path));
+        if (auto walk = handover_->give(std::move(child), st, std::move(path)))
+            frame.passed.push_back({std::move(name), st, std::move(walk)});
         return;
     }
 }
@@ -275,11 +300,28 @@ bool Walk::descend(Frame& frame) {
     return true;
 }
 
+// The subfolders of `frame` that other walkers walked are left once those walks ended, before the
+// frame itself is.
+void Walk::leavePassed(Frame& frame) {
+    path_.resize(frame.pathLength);
+    for (Passed& passed : frame.passed) {
+        handover_->join(*passed.walk);
+        if (passed.walk->error != 0 && error_ == 0) error_ = passed.walk->error;
+        visitor_.leaveDirectory(frame.fd.valid() ? frame.fd.get() : -1, path_, passed.name, passed.walk->complete,
+                                &passed.self);
+    }
+    frame.passed.clear();
+}
+
 // This folder is done (or abandoned): return to its parent.
 void Walk::ascend(size_t top) {
+    leavePassed(stack_[top]);
     Frame done = std::move(stack_[top]);
     stack_.pop_back();
-    if (stack_.empty()) return;
+    if (stack_.empty()) {
+        rootComplete_ = done.complete;
+        return;
+    }
     Frame& parent = stack_.back();
     std::string name = std::move(parent.subfolders[parent.next - 1]);
     if (top - 1 < firstOpen_) {
@@ -326,7 +368,8 @@ public:
     bool wanted() const override { return pool_.hungry(); }
     bool cancelled() const override { return stopped_.load(std::memory_order_relaxed); }
 
-    void give(platform::FileDescriptor folder, const platform::EntryStat& self, std::string path) override {
+    std::shared_ptr<PassedWalk> give(platform::FileDescriptor folder, const platform::EntryStat& self,
+                                     std::string path) override {
         {
             std::lock_guard lock(mutex_);
             ++pending_;
@@ -340,6 +383,7 @@ public:
             }  // every descriptor of this part is closed before the walk can be seen to end
             finish(error);
         });
+        return nullptr;
     }
 
     // Returns once every folder handed over was walked: the first error that cut a part short, or 0.
@@ -372,6 +416,65 @@ private:
     size_t pending_ = 0;
     int error_ = 0;
     std::atomic<bool> stopped_{false};
+};
+
+// A walk by its caller that passes whole subtrees to walkers with nothing to do, each walked there
+// on its own (passing nothing further), and leaves each passed folder once its subtree was walked.
+class SubtreePasser final : public Handover {
+public:
+    SubtreePasser(WalkPool& pool, SubtreeVisitors& subtrees) : pool_(pool), subtrees_(subtrees) {}
+    ~SubtreePasser() { waitAll(); }
+
+    bool wanted() const override { return pool_.hungry(); }
+    bool cancelled() const override { return false; }
+
+    std::shared_ptr<PassedWalk> give(platform::FileDescriptor folder, const platform::EntryStat& self,
+                                     std::string path) override {
+        auto walk = std::make_shared<PassedWalk>();
+        walk->visitor = subtrees_.forSubtree(path);
+        walk->path = std::move(path);
+        {
+            std::lock_guard lock(mutex_);
+            ++pending_;
+        }
+        auto opened = std::make_shared<platform::FileDescriptor>(std::move(folder));
+        pool_.post([this, walk, opened, self](unsigned) {
+            int error;
+            bool complete;
+            {
+                Walk part(*walk->visitor, walk->path);
+                error = part.runOpened(std::move(*opened), self);
+                complete = part.rootComplete();
+            }  // its descriptors are closed before the part can be seen to end
+            std::lock_guard lock(mutex_);
+            walk->error = error;
+            walk->complete = complete;
+            walk->done = true;
+            --pending_;
+            ended_.notify_all();
+        });
+        return walk;
+    }
+
+    void join(PassedWalk& walk) override {
+        {
+            std::unique_lock lock(mutex_);
+            ended_.wait(lock, [&] { return walk.done; });
+        }
+        subtrees_.joined(*walk.visitor, walk.path);
+    }
+
+    void waitAll() {
+        std::unique_lock lock(mutex_);
+        ended_.wait(lock, [this] { return pending_ == 0; });
+    }
+
+private:
+    WalkPool& pool_;
+    SubtreeVisitors& subtrees_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    size_t pending_ = 0;
 };
 
 }  // namespace
@@ -421,6 +524,17 @@ int walkTreeShared(platform::FileDescriptor root, std::string rootPath, const st
     SharedWalk walk(pool, visitors);
     walk.give(std::move(root), self, std::move(rootPath));
     return walk.wait();
+}
+
+int walkTreePassingSubtrees(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor,
+                            SubtreeVisitors& subtrees, WalkPool& pool) {
+    // A walker waiting for other walkers could wait forever: there the walk stays on its own.
+    if (pool.size() == 0 || WalkPool::onWalker()) return walkTree(std::move(root), std::move(rootPath), visitor);
+    if (rootPath == "/") rootPath.clear();
+    SubtreePasser passer(pool, subtrees);
+    const int error = Walk(visitor, std::move(rootPath), &passer).run(std::move(root));
+    passer.waitAll();
+    return error;
 }
 
 }  // namespace vastrel

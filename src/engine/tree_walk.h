@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,24 @@ int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& v
 // tree was walked: 0, or the first error that cut a part short (the other parts then stop too).
 int walkTreeShared(platform::FileDescriptor root, std::string rootPath, const std::vector<TreeVisitor*>& visitors,
                    WalkPool& pool);
+
+// Visitors for the subtrees that walkTreePassingSubtrees passes to other walkers.
+class SubtreeVisitors {
+public:
+    virtual ~SubtreeVisitors() = default;
+    // A visitor of its own for the subtree of the folder at `path`; it is used by one walker.
+    virtual std::unique_ptr<TreeVisitor> forSubtree(std::string_view path) = 0;
+    // On the calling thread, once that subtree was walked and before its folder is left.
+    virtual void joined(TreeVisitor& subtree, std::string_view path) = 0;
+};
+
+// walkTree on the calling thread, which passes whole unwalked subtrees to walkers of `pool` with
+// nothing to do. A passed subtree is walked there by a visitor from `subtrees`, as walkTree walks
+// it, and its folder is left (`visitor`'s leaveDirectory, on the calling thread) only once that
+// walk ended and before the folder holding it is left. So a visitor that removes a folder on
+// leaving it removes every folder after everything inside it, while independent subtrees go at once.
+int walkTreePassingSubtrees(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor,
+                            SubtreeVisitors& subtrees, WalkPool& pool);
 
 // openDirectoryAt (or, with `followLink`, an open that follows a link in the last component) that,
 // when every descriptor is taken, waits a while for walks running at the same time to give some

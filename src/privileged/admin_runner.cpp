@@ -131,7 +131,7 @@ CleanOutcome adminDelete(const std::vector<fs::path>& targets, const std::vector
     auto listFailures = [&](const std::string& reason, auto kept) {
         for (size_t i = 0; i < targets.size(); ++i) {
             if (!acceptedAs[i])
-                outcome.failures.push_back({targets[i].string(), kOutsideRoots});
+                outcome.failures.push_back({targets[i].string(), kOutsideRootsReason});
             else if (kept(*acceptedAs[i]))
                 outcome.failures.push_back({*acceptedAs[i], reason});
         }

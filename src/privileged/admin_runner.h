@@ -56,7 +56,7 @@ CleanOutcome adminDelete(const std::vector<std::filesystem::path>& targets,
 std::string shellQuoted(std::string_view text);
 
 // The reason a rejected target is left in place.
-inline constexpr const char* kOutsideRoots = "outside the folders this category may clean";
+inline constexpr const char* kOutsideRootsReason = "outside the folders this category may clean";
 
 // The command that removes every path in the list file, without leaving the file system of each,
 // provided the file is still a regular file owned by `owner` (not a link), as staged.

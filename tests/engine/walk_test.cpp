@@ -18,41 +18,14 @@
 #include "engine/measure.h"
 #include "engine/tree_walk.h"
 #include "support/fixture.h"
+#include "wide_tree.h"
 
 namespace vastrel {
 namespace {
 
+using test::buildWideTree;
+using test::kThreadsInForkedChildren;
 using test::TempDir;
-
-// Wide enough that walkers with nothing to do are handed folders at every level.
-void buildWideTree(const fs::path& root, const fs::path& outside, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::vector<fs::path> folders{root};
-    for (int i = 0; i < 400; ++i) {
-        const fs::path parent = folders[rng() % folders.size()];
-        const fs::path folder = parent / ((rng() % 5 == 0 ? ".d" : "d") + std::to_string(i));
-        test::makeFolder(folder);
-        folders.push_back(folder);
-    }
-    std::vector<fs::path> files;
-    for (int i = 0; i < 1500; ++i) {
-        const fs::path file = folders[rng() % folders.size()] / ("f" + std::to_string(i));
-        test::writeFile(file, std::size_t(rng() % 4 == 0 ? 0 : rng() % 20000));
-        files.push_back(file);
-    }
-    for (int i = 0; i < 20; ++i) {
-        const fs::path& folder = folders[rng() % folders.size()];
-        ASSERT_EQ(::link(files[rng() % files.size()].c_str(), (folder / ("hard" + std::to_string(i))).c_str()), 0);
-        test::makeLink(folders[rng() % folders.size()], folders[rng() % folders.size()] / ("in" + std::to_string(i)));
-    }
-    test::writeFile(outside / "big", 300000);
-    test::makeLink(outside, folders[1] / "out");
-    test::makeLink("/", folders[2] / "slash");
-    ASSERT_EQ(::mkfifo((folders[3] / "pipe").c_str(), 0644), 0);
-    test::writeFile(folders[10] / "Music/song", 50000);
-    test::writeFile(folders[20] / "Photos Library.photoslibrary/a/b", 50000);
-    test::writeFile(folders[30] / "com.apple.Photos", 4000);  // a file of a protected name counts for nothing either
-}
 
 // Records every entry it is shown, by path; one per walker.
 class Recorder final : public TreeVisitor {
@@ -79,14 +52,6 @@ std::vector<std::string> recorded(const fs::path& root, WalkPool& pool) {
     std::sort(all.begin(), all.end());
     return all;
 }
-
-// ThreadSanitizer cannot start threads in a child forked from a process that already has some, as
-// the tests that change users, mounts or limits in a child do.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kThreadsInForkedChildren = false;
-#else
-constexpr bool kThreadsInForkedChildren = true;
-#endif
 
 std::string text(const Measurement& m) {
     return std::to_string(m.bytes) + " " + std::to_string(m.items) + (m.failure ? " failed: " + *m.failure : "");

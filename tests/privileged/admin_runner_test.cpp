@@ -186,7 +186,7 @@ protected:
     CleanOutcome run(const std::vector<std::string>& targets, const std::vector<std::string>& roots = {"Caches"}) {
         return adminDelete(under(dir.path(), targets), under(dir.path(), roots), admin.runner(), staging);
     }
-    CleanFailure kept(const std::string& target, const std::string& reason = kOutsideRoots) {
+    CleanFailure kept(const std::string& target, const std::string& reason = kOutsideRootsReason) {
         return {(dir / target).string(), reason};
     }
 };
@@ -247,7 +247,7 @@ TEST_F(AdminDelete, KeepsTargetsNotStrictlyInsideARoot) {
     }
     const CleanOutcome slash = adminDelete({"/"}, {dir / "Caches"}, admin.runner(), staging);
     EXPECT_EQ(slash.failed.size(), 1u);
-    EXPECT_EQ(slash.failures, (std::vector<CleanFailure>{{"/", kOutsideRoots}}));
+    EXPECT_EQ(slash.failures, (std::vector<CleanFailure>{{"/", kOutsideRootsReason}}));
     EXPECT_EQ(adminDelete(under(dir.path(), {"Caches/a"}), {}, admin.runner(), staging),
               (CleanOutcome{0, {"a"}, {kept("Caches/a")}}));
     // Nothing accepted: no prompt and no list file.
