@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -209,19 +210,38 @@ const std::vector<std::string>& applicationCacheNames() {
     return names;
 }
 
-std::vector<fs::path> projectBuildFolders(const fs::path& home, const MoreLocations& more) {
+std::vector<fs::path> projectBuildFolders(const fs::path& home, const MoreLocations& more, WalkPool& walkers) {
     std::vector<fs::path> found;
     FileDescriptor homeFd = openHome(home);
     if (!homeFd.valid()) return found;
-    std::vector<fs::path> roots(kProjectRoots.begin(), kProjectRoots.end());
-    roots.insert(roots.end(), more.folders.begin(), more.folders.end());
-    Visited visited;
-    for (const fs::path& root : roots) {
-        FileDescriptor fd = openBelow(homeFd.get(), root);
+    std::vector<fs::path> names(kProjectRoots.begin(), kProjectRoots.end());
+    names.insert(names.end(), more.folders.begin(), more.folders.end());
+    // A folder reached under two names, or a root inside another, is searched once, as its own root.
+    struct Root {
+        fs::path path;
+        FileDescriptor fd;
+        platform::EntryStat self;
+        std::vector<fs::path> found;
+    };
+    std::vector<Root> roots;
+    Visited rootIds;
+    for (const fs::path& name : names) {
+        FileDescriptor fd = openBelow(homeFd.get(), name);
         platform::EntryStat st;
-        if (fd.valid() && platform::statEntry(fd.get(), "", st) && visited.emplace(st.device, st.inode).second)
-            searchProjects(fd.get(), home / root, 1, st, visited, found);
+        if (fd.valid() && platform::statEntry(fd.get(), "", st) && rootIds.emplace(st.device, st.inode).second)
+            roots.push_back({home / name, std::move(fd), st, {}});
     }
+    std::atomic<bool> shortfall = false;
+    walkers.forEach(roots.size(), [&](size_t i) {
+        const ShortfallWatch watch;  // on a walker: its caller must hear of a folder it could not open
+        Root& root = roots[i];
+        Visited visited = rootIds;
+        searchProjects(root.fd.get(), root.path, 1, root.self, visited, root.found);
+        root.fd.reset();
+        if (watch.seen()) shortfall = true;
+    });
+    if (shortfall) reportShortfall();
+    for (Root& root : roots) found.insert(found.end(), root.found.begin(), root.found.end());
     return found;
 }
 
@@ -281,6 +301,9 @@ std::vector<fs::path> folderEntriesAndFiles(const fs::path& home, const std::vec
     return keepTrashInfoWithItsItem(found);
 }
 
+std::vector<fs::path> projectBuildFolders(const fs::path& home, const MoreLocations& more) {
+    return projectBuildFolders(home, more, WalkPool::shared());
+}
 std::vector<fs::path> projectBuildFolders(const fs::path& home) { return projectBuildFolders(home, {}); }
 std::vector<fs::path> browserCacheEntries(const fs::path& home) { return browserCacheEntries(home, {}); }
 std::vector<fs::path> electronCacheEntries(const fs::path& home) { return electronCacheEntries(home, {}); }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/walk_pool.h"
+
 namespace vastrel::Scanner {
 
 // The finders behind the catalogue's entries records. Each returns paths in discovery order, called
@@ -57,8 +59,11 @@ const std::vector<std::string>& applicationCacheNames();
 // Build output folders (node_modules, build beside a build-system file, target beside Cargo.toml, ...)
 // at most six levels below the project roots (Documents, Desktop, Downloads, Developer, Projects, Code, dev).
 // A folder reached twice (a root inside another, or one folder under two names) is searched once.
+// The roots are searched by `walkers` at once; what they find is listed in the order of the roots.
 std::vector<std::filesystem::path> projectBuildFolders(const std::filesystem::path& home);
 std::vector<std::filesystem::path> projectBuildFolders(const std::filesystem::path& home, const MoreLocations& more);
+std::vector<std::filesystem::path> projectBuildFolders(const std::filesystem::path& home, const MoreLocations& more,
+                                                       WalkPool& walkers);
 std::vector<std::filesystem::path> projectBuildFolders();
 
 // The entries inside every browser cache folder and every Chromium-family profile's cache folders.

@@ -81,6 +81,12 @@ public:
                                              std::string path) = 0;
     // Returns once the walk given as `walk` ended.
     virtual void join(PassedWalk& walk) { (void)walk; }
+    // Hands the files `names` of the open folder `folder` at `path` to another walker; false when
+    // this walk must visit them itself.
+    virtual bool giveFiles(int folder, std::string_view path, std::vector<std::string>& names) {
+        (void)folder, (void)path, (void)names;
+        return false;
+    }
 
 protected:
     ~Handover() = default;
@@ -99,6 +105,7 @@ public:
 
 private:
     void list(Frame& frame);
+    bool handOverFiles(Frame& frame, const std::vector<platform::ListedEntry>& entries);
     template <class Entries>
     void visitListed(Frame& frame, const Entries& entries);
     bool descend(Frame& frame);
@@ -142,10 +149,27 @@ void Walk::list(Frame& frame) {
         visitListed(frame, all);
         errno = error;
     } else {
-        while (chunks.next()) visitListed(frame, chunks.entries());
+        while (chunks.next())
+            if (!(handover_ && handover_->wanted() && handOverFiles(frame, chunks.entries())))
+                visitListed(frame, chunks.entries());
     }
     frame.complete = !chunks.failed();
     if (!frame.complete && platform::isResourceError(errno)) error_ = errno;
+}
+
+// A chunk of a large folder's listing: its files go to a walker with nothing to do, so that one
+// huge folder keeps every walker busy. Folders, and entries of unknown type, stay with this walk.
+bool Walk::handOverFiles(Frame& frame, const std::vector<platform::ListedEntry>& entries) {
+    constexpr size_t kWorthHandingOver = 64;
+    std::vector<std::string> files;
+    for (const platform::ListedEntry& e : entries)
+        if (e.type == platform::EntryType::other) files.emplace_back(e.name);
+    if (files.size() < kWorthHandingOver || !handover_->giveFiles(frame.fd.get(), path_, files)) return false;
+    std::vector<platform::ListedEntry> rest;
+    for (const platform::ListedEntry& e : entries)
+        if (e.type != platform::EntryType::other) rest.push_back(e);
+    visitListed(frame, rest);
+    return true;
 }
 
 template <class Entries>
@@ -386,6 +410,27 @@ public:
         return nullptr;
     }
 
+    bool giveFiles(int folder, std::string_view path, std::vector<std::string>& names) override {
+        // A descriptor of its own, so that this walk may close the folder meanwhile.
+        auto fd = std::make_shared<platform::FileDescriptor>(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+        if (!fd->valid()) return false;
+        {
+            std::lock_guard lock(mutex_);
+            ++pending_;
+        }
+        auto job = std::make_shared<Files>(Files{std::string(path), std::move(names)});
+        pool_.post([this, fd, job](unsigned walker) {
+            {
+                TreeVisitor& visitor = *visitors_[walker];
+                visitor.enterFolder(job->path);
+                for (const std::string& name : job->names) visitor.visitEntry(fd->get(), job->path, name, nullptr);
+                fd->reset();
+            }
+            finish(0);
+        });
+        return true;
+    }
+
     // Returns once every folder handed over was walked: the first error that cut a part short, or 0.
     int wait() {
         std::unique_lock lock(mutex_);
@@ -398,6 +443,10 @@ private:
         platform::FileDescriptor folder;
         platform::EntryStat self;
         std::string path;
+    };
+    struct Files {
+        std::string path;
+        std::vector<std::string> names;
     };
 
     void finish(int error) {

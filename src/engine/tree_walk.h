@@ -51,9 +51,10 @@ int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& v
 
 // The same walk shared by the walkers of `pool`: a walker with nothing to do is handed an unwalked
 // folder, already opened relative to its holder and checked as walkTree checks it, so every folder
-// is walked once, by one walker. `visitors` holds one visitor per walker (at least one); each is
-// used by one walker at a time, and every entry reaches exactly one of them. leaveDirectory is not
-// called for a handed-over folder, so this suits visitors that only count. Returns once the whole
+// is walked once, by one walker; the files of a large folder may be spread over several walkers too.
+// `visitors` holds one visitor per walker (at least one); each is used by one walker at a time and
+// is told enterFolder before any entry of a folder, and every entry reaches exactly one of them.
+// leaveDirectory is not called for a handed-over folder, so this suits visitors that only count. Returns once the whole
 // tree was walked: 0, or the first error that cut a part short (the other parts then stop too).
 int walkTreeShared(platform::FileDescriptor root, std::string rootPath, const std::vector<TreeVisitor*>& visitors,
                    WalkPool& pool);

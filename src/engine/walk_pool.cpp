@@ -67,6 +67,24 @@ void WalkPool::post(std::function<void(unsigned)> job) {
     wake_.notify_one();
 }
 
+void WalkPool::forEach(size_t count, const std::function<void(size_t)>& job) {
+    if (size() == 0 || onWalker()) {
+        for (size_t i = 0; i < count; ++i) job(i);
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable ended;
+    size_t running = count;
+    for (size_t i = 0; i < count; ++i)
+        post([&, i](unsigned) {
+            job(i);
+            std::lock_guard lock(mutex);
+            if (--running == 0) ended.notify_all();
+        });
+    std::unique_lock lock(mutex);
+    ended.wait(lock, [&] { return running == 0; });
+}
+
 void WalkPool::work(unsigned index) {
     walker = true;
     int nice = currentNice();

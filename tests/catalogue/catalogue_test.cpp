@@ -279,10 +279,11 @@ TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
         for (fs::path up = p; up.has_relative_path(); up = up.parent_path()) inside = inside || listed.contains(up);
         covered += inside;
         const std::string text = p.lexically_relative(home.path()).string();
-        if (!inside)
+        if (!inside) {
             EXPECT_TRUE(text.find("/Profile/") != std::string::npos || text.starts_with(".cache/") ||
                         text.find('/') == text.rfind('/'))
                 << text << " belongs to no record";
+        }
     }
     EXPECT_EQ(total, covered + 1 /* Google/Other */ + 1 /* the simulator's */) << ::testing::PrintToString(items);
 }

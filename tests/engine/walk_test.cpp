@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/finders.h"
 #include "engine/measure.h"
 #include "engine/tree_walk.h"
 #include "support/fixture.h"
@@ -79,8 +80,8 @@ TEST(SharedWalk, MeasuresWhatTheSequentialWalkMeasures) {
         const std::string whole = threeWays({dir / "root"}, {}, four);
         expectSameThreeWays(whole, "no exclusions, seed " + std::to_string(seed));
         EXPECT_GT(std::stoll(whole.substr(whole.find(' ') + 1)), 1500) << whole;
-        const std::vector<fs::path> excluding{dir / "root/d0", dir / "root/d1/d5", dir / "root/.d3",
-                                              dir / "root/nothing"};
+        const std::vector<fs::path> excluding{dir / "root/d0",      dir / "root/d1/d5",      dir / "root/.d3",
+                                              dir / "root/nothing", dir / "root/many/m2999", dir / "root/many/sub"};
         const std::string pruned = threeWays({dir / "root"}, excluding, four);
         expectSameThreeWays(pruned, "exclusions, seed " + std::to_string(seed));
         EXPECT_LT(std::stoll(pruned.substr(pruned.find(' ') + 1)), std::stoll(whole.substr(whole.find(' ') + 1)));
@@ -158,6 +159,29 @@ TEST(SharedWalk, LeavesBindMountsOutAsTheSequentialWalkDoes) {
     // What shows through the mounts is left out, and so are the empty files they cover.
     EXPECT_EQ(mounted.substr(0, mounted.find(" | ")),
               text({unmounted.bytes, unmounted.items - std::int64_t(boundFiles.size())}));
+}
+
+// The project roots are searched by the walkers at once; what they find is what one walker finds,
+// in the same order, and a root reached under two names or inside another is searched once.
+TEST(SharedWalk, ProjectSearchFindsWhatOneWalkerFinds) {
+    TempDir home;
+    std::vector<std::string> tree;
+    for (const char* root : {"Documents", "Desktop", "Developer", "src", "code"})
+        for (int i = 0; i < 40; ++i) {
+            const std::string project = std::string(root) + "/p" + std::to_string(i);
+            tree.push_back("d " + project + (i % 2 ? "/node_modules/x" : "/a/b/.venv"));
+            tree.push_back("f " + project + "/build/out 10");
+            if (i % 3 == 0) tree.push_back("f " + project + "/CMakeLists.txt 10");
+        }
+    test::buildTree(home.path(), tree);
+    test::makeLink(home / "src", home / "Projects");
+    Scanner::MoreLocations more;
+    more.folders = {"src", "code", "src/p3", "Developer"};
+    const std::vector<fs::path> reference = Scanner::projectBuildFolders(home.path(), more, WalkPool::sequential());
+    EXPECT_EQ(reference.size(), 5u * (40 + 14));
+    WalkPool four(4);
+    EXPECT_EQ(Scanner::projectBuildFolders(home.path(), more, four), reference);
+    EXPECT_EQ(Scanner::projectBuildFolders(home.path(), more, WalkPool::shared()), reference);
 }
 
 // Records which threads walk, as one visitor per walker would be called.

@@ -36,6 +36,12 @@ void buildWideTree(const fs::path& root, const fs::path& outside, unsigned seed)
     writeFile(folders[10] / "Music/song", 50000);
     writeFile(folders[20] / "Photos Library.photoslibrary/a/b", 50000);
     writeFile(folders[30] / "com.apple.Photos", 4000);  // a file of a protected name counts for nothing either
+    // One folder too large for one walker: its files are shared out chunk by chunk.
+    for (int i = 0; i < 3000; ++i) writeFile(root / "many" / ("m" + std::to_string(i)), i % 7 == 0 ? 5000 : 0);
+    writeFile(root / "many/sub/x", 100);
+    writeFile(root / "many/Music", 7000);
+    makeLink(outside, root / "many/out");
+    ASSERT_EQ(::link((root / "many/m7").c_str(), (root / "many/hard").c_str()), 0);
 }
 
 }  // namespace vastrel::test
