@@ -218,26 +218,30 @@ std::vector<fs::path> projectBuildFolders(const fs::path& home, const MoreLocati
     names.insert(names.end(), more.folders.begin(), more.folders.end());
     // A folder reached under two names, or a root inside another, is searched once, as its own root.
     struct Root {
-        fs::path path;
-        FileDescriptor fd;
+        fs::path name;
         platform::EntryStat self;
         std::vector<fs::path> found;
     };
     std::vector<Root> roots;
     Visited rootIds;
     for (const fs::path& name : names) {
-        FileDescriptor fd = openBelow(homeFd.get(), name);
+        const FileDescriptor fd = openBelow(homeFd.get(), name);
         platform::EntryStat st;
         if (fd.valid() && platform::statEntry(fd.get(), "", st) && rootIds.emplace(st.device, st.inode).second)
-            roots.push_back({home / name, std::move(fd), st, {}});
+            roots.push_back({name, st, {}});
     }
     std::atomic<bool> shortfall = false;
     walkers.forEach(roots.size(), [&](size_t i) {
+        const DescriptorShare share;
         const ShortfallWatch watch;  // on a walker: its caller must hear of a folder it could not open
         Root& root = roots[i];
-        Visited visited = rootIds;
-        searchProjects(root.fd.get(), root.path, 1, root.self, visited, root.found);
-        root.fd.reset();
+        // Opened again only while it is searched; a folder put in its place meanwhile is not searched.
+        const FileDescriptor fd = openBelow(homeFd.get(), root.name);
+        platform::EntryStat st;
+        if (fd.valid() && platform::statEntry(fd.get(), "", st) && st.sameFile(root.self)) {
+            Visited visited = rootIds;
+            searchProjects(fd.get(), home / root.name, 1, root.self, visited, root.found);
+        }
         if (watch.seen()) shortfall = true;
     });
     if (shortfall) reportShortfall();

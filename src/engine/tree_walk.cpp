@@ -1,5 +1,7 @@
 #include "engine/tree_walk.h"
 
+#include "engine/walk.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 
@@ -7,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,93 +48,9 @@ size_t openFolderShare(rlim_t usable) {
 constexpr int kDescriptorRetries = 1000;
 constexpr auto kDescriptorPause = std::chrono::milliseconds(2);
 
-// A subtree another walker walks while this walk goes on; the folder holding it is left only after that.
-struct PassedWalk {
-    std::unique_ptr<TreeVisitor> visitor;
-    std::string path;
-    bool done = false;  // guarded by the passer's mutex
-    int error = 0;
-    bool complete = false;
-};
+}  // namespace
 
-struct Passed {
-    std::string name;
-    platform::EntryStat self;
-    std::shared_ptr<PassedWalk> walk;
-};
-
-struct Frame {
-    platform::FileDescriptor fd;
-    platform::EntryStat self;
-    std::vector<std::string> subfolders;
-    std::vector<ino_t> listedInodes;  // beside subfolders: what the listing said each one was
-    std::vector<Passed> passed;
-    size_t next = 0;
-    size_t pathLength = 0;
-    bool complete = true;
-};
-
-// Where a walk shared between walkers hands unwalked folders to walkers with nothing to do.
-class Handover {
-public:
-    virtual bool wanted() const = 0;
-    virtual bool cancelled() const = 0;
-    // Null when the walk need not hear how the folder's own walk ended.
-    virtual std::shared_ptr<PassedWalk> give(platform::FileDescriptor folder, const platform::EntryStat& self,
-                                             std::string path) = 0;
-    // Returns once the walk given as `walk` ended.
-    virtual void join(PassedWalk& walk) { (void)walk; }
-    // Hands the files `names` of the open folder `folder` at `path` to another walker; false when
-    // this walk must visit them itself.
-    virtual bool giveFiles(int folder, std::string_view path, std::vector<std::string>& names) {
-        (void)folder, (void)path, (void)names;
-        return false;
-    }
-
-protected:
-    ~Handover() = default;
-};
-
-class Walk {
-public:
-    Walk(TreeVisitor& visitor, std::string path, Handover* handover = nullptr)
-        : visitor_(visitor), path_(std::move(path)), handover_(handover) {}
-
-    int run(platform::FileDescriptor root);
-    // Walks a folder already opened and checked by another walker of the same tree.
-    int runOpened(platform::FileDescriptor folder, const platform::EntryStat& self);
-    // Whether the folder the walk began with was listed in full.
-    bool rootComplete() const { return rootComplete_; }
-
-private:
-    void list(Frame& frame);
-    bool handOverFiles(Frame& frame, const std::vector<platform::ListedEntry>& entries);
-    template <class Entries>
-    void visitListed(Frame& frame, const Entries& entries);
-    bool descend(Frame& frame);
-    bool admit(int parent, std::string_view parentPath, const std::string& name, ino_t listed,
-               const platform::FileDescriptor& child, platform::EntryStat& st);
-    void handOver();
-    void ascend(size_t top);
-    void leavePassed(Frame& frame);
-    platform::FileDescriptor openChild(int parent, const char* name);
-    bool reopen(Frame& frame, int child);
-    bool closeOldest();
-    bool mountedWithoutId(const platform::EntryStat& st, std::string_view parentPath, const std::string& name);
-    bool listingInodesAgree(int parent, const char* name, ino_t listed);
-
-    TreeVisitor& visitor_;
-    std::string path_;
-    Handover* handover_;
-    std::vector<Frame> stack_;
-    size_t firstOpen_ = 0;
-    rlim_t usable_ = RLIM_INFINITY;
-    std::optional<std::unordered_set<std::string>> mountPoints_;  // read once, where statx gives no mount id
-    std::optional<bool> inodesAgree_;
-    std::string name_;  // the entry being visited, kept to spare an allocation per long name
-    int error_ = 0;
-    bool rootComplete_ = false;
-};
+namespace walking {
 
 // Entries are visited straight from each chunk of the listing, so a huge folder needs no more
 // memory than its subfolders' names; only those are kept, to be walked after the folder's files.
@@ -383,150 +302,7 @@ int Walk::runOpened(platform::FileDescriptor folder, const platform::EntryStat& 
     return error_;
 }
 
-// One tree walked by the walkers of a pool: each handed-over folder is a job of its own, walked
-// with the visitor of the walker that runs it.
-class SharedWalk final : public Handover {
-public:
-    SharedWalk(WalkPool& pool, const std::vector<TreeVisitor*>& visitors) : pool_(pool), visitors_(visitors) {}
-
-    bool wanted() const override { return pool_.hungry(); }
-    bool cancelled() const override { return stopped_.load(std::memory_order_relaxed); }
-
-    std::shared_ptr<PassedWalk> give(platform::FileDescriptor folder, const platform::EntryStat& self,
-                                     std::string path) override {
-        {
-            std::lock_guard lock(mutex_);
-            ++pending_;
-        }
-        auto job = std::make_shared<Job>(Job{std::move(folder), self, std::move(path)});
-        pool_.post([this, job](unsigned walker) {
-            int error;
-            {
-                Walk walk(*visitors_[walker], std::move(job->path), this);
-                error = walk.runOpened(std::move(job->folder), job->self);
-            }  // every descriptor of this part is closed before the walk can be seen to end
-            finish(error);
-        });
-        return nullptr;
-    }
-
-    bool giveFiles(int folder, std::string_view path, std::vector<std::string>& names) override {
-        // A descriptor of its own, so that this walk may close the folder meanwhile.
-        auto fd = std::make_shared<platform::FileDescriptor>(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-        if (!fd->valid()) return false;
-        {
-            std::lock_guard lock(mutex_);
-            ++pending_;
-        }
-        auto job = std::make_shared<Files>(Files{std::string(path), std::move(names)});
-        pool_.post([this, fd, job](unsigned walker) {
-            {
-                TreeVisitor& visitor = *visitors_[walker];
-                visitor.enterFolder(job->path);
-                for (const std::string& name : job->names) visitor.visitEntry(fd->get(), job->path, name, nullptr);
-                fd->reset();
-            }
-            finish(0);
-        });
-        return true;
-    }
-
-    // Returns once every folder handed over was walked: the first error that cut a part short, or 0.
-    int wait() {
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return pending_ == 0; });
-        return error_;
-    }
-
-private:
-    struct Job {
-        platform::FileDescriptor folder;
-        platform::EntryStat self;
-        std::string path;
-    };
-    struct Files {
-        std::string path;
-        std::vector<std::string> names;
-    };
-
-    void finish(int error) {
-        std::lock_guard lock(mutex_);
-        if (error != 0 && error_ == 0) {
-            error_ = error;
-            stopped_ = true;
-        }
-        if (--pending_ == 0) done_.notify_all();
-    }
-
-    WalkPool& pool_;
-    const std::vector<TreeVisitor*>& visitors_;
-    std::mutex mutex_;
-    std::condition_variable done_;
-    size_t pending_ = 0;
-    int error_ = 0;
-    std::atomic<bool> stopped_{false};
-};
-
-// A walk by its caller that passes whole subtrees to walkers with nothing to do, each walked there
-// on its own (passing nothing further), and leaves each passed folder once its subtree was walked.
-class SubtreePasser final : public Handover {
-public:
-    SubtreePasser(WalkPool& pool, SubtreeVisitors& subtrees) : pool_(pool), subtrees_(subtrees) {}
-    ~SubtreePasser() { waitAll(); }
-
-    bool wanted() const override { return pool_.hungry(); }
-    bool cancelled() const override { return false; }
-
-    std::shared_ptr<PassedWalk> give(platform::FileDescriptor folder, const platform::EntryStat& self,
-                                     std::string path) override {
-        auto walk = std::make_shared<PassedWalk>();
-        walk->visitor = subtrees_.forSubtree(path);
-        walk->path = std::move(path);
-        {
-            std::lock_guard lock(mutex_);
-            ++pending_;
-        }
-        auto opened = std::make_shared<platform::FileDescriptor>(std::move(folder));
-        pool_.post([this, walk, opened, self](unsigned) {
-            int error;
-            bool complete;
-            {
-                Walk part(*walk->visitor, walk->path);
-                error = part.runOpened(std::move(*opened), self);
-                complete = part.rootComplete();
-            }  // its descriptors are closed before the part can be seen to end
-            std::lock_guard lock(mutex_);
-            walk->error = error;
-            walk->complete = complete;
-            walk->done = true;
-            --pending_;
-            ended_.notify_all();
-        });
-        return walk;
-    }
-
-    void join(PassedWalk& walk) override {
-        {
-            std::unique_lock lock(mutex_);
-            ended_.wait(lock, [&] { return walk.done; });
-        }
-        subtrees_.joined(*walk.visitor, walk.path);
-    }
-
-    void waitAll() {
-        std::unique_lock lock(mutex_);
-        ended_.wait(lock, [this] { return pending_ == 0; });
-    }
-
-private:
-    WalkPool& pool_;
-    SubtreeVisitors& subtrees_;
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    size_t pending_ = 0;
-};
-
-}  // namespace
+}  // namespace walking
 
 namespace {
 thread_local int shortfalls = 0;
@@ -560,30 +336,7 @@ bool ShortfallWatch::seen() const { return shortfalls != before_; }
 
 int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor) {
     if (rootPath == "/") rootPath.clear();  // children are then "/name", not "//name"
-    return Walk(visitor, std::move(rootPath)).run(std::move(root));
-}
-
-int walkTreeShared(platform::FileDescriptor root, std::string rootPath, const std::vector<TreeVisitor*>& visitors,
-                   WalkPool& pool) {
-    // A walk asked for by a walker runs there: waiting on the pool from inside it could wait forever.
-    if (pool.size() == 0 || WalkPool::onWalker()) return walkTree(std::move(root), std::move(rootPath), *visitors[0]);
-    if (rootPath == "/") rootPath.clear();
-    platform::EntryStat self;
-    if (!platform::statEntry(root.get(), "", self)) return platform::isResourceError(errno) ? errno : 0;
-    SharedWalk walk(pool, visitors);
-    walk.give(std::move(root), self, std::move(rootPath));
-    return walk.wait();
-}
-
-int walkTreePassingSubtrees(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor,
-                            SubtreeVisitors& subtrees, WalkPool& pool) {
-    // A walker waiting for other walkers could wait forever: there the walk stays on its own.
-    if (pool.size() == 0 || WalkPool::onWalker()) return walkTree(std::move(root), std::move(rootPath), visitor);
-    if (rootPath == "/") rootPath.clear();
-    SubtreePasser passer(pool, subtrees);
-    const int error = Walk(visitor, std::move(rootPath), &passer).run(std::move(root));
-    passer.waitAll();
-    return error;
+    return walking::Walk(visitor, std::move(rootPath)).run(std::move(root));
 }
 
 }  // namespace vastrel

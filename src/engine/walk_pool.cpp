@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <new>
 #include <system_error>
 
@@ -74,15 +75,36 @@ void WalkPool::forEach(size_t count, const std::function<void(size_t)>& job) {
     }
     std::mutex mutex;
     std::condition_variable ended;
-    size_t running = count;
-    for (size_t i = 0; i < count; ++i)
-        post([&, i](unsigned) {
-            job(i);
+    size_t running = 0;
+    std::exception_ptr thrown;
+    auto end = [&](std::exception_ptr e) {
+        std::lock_guard lock(mutex);
+        if (e && !thrown) thrown = e;
+        if (--running == 0) ended.notify_all();
+    };
+    for (size_t i = 0; i < count; ++i) {
+        {
             std::lock_guard lock(mutex);
-            if (--running == 0) ended.notify_all();
-        });
+            ++running;
+        }
+        try {
+            post([&, i](unsigned) {
+                std::exception_ptr e;
+                try {
+                    job(i);
+                } catch (...) {
+                    e = std::current_exception();
+                }
+                end(e);
+            });
+        } catch (...) {
+            end(std::current_exception());
+            break;
+        }
+    }
     std::unique_lock lock(mutex);
     ended.wait(lock, [&] { return running == 0; });
+    if (thrown) std::rethrow_exception(thrown);
 }
 
 void WalkPool::work(unsigned index) {

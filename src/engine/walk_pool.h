@@ -34,8 +34,9 @@ public:
 
     // Queues `job`, which runs on one of the walkers and is given that walker's index.
     void post(std::function<void(unsigned walker)> job);
-    // Runs job(0) … job(count - 1) on the walkers and returns once all ended; on the calling
-    // thread, one after another, where the pool has no walkers or the caller is one.
+    // Runs job(0) … job(count - 1) on the walkers and returns once all ended, throwing what the
+    // first job to throw threw; on the calling thread, one after another, where the pool has no
+    // walkers or the caller is one.
     void forEach(size_t count, const std::function<void(size_t)>& job);
     // Whether a walker waits for work that nobody has queued yet: then a walk should hand some over.
     bool hungry() const {

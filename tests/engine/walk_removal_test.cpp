@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "engine/measure.h"
 #include "engine/remove_tree.h"
 #include "engine/tree_walk.h"
 #include "support/fixture.h"
@@ -137,6 +138,27 @@ TEST(SharedRemoval, LeavesWhatTheSequentialRemovalLeaves) {
             EXPECT_EQ(now, left) << c.name << ", " << walkers << " walkers";
         }
     }
+}
+
+// Work asked for on a walker (a measure or a removal inside a job) runs there, rather than waiting
+// for walkers that may all be busy: with one walker, waiting would never end.
+TEST(SharedRemoval, WorkAskedForOnAWalkerRunsThere) {
+    TempDir dir;
+    test::buildWideTree(dir / "root", dir / "outside", 15);
+    const Measurement reference = Scanner::measure({dir / "root"}, {}, WalkPool::sequential());
+    WalkPool one(1);
+    std::string result;
+    one.forEach(1, [&](size_t) {
+        std::vector<size_t> ran;
+        one.forEach(3, [&](size_t i) { ran.push_back(i); });
+        const bool sameMeasure = Scanner::measure({dir / "root"}, {}, one) == reference;
+        const platform::FileDescriptor holder = platform::openDirectoryAt(AT_FDCWD, dir.path().c_str());
+        const int error = removeEntryAt(holder.get(), dir.path().string(), "root", nullptr, one);
+        result = std::to_string(ran.size()) + (sameMeasure ? " same" : " other") + " " + removalReason(error);
+    });
+    EXPECT_EQ(result, "3 same Success");
+    EXPECT_TRUE(fs::exists(dir / "root/many/Music"));
+    EXPECT_FALSE(fs::exists(dir / "root/many/m0"));
 }
 
 // A second thread keeps exchanging folders inside the tree with links to the outside while four
