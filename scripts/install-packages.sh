@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ libgtest-dev nlohmann-json3-dev qt6-base-dev
+  cmake ninja-build g++ ccache lld libgtest-dev nlohmann-json3-dev qt6-base-dev
   # the window: Qt Quick, the controls and effects it uses, its icon font, and the view tests' runner
   qt6-declarative-dev qt6-qpa-plugins qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
