@@ -1,28 +1,73 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs the whole suite: once plainly, then again
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, then the application state's and the walks'
-# tests built with ThreadSanitizer; each fuzz target runs briefly before that. Exits non-zero on any failure.
+# tests built with ThreadSanitizer; each fuzz target runs briefly before that. Exits non-zero on any failure,
+# and ends with the wall time of each phase.
 set -uo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/install-packages.sh || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
+# Many tests mostly wait (children, sleeps, event loops), so more run at once than there are cores.
+test_jobs=$((jobs * 2))
 status=0
+begin=$(date +%s)
+phases=()
 
-suite() {  # suite NAME TARGET LABEL CMAKE-ARGS...   (TARGET "all" and LABEL "" for everything)
-  local dir="build/$1" target="$2" label="$3"; shift 3
-  echo "== $dir" >&2
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || return 1
-  cmake --build "$dir" -j "$jobs" --target "$target" >/dev/null ||
-    { cmake --build "$dir" --target "$target" 2>&1 | tail -40; return 1; }
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 900 ${label:+-L "$label"}
+took() {  # took PHASE START
+  phases+=("$(printf '%-28s %5d s' "$1" $(($(date +%s) - $2)))")
 }
 
-suite tests all "" -DCMAKE_BUILD_TYPE=RelWithDebInfo || status=1
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  suite asan all "" -DCMAKE_BUILD_TYPE=Debug -DVASTREL_SANITIZE=address,undefined || status=1
+build() {  # build NAME TARGET CMAKE-ARGS...
+  local dir="build/$1" target="$2" start rc=0
+  start=$(date +%s)
+  shift 2
+  echo "== $dir" >&2
+  if ! { cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" -j "$jobs" --target "$target" >/dev/null; }; then
+    cmake --build "$dir" --target "$target" 2>&1 | tail -40
+    rc=1
+  fi
+  took "$(basename "$dir"): configure+build" "$start"
+  return $rc
+}
+
+run_tests() {  # run_tests NAME LABEL   (LABEL "" for every test)
+  local start rc
+  start=$(date +%s)
+  ctest --test-dir "build/$1" -j "$test_jobs" --output-on-failure --timeout 900 ${2:+-L "$2"}
+  rc=$?
+  took "$1: tests" "$start"
+  return $rc
+}
+
+if build tests all -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+  # The fuzz targets build with clang while the plain tests run.
+  fuzz_log=$(mktemp)
+  ./bench/fuzz.sh --build-only >"$fuzz_log" 2>&1 &
+  fuzz_build=$!
+  run_tests tests "" || status=1
+  fuzz_start=$(date +%s)
+  wait $fuzz_build || { cat "$fuzz_log"; status=1; }
+  took "fuzz: build (after tests)" "$fuzz_start"
+  rm -f "$fuzz_log"
+else
+  status=1
+fi
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+{ build asan all -DCMAKE_BUILD_TYPE=Debug -DVASTREL_SANITIZE=address,undefined && run_tests asan ""; } || status=1
+unset ASAN_OPTIONS UBSAN_OPTIONS
+
 # A few seconds of fuzzing per parser of outside text, from the committed corpus.
+start=$(date +%s)
 ./scripts/fuzz-smoke.sh || status=1
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  suite tsan tsan_tests 'state|walk' -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASTREL_SANITIZE=thread || status=1
+took "fuzz: smoke" "$start"
+
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+{ build tsan tsan_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASTREL_SANITIZE=thread && run_tests tsan 'state|walk'; } ||
+  status=1
+
+echo "== wall time per phase" >&2
+printf '%s\n' "${phases[@]}" >&2
+printf '%-28s %5d s\n' "whole suite" $(($(date +%s) - begin)) >&2
 exit $status

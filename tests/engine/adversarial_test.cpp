@@ -310,8 +310,11 @@ TEST(Adversarial, RootThatIsALinkIsNeitherCountedNorCleaned) {
 
 // Six categories each holding a tree 100 folders deep with 10 files, and a project folder search,
 // measured at once as a scan does, under a low descriptor limit: each figure is whole, or the
-// category has failed.
-TEST(Adversarial, ParallelWalksShareFewDescriptorsAndNeverUndercount) {
+// category has failed. One test per limit, so that they run beside each other.
+class ParallelWalks : public ::testing::TestWithParam<rlim_t> {};
+
+TEST_P(ParallelWalks, ShareFewDescriptorsAndNeverUndercount) {
+    const rlim_t limit = GetParam();
     TempDir dir;
     std::vector<CleanCategory> categories;
     for (int i = 0; i < 6; ++i) {
@@ -326,44 +329,45 @@ TEST(Adversarial, ParallelWalksShareFewDescriptorsAndNeverUndercount) {
     for (const CleanCategory& c : categories) whole.push_back(describe(Scanner::measureCategory(c)));
     ASSERT_EQ(whole.front().substr(whole.front().find('/')), "/10");
     ASSERT_EQ(whole.back().substr(whole.back().find('/')), "/30");
-    for (const rlim_t limit : {64, 20, 12, 5}) {
-        const std::string result = test::runInChild([&] {
-            // The limit is low only while the threads measure: a sanitizer's own checks as a
-            // thread starts and ends need a descriptor of their own.
-            std::vector<std::string> figures(categories.size());
-            const auto count = std::ptrdiff_t(categories.size()) + 1;
-            std::latch running(count), measured(count), restored(count);
-            std::vector<std::thread> threads;
-            for (size_t i = 0; i < categories.size(); ++i)
-                threads.emplace_back([&, i] {
-                    running.arrive_and_wait();
-                    figures[i] = describe(Scanner::measureCategory(categories[i]));
-                    measured.arrive_and_wait();
-                    restored.arrive_and_wait();
-                });
-            rlimit usual{};
-            ::getrlimit(RLIMIT_NOFILE, &usual);
-            const rlimit low{limit, usual.rlim_max};
-            ::setrlimit(RLIMIT_NOFILE, &low);
-            running.arrive_and_wait();
-            measured.arrive_and_wait();
-            ::setrlimit(RLIMIT_NOFILE, &usual);
-            restored.arrive_and_wait();
-            for (auto& t : threads) t.join();
-            std::string text;
-            for (size_t i = 0; i < figures.size(); ++i)
-                text += (figures[i] == whole[i]                           ? "whole"
-                         : figures[i].find("failed") != std::string::npos ? "failed"
-                                                                          : figures[i]) +
-                        std::string(" ");
-            return text;
-        });
-        if (limit == 64) {
-            EXPECT_EQ(result, "whole whole whole whole whole whole whole ");
-        }
-        EXPECT_EQ(result.find('/'), std::string::npos) << "limit " << limit << ": " << result;
+    const std::string result = test::runInChild([&] {
+        // The limit is low only while the threads measure: a sanitizer's own checks as a
+        // thread starts and ends need a descriptor of their own.
+        std::vector<std::string> figures(categories.size());
+        const auto count = std::ptrdiff_t(categories.size()) + 1;
+        std::latch running(count), measured(count), restored(count);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < categories.size(); ++i)
+            threads.emplace_back([&, i] {
+                running.arrive_and_wait();
+                figures[i] = describe(Scanner::measureCategory(categories[i]));
+                measured.arrive_and_wait();
+                restored.arrive_and_wait();
+            });
+        rlimit usual{};
+        ::getrlimit(RLIMIT_NOFILE, &usual);
+        const rlimit low{limit, usual.rlim_max};
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        running.arrive_and_wait();
+        measured.arrive_and_wait();
+        ::setrlimit(RLIMIT_NOFILE, &usual);
+        restored.arrive_and_wait();
+        for (auto& t : threads) t.join();
+        std::string text;
+        for (size_t i = 0; i < figures.size(); ++i)
+            text += (figures[i] == whole[i]                           ? "whole"
+                     : figures[i].find("failed") != std::string::npos ? "failed"
+                                                                      : figures[i]) +
+                    std::string(" ");
+        return text;
+    });
+    if (limit == 64) {
+        EXPECT_EQ(result, "whole whole whole whole whole whole whole ");
     }
+    EXPECT_EQ(result.find('/'), std::string::npos) << "limit " << limit << ": " << result;
 }
+
+INSTANTIATE_TEST_SUITE_P(DescriptorLimits, ParallelWalks, ::testing::Values(rlim_t{64}, rlim_t{20}, rlim_t{12}, rlim_t{5}),
+                         [](const auto& info) { return "limit" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace vastrel

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <functional>
 #include <thread>
 
@@ -105,40 +106,49 @@ std::string deepUnderFewDescriptors(const fs::path& dir, unsigned walkers) {
     });
 }
 
-TEST(SharedRemoval, LeavesWhatTheSequentialRemovalLeaves) {
-    const std::vector<Case> cases{
-        {"wide tree", false, false, inWideTree},
-        {"as nobody, a read-only folder", true, true,
-         [](const fs::path& dir, unsigned walkers) { return asNobodyWithALockedFolder(dir, walkers, 0555); }},
-        {"as nobody, an unreadable folder", true, true,
-         [](const fs::path& dir, unsigned walkers) { return asNobodyWithALockedFolder(dir, walkers, 0); }},
-        {"with bind mounts", true, false, withBindMounts},
-        {"deep chain under 64 descriptors", true, false, deepUnderFewDescriptors},
-    };
-    for (const Case& c : cases) {
-        if (c.forked && !kThreadsInForkedChildren) continue;  // ThreadSanitizer: no threads in a forked child
-        if (c.asNobody && !test::canSwitchUser()) continue;
-        std::string reference;
-        std::map<std::string, std::string> left;
-        for (const unsigned walkers : {0u, 2u, 4u}) {
-            TempDir dir;
-            const std::string result = c.run(dir.path(), walkers);
-            if (result == "skip") break;  // mounting is not permitted here
-            const auto now = test::snapshot(dir.path());
-            if (walkers == 0) {
-                reference = result;
-                left = now;
-                // Something must have gone, and the protected libraries must have stayed.
-                EXPECT_FALSE(now.contains("root/f0")) << c.name;
-                EXPECT_TRUE(std::any_of(now.begin(), now.end(), [](const auto& e) { return e.first.ends_with("Music"); }))
-                    << c.name;
-                continue;
-            }
-            EXPECT_EQ(result, reference) << c.name << ", " << walkers << " walkers";
-            EXPECT_EQ(now, left) << c.name << ", " << walkers << " walkers";
+const Case kCases[] = {
+    {"wide tree", false, false, inWideTree},
+    {"as nobody, a read-only folder", true, true,
+     [](const fs::path& dir, unsigned walkers) { return asNobodyWithALockedFolder(dir, walkers, 0555); }},
+    {"as nobody, an unreadable folder", true, true,
+     [](const fs::path& dir, unsigned walkers) { return asNobodyWithALockedFolder(dir, walkers, 0); }},
+    {"with bind mounts", true, false, withBindMounts},
+    {"deep chain under 64 descriptors", true, false, deepUnderFewDescriptors},
+};
+
+// One test per case, so that the long ones run beside each other.
+class SharedRemovalCases : public testing::TestWithParam<Case> {};
+
+TEST_P(SharedRemovalCases, LeavesWhatTheSequentialRemovalLeaves) {
+    const Case& c = GetParam();
+    if (c.forked && !kThreadsInForkedChildren) GTEST_SKIP() << "no threads in a forked child under ThreadSanitizer";
+    if (c.asNobody && !test::canSwitchUser()) GTEST_SKIP() << "needs root to drop to another user";
+    std::string reference;
+    std::map<std::string, std::string> left;
+    for (const unsigned walkers : {0u, 2u, 4u}) {
+        TempDir dir;
+        const std::string result = c.run(dir.path(), walkers);
+        if (result == "skip") GTEST_SKIP() << "mounting is not permitted here";
+        const auto now = test::snapshot(dir.path());
+        if (walkers == 0) {
+            reference = result;
+            left = now;
+            // Something must have gone, and the protected libraries must have stayed.
+            EXPECT_FALSE(now.contains("root/f0")) << c.name;
+            EXPECT_TRUE(std::any_of(now.begin(), now.end(), [](const auto& e) { return e.first.ends_with("Music"); }))
+                << c.name;
+            continue;
         }
+        EXPECT_EQ(result, reference) << c.name << ", " << walkers << " walkers";
+        EXPECT_EQ(now, left) << c.name << ", " << walkers << " walkers";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedRemovalCases, testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name;
+    for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
 
 // Work asked for on a walker (a measure or a removal inside a job) runs there, rather than waiting
 // for walkers that may all be busy: with one walker, waiting would never end.
