@@ -106,6 +106,8 @@ std::string deepUnderFewDescriptors(const fs::path& dir, unsigned walkers) {
     });
 }
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 const Case kCases[] = {
     {"wide tree", false, false, inWideTree},
     {"as nobody, a read-only folder", true, true,
