@@ -9,6 +9,7 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
   fonts-material-design-icons-iconfont qml6-module-qttest
+  qt6-declarative-dev-tools  # qmllint, which checks the views in the suite
   dbus-daemon  # the file manager tests' private bus
   libglib2.0-bin gvfs  # gio, to show the desktop's Trash still works after a clean
   # translations, the icon renders, the manual page, and the package with its validators

@@ -77,6 +77,14 @@
     </message>
 </context>
 <context>
+    <name>BackgroundJobs</name>
+    <message>
+        <location filename="../src/state/background.cpp" line="+77"/>
+        <source>An unexpected error occurred.</source>
+        <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
+    </message>
+</context>
+<context>
     <name>BrowserPanel</name>
     <message>
         <location filename="../src/ui/qml/BrowserPanel.qml" line="+44"/>

@@ -144,6 +144,7 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
     if (list.empty()) return finish();
     for (const CleanCategory* category : list) {
         jobs_.run([category] { return Scanner::measureCategory(*category); },
+                  [](std::string reason) { return Measurement{.failure = std::move(reason)}; },
                   [this, id = category->id, finish](Measurement measured) {
                       if (measured.failure)
                           setState(id, scan_state::Failed{*measured.failure});

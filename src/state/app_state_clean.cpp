@@ -46,6 +46,7 @@ void AppState::cleanNext(std::shared_ptr<CleanRun> run, std::size_t index) {
     const CleanCategory* category = run->list[index];
     setCleaningID(category->id);
     jobs_.run([category] { return Scanner::cleanKind(category->kind); },
+              [](std::string reason) { return CleanOutcome{.failed = {std::move(reason)}}; },
               [this, run, index](CleanOutcome outcome) {
                   for (const auto& item : outcome.failed)
                       run->failures.push_back(failureText(run->list[index]->name, item));

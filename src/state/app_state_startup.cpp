@@ -31,7 +31,9 @@ void AppState::warmUpPermissions(std::function<void()> done) {
     }
     setWarmingUp(true);
     setToast(warmUpToast());
+    // The warm-up only makes the system ask its questions; a listing that fails has nothing to report.
     jobs_.run([folders = services_.warmFolders] { return listWarmFolders(folders); },
+              [](std::string) { return std::vector<std::filesystem::path>{}; },
               [this, done = std::move(done)](std::vector<std::filesystem::path>) {
                   settings_->setValue(kWarmedUpKey, true);
                   settings_->sync();
@@ -45,15 +47,17 @@ void AppState::freeMemory() {
     if (ramBusy_) return;
     setRamBusy(true);
     const std::int64_t usedBefore = services_.readMemory().used;
-    jobs_.run(services_.purgeMemory, [this, usedBefore](std::optional<std::string> failure) {
-        // The figures settle a moment after the purge returns.
-        QTimer::singleShot(services_.timing.purgeSettle, this, [this, usedBefore, failure] {
-            const MemoryInfo after = services_.readMemory();
-            setMemory(after);
-            setRamBusy(false);
-            setToast(memoryResultToast(failure, usedBefore, after));
+    jobs_.run(
+        services_.purgeMemory, [](std::string reason) { return std::optional<std::string>(std::move(reason)); },
+        [this, usedBefore](std::optional<std::string> failure) {
+            // The figures settle a moment after the purge returns.
+            QTimer::singleShot(services_.timing.purgeSettle, this, [this, usedBefore, failure] {
+                const MemoryInfo after = services_.readMemory();
+                setMemory(after);
+                setRamBusy(false);
+                setToast(memoryResultToast(failure, usedBefore, after));
+            });
         });
-    });
 }
 
 }  // namespace vastrel

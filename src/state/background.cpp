@@ -1,58 +1,100 @@
 #include "state/background.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <QSocketNotifier>
-#include <cstdint>
-#include <stdexcept>
-#include <system_error>
-#include <thread>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QRunnable>
+#include <exception>
 
 #include "platform/thread_priority.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define VASTREL_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VASTREL_TSAN 1
+#endif
+#endif
+
+#ifdef VASTREL_TSAN
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
 namespace vastrel {
 
-BackgroundJobs::BackgroundJobs(QObject* parent) : QObject(parent), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    if (!wake_.valid()) throw std::runtime_error("eventfd failed");
-    notifier_ = new QSocketNotifier(wake_.get(), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &BackgroundJobs::deliverFinished);
+namespace {
+
+// A cap, not a size: threads start as jobs come and end when idle. A scan starts one job per category
+// beside a clean, the warm-up and a purge, and none of them may wait for another.
+constexpr int kJobsAtOnce = 128;
+
+// Qt's pool hands a job over under a lock ThreadSanitizer cannot see (Qt is not built with it); these
+// tell it what that lock already guarantees: the job is complete before its thread reads it.
+void handOver([[maybe_unused]] void* job) {
+#ifdef VASTREL_TSAN
+    __tsan_release(job);
+#endif
 }
+
+void takeOver([[maybe_unused]] void* job) {
+#ifdef VASTREL_TSAN
+    __tsan_acquire(job);
+#endif
+}
+
+}  // namespace
+
+class BackgroundJobs::Job : public QRunnable {
+public:
+    Job(BackgroundJobs& owner, std::function<std::function<void()>()> work) : owner_(owner), work_(std::move(work)) {}
+
+    void run() override {
+        takeOver(this);
+        // Scans and cleans take the processor the window leaves over, so it keeps drawing while they run.
+        platform::yieldToForeground();
+        owner_.finished(work_());
+    }
+
+private:
+    BackgroundJobs& owner_;
+    std::function<std::function<void()>()> work_;
+};
+
+BackgroundJobs::BackgroundJobs(QObject* parent) : QObject(parent) { pool_.setMaxThreadCount(kJobsAtOnce); }
 
 BackgroundJobs::~BackgroundJobs() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return running_ == 0; });
+    pool_.waitForDone();
+    std::lock_guard lock(mutex_);
+    finished_.clear();
 }
 
-void BackgroundJobs::start(std::function<std::function<void()>()> job) {
+std::string BackgroundJobs::thrownReason() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return QCoreApplication::translate("BackgroundJobs", "An unexpected error occurred.").toStdString();
+    }
+}
+
+void BackgroundJobs::start(std::function<std::function<void()>()> work) {
+    auto* job = new Job(*this, std::move(work));
+    handOver(job);
+    pool_.start(job);
+}
+
+// Results travel through a queue under a lock of our own, so no delivery is read on the owner's thread
+// before the job's thread is done writing it; the queued call only wakes the owner.
+void BackgroundJobs::finished(std::function<void()> delivery) {
     {
         std::lock_guard lock(mutex_);
-        ++running_;
-    }
-    const auto body = [this, job = std::move(job)] {
-        std::function<void()> delivery = job();
-        std::lock_guard lock(mutex_);
         finished_.push_back(std::move(delivery));
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(wake_.get(), &one, sizeof one);
-        // The last thing this thread touches: once running_ reaches 0 the owner may go.
-        --running_;
-        idle_.notify_all();
-    };
-    try {
-        // Scans and cleans take the processor the window leaves over, so it keeps drawing while they run.
-        std::thread([body] {
-            platform::yieldToForeground();
-            body();
-        }).detach();
-    } catch (const std::system_error&) {
-        body();  // no thread to be had: late is better than never
     }
+    QMetaObject::invokeMethod(this, "deliverFinished", Qt::QueuedConnection);
 }
 
 void BackgroundJobs::deliverFinished() {
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t read = ::read(wake_.get(), &count, sizeof count);
     std::vector<std::function<void()>> ready;
     {
         std::lock_guard lock(mutex_);

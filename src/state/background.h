@@ -1,44 +1,55 @@
 #pragma once
 
 #include <QObject>
-#include <condition_variable>
+#include <QThreadPool>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "platform/directory.h"
-
-class QSocketNotifier;
-
 namespace vastrel {
 
-// Runs jobs on threads of their own, as many at once as are started, and hands each result back on
-// the owner's thread. Results travel through a mutex-guarded queue and an eventfd wakes the owner,
-// so nothing allocated on one thread is freed on another behind the event loop's back.
+// Runs jobs on a Qt thread pool of its own, every job at once (any may wait on a tool or a password
+// prompt), and hands each result back on the owner's thread. What a job throws becomes its result
+// through the `failed` it was started with, so every job reports once.
 class BackgroundJobs : public QObject {
+    Q_OBJECT
+
 public:
     explicit BackgroundJobs(QObject* parent = nullptr);
     // Waits for the jobs still running; results not yet delivered are dropped.
     ~BackgroundJobs() override;
 
-    // `work` runs on a new thread; `deliver` gets its result later on this object's thread.
-    template <class Work, class Deliver>
-    void run(Work work, Deliver deliver) {
-        start([work = std::move(work), deliver = std::move(deliver)]() mutable -> std::function<void()> {
-            return [deliver = std::move(deliver), result = work()]() mutable { deliver(std::move(result)); };
+    // `work` runs on the pool; `deliver` later gets its result on this object's thread, or
+    // `failed(reason)` when `work` threw.
+    template <class Work, class Failed, class Deliver>
+    void run(Work work, Failed failed, Deliver deliver) {
+        start([work = std::move(work), failed = std::move(failed),
+               deliver = std::move(deliver)]() mutable -> std::function<void()> {
+            auto result = [&]() -> std::invoke_result_t<Work&> {
+                try {
+                    return work();
+                } catch (...) {
+                    return failed(thrownReason());
+                }
+            }();
+            return [deliver = std::move(deliver), result = std::move(result)]() mutable { deliver(std::move(result)); };
         });
     }
 
-private:
-    void start(std::function<std::function<void()>()> job);
-    void deliverFinished();
+    // The text of the exception being handled, for a job's failure.
+    static std::string thrownReason();
 
-    platform::FileDescriptor wake_;
-    QSocketNotifier* notifier_ = nullptr;
+private:
+    class Job;
+    void start(std::function<std::function<void()>()> work);
+    void finished(std::function<void()> delivery);
+    Q_INVOKABLE void deliverFinished();
+
+    QThreadPool pool_;
     std::mutex mutex_;
-    std::condition_variable idle_;
-    int running_ = 0;
     std::vector<std::function<void()>> finished_;
 };
 

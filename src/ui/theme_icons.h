@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QQuickImageProvider>
+#include <QtQml/qqmlregistration.h>
 
 namespace vastrel {
 
@@ -16,6 +17,8 @@ public:
 // Whether the desktop's icon theme has an icon, so a view asks the provider only for those it has.
 class ThemeIcons : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     using QObject::QObject;

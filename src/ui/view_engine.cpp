@@ -15,10 +15,6 @@ void prepareViewStyle() {
 void prepareViewEngine(QQmlEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/vastrel"));
     engine.addImageProvider(QStringLiteral("theme"), new ThemeIconProvider);
-    static ThemeIcons icons;
-    static const int registered =
-        qmlRegisterSingletonInstance("Vastrel.Desktop", 1, 0, "ThemeIcons", &icons);
-    Q_UNUSED(registered);
 }
 
 }  // namespace vastrel

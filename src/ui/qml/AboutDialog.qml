@@ -45,7 +45,8 @@ Dialog {
             objectName: "aboutClose"
             text: qsTr("Close")
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            // The linter of Qt 6.4 does not see the roles the button box takes from the platform dialog helper.
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
     }
 }

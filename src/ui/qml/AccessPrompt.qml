@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Controls
+import Vastrel
 
 // Asks once for the home folder while the application may not read it. Return presses the button.
 Item {
     id: prompt
-    required property QtObject appState
+    required property AppState appState
     property bool shown: true
 
     function grant() {

@@ -1,10 +1,13 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
+import Vastrel
 
 // Every listed category, by group, to pick from; a bar above counts and sets the selection.
 Item {
     id: pane
-    required property QtObject appState
+    required property AppState appState
     property bool shown: true
     // Seconds since the pane came on screen; the rows' staggered entrance plays from it.
     property real clock: 0

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Vastrel
 
 // The browsers' caches as measured, and a button that clears them. The card lights up while the
 // clean of the browsers is the one running, whichever button started it.
 Item {
     id: panel
-    required property QtObject appState
+    required property AppState appState
 
     readonly property bool clearing: appState.cleaningID === "browsers"
     readonly property bool measured: appState.browserScanState === "done"

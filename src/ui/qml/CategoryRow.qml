@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vastrel
 
 // One category in the Advanced list: icon, name with badges, explanation, the actions that slide in
 // on hover or keyboard focus, its size and the selection switch. A tap anywhere toggles it.
 FocusScope {
     id: row
-    required property QtObject appState
+    required property AppState appState
     required property string categoryId
     required property string name
     required property string detail

@@ -1,10 +1,11 @@
 import QtQuick
+import Vastrel
 
 // The window's content: background, sidebar, divider and main pane, with the current message
 // floating at the bottom centre.
 Item {
     id: content
-    required property QtObject appState
+    required property AppState appState
 
     Background {
         anchors.fill: parent
@@ -38,7 +39,7 @@ Item {
         id: toastHost
         objectName: "toastHost"
         anchors.fill: parent
-        property Item current: null
+        property ToastView current: null
 
         function sync() {
             const toast = content.appState.toast

@@ -1,10 +1,11 @@
 import QtQuick
+import Vastrel
 
 // The start-up volume as a ring: how full it is, with the share a Free Up would free lightened at
 // the end of the used arc, the free space in the middle and what is ready to free below.
 Item {
     id: gauge
-    required property QtObject appState
+    required property AppState appState
 
     readonly property real total: appState.diskTotal
     readonly property real free: appState.diskFree

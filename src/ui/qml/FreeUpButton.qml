@@ -1,9 +1,10 @@
 import QtQuick
+import Vastrel
 
 // The big action: frees what the current mode would clean.
 PrimaryButton {
     id: button
-    required property QtObject appState
+    required property AppState appState
     objectName: "freeUp"
     fillWidth: true
     fontSize: 15

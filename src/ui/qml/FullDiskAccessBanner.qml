@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vastrel
 
 // Shown while Full Disk Access is off: a way to the settings and a re-check.
 Item {
     id: banner
-    required property QtObject appState
+    required property AppState appState
     implicitHeight: row.implicitHeight + 24
 
     Card {

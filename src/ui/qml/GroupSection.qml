@@ -1,10 +1,11 @@
 import QtQuick
+import Vastrel
 
 // One group of the Advanced list: its title (shown even when it lists nothing) and its rows, which
 // come in one after another when the pane appears.
 Column {
     id: section
-    required property QtObject appState
+    required property AppState appState
     required property string group
     required property string groupSymbol
     required property int groupIndex
@@ -42,6 +43,9 @@ Column {
         Repeater {
             model: section.appState.categoryModel
             // Only this group's listed rows are built; the others stay empty placeholders.
+            // Qt 6.4's Loader refuses a component bound to its file (ComponentBehavior: Bound), so this
+            // delegate reaches the pane's ids as plain lookups, which the linter cannot follow.
+            // qmllint disable unqualified
             Loader {
                 id: slot
                 required property var model
@@ -53,7 +57,7 @@ Column {
                 visible: active
                 readonly property real entrance: Motion.spring(section.clock - (4 * section.groupIndex + position) * 0.035, 0.5, 0.8)
                 opacity: entrance
-                transform: Translate { x: 24 * (1 - entrance) }
+                transform: Translate { x: 24 * (1 - slot.entrance) }
                 sourceComponent: CategoryRow {
                     appState: section.appState
                     categoryId: slot.model.categoryId
@@ -71,6 +75,7 @@ Column {
                     cleaning: slot.model.cleaning
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import Vastrel
 
 // The one main window. Each time it is shown with home access, the warm-up and a full scan start.
 ApplicationWindow {
     id: window
-    required property QtObject appState
+    required property AppState appState
 
     objectName: "main"
     title: qsTr("Vastrel Studio")

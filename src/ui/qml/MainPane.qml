@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
+import Vastrel
 
 // The right side: title, mode picker, the Full Disk Access banner while it is off, and one pane:
 // the access prompt without access, else the pane of the current mode.
 Item {
     id: pane
-    required property QtObject appState
+    required property AppState appState
     readonly property bool advanced: appState.mode === "Advanced"
     readonly property string shownPane: !appState.hasAccess ? "access" : advanced ? "advanced" : "normal"
 

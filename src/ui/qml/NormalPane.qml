@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import Vastrel
 
 // The Normal mode's pane: what one click frees, and the categories it includes.
 Item {
     id: pane
-    required property QtObject appState
+    required property AppState appState
     property bool shown: true
     // Seconds since the pane came on screen; the card and the chips enter from it.
     property real clock: 0
@@ -62,6 +63,9 @@ Item {
                     readonly property real chipWidth: (width - (columns - 1) * spacing) / columns
                     Repeater {
                         model: pane.appState.categoryModel
+                        // Qt 6.4's Loader refuses a component bound to its file (ComponentBehavior: Bound), so this
+                        // delegate reaches the pane's ids as plain lookups, which the linter cannot follow.
+                        // qmllint disable unqualified
                         Loader {
                             id: slot
                             required property var model
@@ -72,7 +76,7 @@ Item {
                             width: grid.chipWidth
                             readonly property real entrance: Motion.spring(pane.clock - safePosition * 0.04, 0.5, 0.8)
                             opacity: Math.min(1, entrance)
-                            transform: Translate { y: 14 * (1 - entrance) }
+                            transform: Translate { y: 14 * (1 - slot.entrance) }
                             sourceComponent: SafeChip {
                                 appState: pane.appState
                                 categoryId: slot.model.categoryId
@@ -85,6 +89,7 @@ Item {
                                 cleaning: slot.model.cleaning
                             }
                         }
+                        // qmllint enable unqualified
                     }
                 }
             }

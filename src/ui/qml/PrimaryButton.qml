@@ -29,7 +29,7 @@ AbstractButton {
     background: Item {
         implicitHeight: 36
         RectangularGlow {
-            anchors.fill: face
+            anchors.fill: parent
             anchors.topMargin: 4
             anchors.bottomMargin: -4
             glowRadius: 5
@@ -38,7 +38,6 @@ AbstractButton {
             color: StudioPalette.tint(StudioPalette.blue, button.enabled ? 0.22 : 0)
         }
         GradientRect {
-            id: face
             anchors.fill: parent
             radius: 12
         }
@@ -53,38 +52,12 @@ AbstractButton {
         }
     }
 
-    contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
-        Row {
-            id: row
-            anchors.centerIn: parent
-            spacing: 8
-            Item {
-                width: Math.max(glyph.implicitWidth, wheel.implicitWidth)
-                height: parent.height
-                visible: button.symbol !== "" || button.busy
-                Symbol {
-                    id: glyph
-                    anchors.centerIn: parent
-                    name: button.symbol
-                    size: button.fontSize
-                    color: "white"
-                    visible: !button.busy
-                }
-                Spinner {
-                    id: wheel
-                    anchors.centerIn: parent
-                    size: button.fontSize
-                    color: "white"
-                    visible: button.busy
-                }
-            }
-            FadeText {
-                text: button.text
-                font: button.font
-                color: "white"
-            }
-        }
+    contentItem: ButtonLabel {
+        symbol: button.symbol
+        busy: button.busy
+        text: button.text
+        font: button.font
+        color: "white"
+        symbolSize: button.fontSize
     }
 }

@@ -1,10 +1,13 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Vastrel
 
 // Memory in use as a bar, and a button that purges inactive memory.
 Item {
     id: panel
-    required property QtObject appState
+    required property AppState appState
 
     readonly property real used: appState.memoryUsed
     readonly property real total: appState.memoryTotal

@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import Vastrel
 
 // Scans again; the arrow turns for as long as a scan runs.
 AbstractButton {
     id: button
-    required property QtObject appState
+    required property AppState appState
     objectName: "rescan"
     enabled: !appState.isScanning && !appState.isCleaning
     text: appState.isScanning ? qsTr("Scanning…") : qsTr("Rescan")
@@ -25,7 +26,18 @@ AbstractButton {
         border.width: button.visualFocus ? 2 : 0
         border.color: StudioPalette.blue
     }
-    contentItem: Item {
+    contentItem: ArrowLabel {
+        text: button.text
+        font: button.font
+        spinning: button.appState.isScanning
+    }
+
+    // The content as a component of its own, so the button's deferred content item needs no ids.
+    component ArrowLabel: Item {
+        id: label
+        property string text
+        property font font
+        property bool spinning: false
         implicitWidth: row.implicitWidth
         implicitHeight: row.implicitHeight
         Row {
@@ -39,12 +51,11 @@ AbstractButton {
                 size: 13
                 color: StudioPalette.secondary
                 RotationAnimator on rotation {
-                    id: spin
                     from: 0
                     to: 360
                     duration: 1000
                     loops: Animation.Infinite
-                    running: button.appState.isScanning
+                    running: label.spinning
                     onRunningChanged: if (!running) settle.start()
                 }
                 RotationAnimator {
@@ -57,8 +68,8 @@ AbstractButton {
             }
             FadeText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: button.text
-                font: button.font
+                text: label.text
+                font: label.font
                 color: StudioPalette.secondary
             }
         }

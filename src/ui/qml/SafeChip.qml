@@ -1,9 +1,10 @@
 import QtQuick
+import Vastrel
 
 // One category a normal clean includes, with its size; it only shows.
 Item {
     id: chip
-    required property QtObject appState
+    required property AppState appState
     required property string name
     required property string symbol
     required property string scanState

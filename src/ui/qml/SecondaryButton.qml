@@ -30,44 +30,16 @@ AbstractButton {
         border.color: StudioPalette.blue
     }
 
-    contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
-        Row {
-            id: row
-            anchors.centerIn: parent
-            spacing: 6
-            Item {
-                width: Math.max(glyph.implicitWidth, wheel.implicitWidth)
-                height: parent.height
-                visible: button.symbol !== "" || button.busy
-                Symbol {
-                    id: glyph
-                    anchors.centerIn: parent
-                    name: button.symbol
-                    size: button.fontSize
-                    weight: Font.DemiBold
-                    visible: !button.busy
-                    SequentialAnimation on opacity {
-                        running: button.pulse
-                        loops: Animation.Infinite
-                        alwaysRunToEnd: true
-                        NumberAnimation { to: 0.35; duration: 500; easing.type: Easing.InOutQuad }
-                        NumberAnimation { to: 1; duration: 500; easing.type: Easing.InOutQuad }
-                    }
-                }
-                Spinner {
-                    id: wheel
-                    anchors.centerIn: parent
-                    size: button.fontSize
-                    visible: button.busy
-                }
-            }
-            FadeText {
-                text: button.text
-                font: button.font
-                color: StudioPalette.primary
-            }
-        }
+    contentItem: ButtonLabel {
+        symbol: button.symbol
+        busy: button.busy
+        pulse: button.pulse
+        text: button.text
+        font: button.font
+        color: StudioPalette.primary
+        spinnerColor: StudioPalette.secondary
+        spacing: 6
+        symbolSize: button.fontSize
+        symbolWeight: Font.DemiBold
     }
 }

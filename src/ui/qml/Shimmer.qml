@@ -22,7 +22,9 @@ Item {
             GradientStop { position: 1; color: "transparent" }
         }
     }
-    NumberAnimation on phase {
+    NumberAnimation {
+        target: shimmer
+        property: "phase"
         from: -1.0
         to: 1.4
         duration: 1200

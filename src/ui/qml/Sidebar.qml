@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
+import Vastrel
 
 // The left column: product header, disk gauge with its celebration, memory and browser panels,
 // and the two big actions.
 Item {
     id: sidebar
-    required property QtObject appState
+    required property AppState appState
     clip: true
 
     ColumnLayout {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // Dots that fly out from the gauge after a clean. They replay at every change of `trigger`, never

@@ -1,11 +1,14 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
+import Vastrel
 
 // File, Clean, Access and Help menus. Their shortcuts work wherever the focus is in the window; where an
 // action can do nothing now, the state decides that itself.
 MenuBar {
     id: bar
-    required property QtObject appState
+    required property AppState appState
     signal showRequested()
     signal quitRequested()
 
@@ -31,7 +34,8 @@ MenuBar {
         Action {
             objectName: "quitAction"
             text: qsTr("&Quit")
-            shortcut: StandardKey.Quit
+            // The linter of Qt 6.4 does not resolve the key sequence enumeration QtQuick exports as StandardKey.
+            shortcut: StandardKey.Quit // qmllint disable unqualified
             onTriggered: bar.quitRequested()
         }
     }

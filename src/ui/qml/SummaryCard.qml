@@ -1,10 +1,11 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Vastrel
 
 // How much a normal clean frees right now, with the Trash that empties as it does.
 Item {
     id: card
-    required property QtObject appState
+    required property AppState appState
     readonly property string headline: appState.isScanning ? qsTr("Looking around…")
         : appState.safeBytes > 0 ? qsTr("%1 can go right now").arg(appState.formatBytes(appState.safeBytes))
         : qsTr("Your Mac is already clean")

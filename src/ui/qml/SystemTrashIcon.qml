@@ -1,5 +1,5 @@
 import QtQuick
-import Vastrel.Desktop
+import Vastrel
 
 // The desktop's own Trash icon, full or empty; the gradient symbol where the icon theme has none.
 Item {
@@ -14,7 +14,8 @@ Item {
         id: fullIcon
         anchors.fill: parent
         source: ThemeIcons.has("user-trash-full") ? "image://theme/user-trash-full" : ""
-        sourceSize: Qt.size(128, 128)
+        sourceSize.width: 128
+        sourceSize.height: 128
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true
@@ -25,7 +26,8 @@ Item {
         id: emptyIcon
         anchors.fill: parent
         source: ThemeIcons.has("user-trash") ? "image://theme/user-trash" : ""
-        sourceSize: Qt.size(128, 128)
+        sourceSize.width: 128
+        sourceSize.height: 128
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true

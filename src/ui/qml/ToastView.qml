@@ -1,12 +1,13 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Vastrel
 
 // One result message. It slides in from the bottom and its symbol pops just after; after five
 // seconds it asks the state to clear it, which only happens if it is still the current message.
 Item {
     id: toastView
     required property var toast
-    required property QtObject appState
+    required property AppState appState
     property bool pop: false
     property int timeout: 5000
     readonly property bool leaving: leave.running
