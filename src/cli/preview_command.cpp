@@ -33,6 +33,8 @@ Preview previewOf(const CleanCategory& category) {
     preview.items.emplace();
     if (const auto* contents = std::get_if<ContentsKind>(&category.kind))
         Scanner::addUnreadableRoots(preview.unreadable, contents->paths);
+    if (const auto* entries = std::get_if<EntriesKind>(&category.kind))
+        Scanner::addUnreadableRoots(preview.unreadable, entries->reveal);
     for (const fs::path& target : *targets) {
         const Measurement m = Scanner::measure({target}, {});
         preview.items->push_back({target.string(), m.bytes});

@@ -166,6 +166,7 @@ Measurement measureCategory(const CleanCategory& category) {
                 const std::vector<std::filesystem::path> found = entriesTargets(kind);
                 Measurement walked = measure(found, {});
                 walked.items = static_cast<std::int64_t>(found.size());
+                addUnreadableRoots(walked, kind.reveal);  // its own folders, which the finder could not search
                 if (watch.seen() && !walked.failure) walked.failure = std::generic_category().message(EMFILE);
                 return walked;
             } else {

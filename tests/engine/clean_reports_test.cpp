@@ -188,5 +188,34 @@ TEST(CleanReports, UnreadableFoldersMakeTheFigureIncomplete) {
     }
 }
 
+// The same for a category whose finder lists its folders: one it cannot search makes it incomplete,
+// and so does a folder inside an item it found.
+TEST(CleanReports, UnreadableFoldersOfAFinderCategoryMakeItIncomplete) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to act as another user";
+    const struct {
+        const char* name;
+        const char* locked;
+        const char* first;
+    } cases[] = {
+        {"the Trash's files folder", ".local/share/Trash/files", ".local/share/Trash/files"},
+        {"a folder inside a trashed one", ".local/share/Trash/files/dir/sub", ".local/share/Trash/files/dir/sub"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path home = dir / "home";
+        test::buildTree(home, {"f .local/share/Trash/files/dir/sub/x 5000", "f .local/share/Trash/info/dir.trashinfo 60"});
+        ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.path().string() + "'").c_str()), 0);
+        ::chmod((home / c.locked).c_str(), 0);
+        const std::string result = test::runAsNobody([&] {
+            const auto list = homeCatalogue(home, (dir / "no-simctl").string(), platform::BaseFolders{});
+            const Measurement m = Scanner::measureCategory(categoryOf(list, "trash"));
+            return std::to_string(m.unreadable) + " " +
+                   (m.firstUnreadable.empty() ? "" : fs::path(m.firstUnreadable[0]).lexically_relative(home).string());
+        });
+        ::chmod((home / c.locked).c_str(), 0755);
+        EXPECT_EQ(result, std::string("1 ") + c.first) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vastrel
