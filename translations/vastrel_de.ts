@@ -500,6 +500,17 @@
     </message>
 </context>
 <context>
+    <name>CategoryListModel</name>
+    <message numerus="yes">
+        <location filename="../src/state/category_list_model.cpp" line="+28"/>
+        <source>%n folder(s) could not be read, such as %1</source>
+        <translation>
+            <numerusform>%n Ordner konnte nicht gelesen werden: %1</numerusform>
+            <numerusform>%n Ordner konnten nicht gelesen werden, etwa %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CategoryRow</name>
     <message>
         <location filename="../src/ui/qml/CategoryRow.qml" line="+40"/>

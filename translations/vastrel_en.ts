@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>CategoryListModel</name>
+    <message numerus="yes">
+        <location filename="../src/state/category_list_model.cpp" line="+28"/>
+        <source>%n folder(s) could not be read, such as %1</source>
+        <translation>
+            <numerusform>%n folder could not be read: %1</numerusform>
+            <numerusform>%n folders could not be read, such as %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ResultTexts</name>
     <message numerus="yes">
         <location filename="../src/state/result_texts.cpp" line="+41"/>

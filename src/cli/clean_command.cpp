@@ -24,6 +24,7 @@ extern "C" void noteInterrupt(int signal) { interruptedBy = signal; }
 // stops between categories and whatever a category staged is removed by its owner. A child in our
 // process group (the password prompt) gets the terminal's signal itself and ends. The handler
 // goes after one signal, so a second one ends the process at once; an ignored signal stays ignored.
+// A closed output is only a failed write meanwhile: the clean is never cut short by its reader.
 class InterruptGuard {
 public:
     InterruptGuard() {
@@ -36,9 +37,14 @@ public:
             ::sigaction(kSignals[i], nullptr, &previous_[i]);
             if (previous_[i].sa_handler != SIG_IGN) ::sigaction(kSignals[i], &action, nullptr);
         }
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGPIPE, &ignore, &previousPipe_);
     }
     ~InterruptGuard() {
         for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+        ::sigaction(SIGPIPE, &previousPipe_, nullptr);
     }
     InterruptGuard(const InterruptGuard&) = delete;
     InterruptGuard& operator=(const InterruptGuard&) = delete;
@@ -48,6 +54,7 @@ public:
 private:
     static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
     std::array<struct sigaction, 3> previous_{};
+    struct sigaction previousPipe_ {};
 };
 
 // Asks on the terminal; anything but yes declines.
@@ -70,7 +77,7 @@ bool hasWork(const CleanCategory& category, const Measurement& before) {
 }
 
 // Every item the clean left in place. A clean that only named them lists each name as its reason.
-std::vector<CleanFailure> keptItems(const CleanOutcome& outcome) {
+std::vector<CleanFailure> leftItems(const CleanOutcome& outcome) {
     if (!outcome.failures.empty() || outcome.failed.empty()) return outcome.failures;
     std::vector<CleanFailure> named;
     for (const std::string& name : outcome.failed) named.push_back({"", name});
@@ -97,7 +104,7 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
     }
 
     const InterruptGuard guard;
-    std::int64_t freed = 0, failures = 0;
+    std::int64_t freed = 0, failures = 0, keptCount = 0;
     for (const CleanCategory* c : selected) {
         if (guard.interrupted()) break;
         const std::string progress = "\r\033[KCleaning " + c->name + "\u2026";
@@ -111,27 +118,32 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
         }
         const CleanOutcome outcome = Scanner::cleanKind(c->kind);
         // When every item went, what was measured is what was freed; only a partial clean is measured again.
-        const bool whole = outcome.failed.empty() && outcome.failures.empty() && !before.failure;
+        const bool whole = outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty() && !before.failure;
         const std::int64_t gone =
             whole ? before.bytes : std::max<std::int64_t>(0, before.bytes - Scanner::measureCategory(*c).bytes);
         if (io.errIsTerminal) io.err << "\r\033[K" << std::flush;
         freed += gone;
-        const std::vector<CleanFailure> kept = keptItems(outcome);
-        failures += std::int64_t(kept.size());
+        const std::vector<CleanFailure> left = leftItems(outcome);
+        failures += std::int64_t(left.size());
+        keptCount += std::int64_t(outcome.kept.size());
         io.out << c->name << " (" << c->id << "): ";
-        if (outcome.deleted == 0 && kept.empty())
+        if (outcome.deleted == 0 && left.empty() && outcome.kept.empty())
             io.out << "nothing to remove\n";
         else
-            io.out << "removed " << itemCount(outcome.deleted) << ", " << formatBytes(gone) << " freed\n";
-        for (const CleanFailure& f : kept) {
-            io.out << "  not removed: ";
+            io.out << "removed " << itemCount(outcome.deleted) << ", " << formatBytes(gone) << " freed"
+                   << (outcome.kept.empty() ? "" : ", kept " + itemCount(std::int64_t(outcome.kept.size()))) << "\n";
+        auto print = [&](const char* what, const CleanFailure& f) {
+            io.out << "  " << what << ": ";
             if (!f.path.empty()) io.out << shownPath(f.path) << ": ";
             io.out << shownPath(f.reason) << "\n";
-        }
+        };
+        for (const CleanFailure& k : outcome.kept) print("kept", k);
+        for (const CleanFailure& f : left) print("not removed", f);
     }
     io.out << "Freed " << formatBytes(freed);
     if (failures > 0) io.out << "; " << itemCount(failures) << " could not be removed";
-    io.out << ".\n";
+    if (keptCount > 0) io.out << "; " << itemCount(keptCount) << " kept on purpose";
+    io.out << ".\n" << std::flush;  // while a closed output cannot end the process
     if (guard.interrupted()) {
         io.out << std::flush;
         io.err << "Interrupted.\n" << std::flush;

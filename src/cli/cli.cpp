@@ -1,11 +1,14 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ostream>
 
 #include "cli/commands.h"
 #include "cli/descriptor_output.h"
+#include "cli/path_text.h"
+#include "engine/run_command.h"
 
 namespace vastrel::cli {
 
@@ -40,7 +43,9 @@ constexpr const char* kUsage =
     "  1    some items could not be removed, a category could not be measured,\n"
     "       or the clean was declined\n"
     "  2    bad usage (unknown command, category or option)\n"
-    "  3    the output could not be written (a full disk, a closed output)\n"
+    "  3    the output could not be written (a full disk, an I/O error)\n"
+    "  141  the output was closed early (a pipe to 'head'): vastrel ends quietly,\n"
+    "       as coreutils do; a clean still completes and gives its own status\n"
     "  130  the clean was interrupted (Ctrl+C, hang-up or termination)\n";
 
 }  // namespace
@@ -60,6 +65,20 @@ std::function<void(size_t)> progressLine(Streams io, const char* verb, size_t to
 }
 
 std::string itemCount(std::int64_t count) { return std::to_string(count) + (count == 1 ? " item" : " items"); }
+
+std::string unreadableText(const Measurement& m) {
+    std::string text = std::to_string(m.unreadable) + (m.unreadable == 1 ? " folder" : " folders") + " could not be read: ";
+    for (size_t i = 0; i < m.firstUnreadable.size(); ++i) text += (i > 0 ? ", " : "") + shownPath(m.firstUnreadable[i]);
+    const std::int64_t more = m.unreadable - std::int64_t(m.firstUnreadable.size());
+    if (more > 0) text += " and " + std::to_string(more) + " more";
+    return text;
+}
+
+nlohmann::ordered_json unreadableJson(const Measurement& m) {
+    nlohmann::ordered_json first = nlohmann::ordered_json::array();
+    for (const std::string& path : m.firstUnreadable) first.push_back(Scanner::toValidUTF8(path));
+    return {{"unreadableFolders", m.unreadable}, {"first", std::move(first)}};
+}
 
 bool parseArguments(const std::vector<std::string>& args, std::initializer_list<std::string_view> flagSpellings,
                     bool& flag, std::vector<std::string>& ids, Streams io) {
@@ -127,11 +146,14 @@ int dispatch(const std::vector<std::string>& args, const std::vector<CleanCatego
 
 int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
     const int status = dispatch(args, categories, io);
-    // A listing cut short by a full disk or a closed output must not pass for a whole one.
+    // A listing cut short by a full disk must not pass for a whole one.
     io.out.flush();
     if (io.out) return status;
     const auto* descriptor = dynamic_cast<const DescriptorOutput*>(io.out.rdbuf());
     const int error = descriptor != nullptr ? descriptor->error() : 0;
+    // The reader stopped reading (`vastrel list | head`): end quietly, as coreutils do. A clean went
+    // on to the end all the same, and its status says how it went.
+    if (error == EPIPE) return !args.empty() && args.front() == "clean" ? status : kExitClosedPipe;
     io.err << "vastrel: cannot write the output" << (error != 0 ? std::string(": ") + std::strerror(error) : "") << "\n"
            << std::flush;
     return status == kExitUsage || status == kExitInterrupted ? status : kExitOutput;

@@ -17,8 +17,9 @@ struct Streams {
 };
 
 // Runs `vastrel ARGS...` over `categories` and returns the exit status: 0 success, 1 when
-// something could not be removed or measured (or a clean was declined), 2 bad usage, 3 when the
-// output could not be written, 130 when a clean was interrupted.
+// something could not be removed or measured in full (or a clean was declined), 2 bad usage, 3
+// when the output could not be written, 141 when its reader closed it early (a clean then
+// completes and gives its own status), 130 when a clean was interrupted.
 int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
 
 }  // namespace vastrel::cli

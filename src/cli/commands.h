@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +15,7 @@ namespace vastrel::cli {
 inline constexpr int kExitIncomplete = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitOutput = 3;         // the standard output could not be written
+inline constexpr int kExitClosedPipe = 141;   // the shell's status for a command ended by SIGPIPE
 inline constexpr int kExitInterrupted = 130;  // the shell's status for a command ended by Ctrl+C
 
 int listCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
@@ -38,6 +40,12 @@ std::function<void(size_t finished)> progressLine(Streams io, const char* verb, 
 
 // "1 item", "2 items".
 std::string itemCount(std::int64_t count);
+
+// For a measurement that could not read every folder: "2 folders could not be read: /a, /b", with
+// at most the first few paths and "and N more".
+std::string unreadableText(const Measurement& m);
+// The same as JSON: {"unreadableFolders": N, "first": [paths]}.
+nlohmann::ordered_json unreadableJson(const Measurement& m);
 
 // Splits ARGS into category ids and one flag, given by any of its spellings; reports any other
 // option and returns false.

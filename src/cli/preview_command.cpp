@@ -23,6 +23,7 @@ struct Item {
 struct Preview {
     std::optional<std::vector<Item>> items;
     std::int64_t bytes = 0;
+    Measurement unreadable;  // only its unreadable folders
 };
 
 Preview previewOf(const CleanCategory& category) {
@@ -30,10 +31,15 @@ Preview previewOf(const CleanCategory& category) {
     const auto targets = Scanner::cleanTargets(category.kind);
     if (!targets) return preview;
     preview.items.emplace();
+    if (const auto* contents = std::get_if<ContentsKind>(&category.kind))
+        Scanner::addUnreadableRoots(preview.unreadable, contents->paths);
+    if (const auto* entries = std::get_if<EntriesKind>(&category.kind))
+        Scanner::addUnreadableRoots(preview.unreadable, entries->reveal);
     for (const fs::path& target : *targets) {
-        const std::int64_t bytes = Scanner::measure({target}, {}).bytes;
-        preview.items->push_back({target.string(), bytes});
-        preview.bytes += bytes;
+        const Measurement m = Scanner::measure({target}, {});
+        preview.items->push_back({target.string(), m.bytes});
+        preview.bytes += m.bytes;
+        Scanner::addUnreadable(preview.unreadable, m);
     }
     return preview;
 }
@@ -48,11 +54,13 @@ void printText(const std::vector<const CleanCategory*>& selected, const std::vec
             out << "cleaned by its own tool\n";
             continue;
         }
+        const std::string incomplete =
+            p.unreadable.unreadable > 0 ? "  incomplete: " + unreadableText(p.unreadable) + "\n" : "";
         if (p.items->empty()) {
-            out << "nothing to remove\n";
+            out << "nothing to remove\n" << incomplete;
             continue;
         }
-        out << itemCount(std::int64_t(p.items->size())) << ", " << formatBytes(p.bytes) << "\n";
+        out << itemCount(std::int64_t(p.items->size())) << ", " << formatBytes(p.bytes) << "\n" << incomplete;
         for (const Item& item : *p.items) {
             const std::string size = formatBytes(item.bytes);
             out << "  " << std::string(size.size() < 10 ? 10 - size.size() : 0, ' ') << size << "  "
@@ -84,6 +92,7 @@ void printJson(const std::vector<const CleanCategory*>& selected, const std::vec
             for (const Item& item : *p.items) items.push_back(itemJson(item));
         }
         list.push_back({{"id", selected[i]->id}, {"bytes", p.bytes}, {"items", std::move(items)}});
+        if (p.unreadable.unreadable > 0) list.back()["incomplete"] = unreadableJson(p.unreadable);
     }
     out << list.dump(2) << "\n";
 }
@@ -105,6 +114,8 @@ int previewCommand(const std::vector<std::string>& args, const std::vector<Clean
         printJson(selected, previews, io.out);
     else
         printText(selected, previews, io.out);
+    for (const Preview& p : previews)
+        if (p.unreadable.unreadable > 0) return kExitIncomplete;
     return 0;
 }
 

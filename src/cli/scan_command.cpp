@@ -18,7 +18,7 @@ namespace {
 void printTable(const std::vector<const CleanCategory*>& selected, const std::vector<Measurement>& results,
                 std::ostream& out) {
     bool anyFailed = false;
-    for (const Measurement& m : results) anyFailed = anyFailed || m.failure.has_value();
+    for (const Measurement& m : results) anyFailed = anyFailed || m.failure.has_value() || m.unreadable > 0;
     const std::string totalName = anyFailed ? "Total measured" : "Total";
     size_t nameWidth = totalName.size();
     for (const CleanCategory* c : selected) nameWidth = std::max(nameWidth, c->name.size());
@@ -42,6 +42,9 @@ void printTable(const std::vector<const CleanCategory*>& selected, const std::ve
         if (results[i].failure)
             out << selected[i]->name << " (" << selected[i]->id
                 << ") could not be measured: " << shownPath(*results[i].failure) << "\n";
+        else if (results[i].unreadable > 0)
+            out << selected[i]->name << " (" << selected[i]->id << ") is incomplete: " << unreadableText(results[i])
+                << "\n";
 }
 
 void printJson(const std::vector<const CleanCategory*>& selected, const std::vector<Measurement>& results,
@@ -56,6 +59,7 @@ void printJson(const std::vector<const CleanCategory*>& selected, const std::vec
                             {"failure", Scanner::toValidUTF8(*m.failure)}});
         else
             list.push_back({{"id", selected[i]->id}, {"bytes", m.bytes}, {"items", m.items}});
+        if (m.unreadable > 0) list.back()["incomplete"] = unreadableJson(m);
     }
     out << list.dump(2) << "\n";
 }
@@ -78,7 +82,7 @@ int scanCommand(const std::vector<std::string>& args, const std::vector<CleanCat
     else
         printTable(selected, results, io.out);
     for (const Measurement& m : results)
-        if (m.failure) return kExitIncomplete;
+        if (m.failure || m.unreadable > 0) return kExitIncomplete;
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/protected_names.h"
 #include "engine/remove_tree.h"
 #include "engine/rooted_removal.h"
+#include "engine/trash_info.h"
 #include "engine/tree_walk.h"
 #include "platform/directory.h"
 #include "platform/mount_table.h"
@@ -163,7 +164,8 @@ CleanOutcome cleanKind(const CleanKind& kind) {
         const ShortfallWatch watch;
         const std::vector<fs::path> targets = entriesTargets(*entries);
         removal.confirmRoots();
-        CleanOutcome outcome = removal.removeAll(targets);
+        CleanOutcome outcome =
+            removeTrashInfoLast(targets, [&](const std::vector<fs::path>& items) { return removal.removeAll(items); });
         // The finder could not look everywhere: what it missed stays, and the clean must say so.
         if (watch.seen()) {
             const std::string reason = "Not every folder could be searched: " + std::generic_category().message(EMFILE);

@@ -21,8 +21,9 @@ std::vector<std::filesystem::path> contentsTargets(const std::vector<std::filesy
 std::vector<std::filesystem::path> entriesTargets(const EntriesKind& kind);
 
 // Removes each item in turn, reaching it from "/" without following any link on the way.
-// `deleted` counts the items removed whole; every other item is named in `failed` by its last
-// path component, including a folder that was only partly removed, and in `failures` in full.
+// `deleted` counts the items removed whole; a folder that stayed only for the protected library
+// or mount it holds is in `kept`; every other item is named in `failed` by its last path
+// component, including a folder that was only partly removed, and in `failures` in full.
 CleanOutcome deleteAll(const std::vector<std::filesystem::path>& urls);
 
 // Removes one item (a folder with everything inside it) permanently, never following a link.
@@ -33,7 +34,9 @@ void removeItem(const std::filesystem::path& url);
 // or what its own closure lists. None for a kind cleaned by its own closure that lists nothing.
 std::optional<std::vector<std::filesystem::path>> cleanTargets(const CleanKind& kind);
 
-// Cleans what a category's kind names; failures are reported in the outcome, never thrown.
+// Cleans what a category's kind names; failures are reported in the outcome, never thrown. In a
+// Trash laid out as freedesktop's, "info/NAME.trashinfo" goes only once "files/NAME" went whole:
+// while the item stays, so does what lets it be restored, and both are reported as kept.
 CleanOutcome cleanKind(const CleanKind& kind);
 
 }  // namespace vastrel::Scanner

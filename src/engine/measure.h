@@ -21,6 +21,13 @@ Measurement measureContents(const std::vector<std::filesystem::path>& paths,
                             const std::vector<std::filesystem::path>& excluding,
                             WalkPool& walkers = WalkPool::shared());
 
+// Adds the unreadable folders of `more` (a walk of other folders) to those of `into`.
+void addUnreadable(Measurement& into, const Measurement& more);
+
+// `into` with the folders among `roots` that are there but cannot be listed added as unreadable: a
+// clean's listing of them finds nothing, though they may hold much.
+void addUnreadableRoots(Measurement& into, const std::vector<std::filesystem::path>& roots);
+
 // What a scan reports for a category, by its kind. A walk that ran out of descriptors or memory
 // carries the reason in `failure`.
 Measurement measureCategory(const CleanCategory& category);

@@ -29,22 +29,24 @@ public:
 
     bool enterDirectory(int, std::string_view parentPath, const std::string& name) override {
         if (!Scanner::isProtectedName(name)) return true;
-        keep(parentPath);
+        keep(parentPath, name, kHoldsProtected);
         return false;
     }
 
     void visitEntry(int parent, std::string_view parentPath, const std::string& name,
                     const platform::EntryStat*) override {
-        if (Scanner::isProtectedName(name)) return keep(parentPath);
+        if (Scanner::isProtectedName(name)) return keep(parentPath, name, kHoldsProtected);
         const int error = unlinkEntry(parent, name.c_str());
         // A file bind-mounted here cannot be unlinked; like a mounted folder, it is not ours.
         platform::EntryStat st;
         if (error == EBUSY && platform::statEntry(parent, name.c_str(), st) && !platform::sameMount(st, item_))
-            return keep(parentPath);
+            return keep(parentPath, name, kHoldsMount);
         note(error);
     }
 
-    void otherMount(int, std::string_view parentPath, const std::string&) override { keep(parentPath); }
+    void otherMount(int, std::string_view parentPath, const std::string& name) override {
+        keep(parentPath, name, kHoldsMount);
+    }
 
     void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, bool complete,
                         const platform::EntryStat* self) override {
@@ -57,8 +59,10 @@ public:
         if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) return;
         const int error = errno;
         if (error == ENOTDIR) return note(kChangedSinceListed);
-        // What was kept on purpose keeps its folders; a listing cut short may hide more, so it never excuses.
-        if ((error == ENOTEMPTY || error == EEXIST) && complete && !kept_.empty() && holdsKept(parentPath, name))
+        // What was kept on purpose keeps its folders, but only when nothing else is left beside it: an
+        // entry that came in meanwhile (a folder renamed during the clean) is a leftover, never excused.
+        if ((error == ENOTEMPTY || error == EEXIST) && complete && holdsKept(joined(parentPath, name)) &&
+            holdsOnlyKept(parent, joined(parentPath, name), name, now))
             return;
         note(error);
     }
@@ -66,35 +70,68 @@ public:
     void note(int error) {
         if (error_ == 0) error_ = error;
     }
-    int error() const { return error_; }
+    // 0, the first failure, or why the item stayed whole on purpose (kHoldsProtected, kHoldsMount).
+    int result() const {
+        if (error_ != 0 || !holdsKept(itemPath_)) return error_;
+        return keptProtected_ ? kHoldsProtected : kHoldsMount;
+    }
 
     // Takes in what the removal of a subtree walked by another walker met below `path`.
     void merge(const RemoveVisitor& subtree, std::string_view path) {
         note(subtree.error_);
-        if (!subtree.kept_.empty()) keep(path);
+        keptEntries_.insert(subtree.keptEntries_.begin(), subtree.keptEntries_.end());
+        // The folders above the subtree first: marking stops at a folder already marked.
+        if (!subtree.holding_.empty()) markHolders(std::string(path));
+        holding_.insert(subtree.holding_.begin(), subtree.holding_.end());
+        keptProtected_ = keptProtected_ || subtree.keptProtected_;
     }
 
 private:
-    // Marks the folder at `folder` and every folder above it up to the item as holding kept entries.
-    void keep(std::string_view folder) {
+    static std::string joined(std::string_view folder, std::string_view name) {
         std::string path(folder);
-        while (path.size() >= itemPath_.size() && kept_.insert(path).second) {
+        path += '/';
+        path += name;
+        return path;
+    }
+
+    // Notes the entry `name` of `folder` as kept on purpose, and every folder from `folder` up to the
+    // item as holding it.
+    void keep(std::string_view folder, const std::string& name, int why) {
+        keptEntries_.insert(joined(folder, name));
+        keptProtected_ = keptProtected_ || why == kHoldsProtected;
+        markHolders(std::string(folder));
+    }
+
+    void markHolders(std::string path) {
+        while (path.size() >= itemPath_.size() && holding_.insert(path).second) {
             const size_t slash = path.rfind('/');
             if (slash == std::string::npos || path.size() == itemPath_.size()) break;
             path.resize(slash);
         }
     }
 
-    bool holdsKept(std::string_view parentPath, const std::string& name) const {
-        std::string path(parentPath);
-        path += '/';
-        path += name;
-        return kept_.contains(path);
+    bool holdsKept(const std::string& path) const { return holding_.contains(path); }
+
+    // Whether the folder `name` of `parent` (at `path`, and still `self`) holds nothing but what was kept.
+    bool holdsOnlyKept(int parent, const std::string& path, const std::string& name, const platform::EntryStat& self) {
+        const platform::FileDescriptor folder = platform::openDirectoryAt(parent, name.c_str());
+        platform::EntryStat opened;
+        std::vector<platform::DirectoryEntry> entries;
+        if (!folder.valid() || !platform::statEntry(folder.get(), "", opened) || !opened.sameFile(self) ||
+            !platform::readDirectory(folder.get(), entries))
+            return false;
+        for (const platform::DirectoryEntry& e : entries) {
+            const std::string entry = joined(path, e.name);
+            if (!keptEntries_.contains(entry) && !holding_.contains(entry)) return false;
+        }
+        return true;
     }
 
     std::string itemPath_;
     platform::EntryStat item_;
-    std::unordered_set<std::string> kept_;
+    std::unordered_set<std::string> keptEntries_;  // protected names and mounts, by path
+    std::unordered_set<std::string> holding_;      // folders holding a kept entry at some depth
+    bool keptProtected_ = false;
     int error_ = 0;
 };
 
@@ -144,7 +181,7 @@ int removeEntryAt(int parent, std::string_view parentPath, const std::string& na
     const int walkError = walkTreePassingSubtrees(std::move(folder), path, visitor, subtrees, walkers);
     if (walkError != 0) return walkError;
     visitor.leaveDirectory(parent, parentPath == "/" ? "" : parentPath, name, true, &opened);
-    return visitor.error();
+    return visitor.result();
 }
 
 std::string removalReason(int error) {
@@ -155,6 +192,12 @@ std::string removalReason(int error) {
             return "outside the folders this category may clean";
         case kProtected:
             return "a music or photo library, which is never removed";
+        case kHoldsProtected:
+            return "it holds a music or photo library, which is never removed";
+        case kHoldsMount:
+            return "it holds another mount, which is never entered";
+        case ENOTEMPTY:
+            return "not empty: something new appeared in it during the clean";
         case ELOOP:
             return "reached through a symbolic link";
         case EXDEV:

@@ -103,7 +103,9 @@ CleanOutcome RootedRemoval::removeAll(const std::vector<fs::path>& items,
     CleanOutcome outcome;
     for (const Planned& p : planned) {
         if (beforeEach) beforeEach(p.path);
-        if (const int error = execute(p)) {
+        if (const int error = execute(p); keptOnPurpose(error)) {
+            outcome.kept.push_back({p.path, removalReason(error)});
+        } else if (error != 0) {
             outcome.failed.push_back(lastComponent(p.path));
             outcome.failures.push_back({p.path, removalReason(error)});
         } else {

@@ -24,8 +24,9 @@ public:
     // nothing below it is removed.
     void confirmRoots();
 
-    // Removes each item in turn. `deleted` counts the items removed whole; every other item is
-    // named in `failed` by its last path component and in `failures` with its path and reason.
+    // Removes each item in turn. `deleted` counts the items removed whole; an item that stayed on
+    // purpose (it holds a protected name or a mount) is in `kept`; every other item is named in
+    // `failed` by its last path component and in `failures` with its path and reason.
     // `beforeEach`, when set, is called before each item's removal (tests change the tree there).
     CleanOutcome removeAll(const std::vector<std::filesystem::path>& items,
                            const std::function<void(const std::filesystem::path&)>& beforeEach = {}) const;

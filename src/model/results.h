@@ -14,13 +14,24 @@ struct Measurement {
     std::int64_t bytes = 0;
     std::int64_t items = 0;
     std::optional<std::string> failure;
+    // Folders the walk could not read (no permission to list or search them): what they hold is
+    // missing from the figures, which are then incomplete. `firstUnreadable` holds the first few
+    // of them by path.
+    std::int64_t unreadable = 0;
+    std::vector<std::string> firstUnreadable;
     friend bool operator==(const Measurement&, const Measurement&) = default;
 };
+
+// How many unreadable folders a Measurement names by path.
+inline constexpr std::size_t kUnreadableShown = 3;
 
 namespace scan_state {
 struct Done {
     std::int64_t bytes = 0;
     std::int64_t items = 0;
+    // Folders that could not be read, so the figures are incomplete, and the first of them.
+    std::int64_t unreadable = 0;
+    std::string firstUnreadable;
     friend bool operator==(const Done&, const Done&) = default;
 };
 struct Failed {
@@ -51,6 +62,9 @@ struct CleanOutcome {
     std::vector<std::string> failed;
     // Every item left in place with its full path and reason; a failed command lists what it kept.
     std::vector<CleanFailure> failures;
+    // Items that stayed on purpose, neither removed nor failed: a folder holding a music or photo
+    // library or another mount (everything else inside it went), with its full path and why.
+    std::vector<CleanFailure> kept;
     friend bool operator==(const CleanOutcome&, const CleanOutcome&) = default;
 };
 

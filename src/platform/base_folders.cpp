@@ -1,6 +1,9 @@
 #include "platform/base_folders.h"
 
+#include <array>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
 
 namespace vastrel::platform {
@@ -9,28 +12,84 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The user's own folders where xdg-user-dirs puts them by default.
+constexpr std::array<const char*, 8> kUserFolders{"Desktop",  "Documents", "Downloads", "Music",
+                                                 "Pictures", "Public",    "Templates", "Videos"};
+
 // Normal form without a trailing separator.
 fs::path normal(const fs::path& p) {
     fs::path n = p.lexically_normal();
     return !n.has_filename() && n.has_relative_path() ? n.parent_path() : n;
 }
 
-void choose(const fs::path& home, const char* value, fs::path& folder) {
-    if (!value || *value != '/') return;
+// `value` relative to the home when it names an absolute folder strictly inside it, else none.
+std::optional<fs::path> insideHome(const fs::path& home, const char* value) {
+    if (!value || *value != '/') return std::nullopt;
     const fs::path relative = normal(value).lexically_relative(normal(home));
     // Empty, ".", or climbing out: not strictly inside the home.
-    if (relative.empty() || relative == "." || *relative.begin() == "..") return;
-    folder = relative;
+    if (relative.empty() || relative == "." || *relative.begin() == "..") return std::nullopt;
+    return relative;
+}
+
+// Whether one of the two relative paths holds the other, or they are the same.
+bool overlap(const fs::path& a, const fs::path& b) {
+    auto i = a.begin(), j = b.begin();
+    for (; i != a.end() && j != b.end(); ++i, ++j)
+        if (*i != *j) return false;
+    return true;
+}
+
+// The folders a user-dirs.dirs file names, relative to the home: lines such as
+// XDG_MUSIC_DIR="$HOME/Music" or XDG_MUSIC_DIR="/absolute/path".
+void readUserDirs(const fs::path& home, const fs::path& file, std::vector<fs::path>& folders) {
+    std::ifstream in(home / file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t equals = line.find('=');
+        if (line.starts_with('#') || !line.starts_with("XDG_") || equals == std::string::npos) continue;
+        std::string value = line.substr(equals + 1);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.starts_with("$HOME")) value = home.string() + "/" + value.substr(5);
+        if (auto relative = insideHome(home, value.c_str())) folders.push_back(*relative);
+    }
 }
 
 }  // namespace
 
-BaseFolders baseFolders(const fs::path& home, const EnvironmentLookup& lookup) {
-    BaseFolders folders;
-    choose(home, lookup("XDG_CACHE_HOME"), folders.cache);
-    choose(home, lookup("XDG_CONFIG_HOME"), folders.config);
-    choose(home, lookup("XDG_DATA_HOME"), folders.data);
+std::vector<fs::path> userFolders(const fs::path& home, const EnvironmentLookup& lookup) {
+    std::vector<fs::path> folders(kUserFolders.begin(), kUserFolders.end());
+    readUserDirs(home, ".config/user-dirs.dirs", folders);
+    if (auto config = insideHome(home, lookup("XDG_CONFIG_HOME")); config && *config != ".config")
+        readUserDirs(home, *config / "user-dirs.dirs", folders);
     return folders;
+}
+
+BaseFolders baseFolders(const fs::path& home, const EnvironmentLookup& lookup) {
+    const BaseFolders defaults;
+    struct Base {
+        const char* variable;
+        fs::path BaseFolders::*folder;
+    };
+    const std::array<Base, 3> bases{{{"XDG_CACHE_HOME", &BaseFolders::cache},
+                                     {"XDG_CONFIG_HOME", &BaseFolders::config},
+                                     {"XDG_DATA_HOME", &BaseFolders::data}}};
+    const std::vector<fs::path> own = userFolders(home, lookup);
+    BaseFolders chosen;
+    for (const Base& base : bases) {
+        const auto value = insideHome(home, lookup(base.variable));
+        if (!value) continue;
+        // A base folder's contents are emptied by some category: it must not be, hold or lie inside
+        // the user's own folders, nor another base folder (as it is by default, or as set).
+        bool refused = false;
+        for (const fs::path& folder : own) refused = refused || overlap(*value, folder);
+        for (const Base& other : bases) {
+            if (other.variable == base.variable) continue;
+            const auto set = insideHome(home, lookup(other.variable));
+            refused = refused || overlap(*value, defaults.*other.folder) || (set && overlap(*value, *set));
+        }
+        if (!refused) chosen.*base.folder = *value;
+    }
+    return chosen;
 }
 
 BaseFolders baseFolders(const fs::path& home) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace vastrel::platform {
 
@@ -15,8 +16,16 @@ struct BaseFolders {
 // Where an environment variable's value is read; null when it is unset.
 using EnvironmentLookup = std::function<const char*(const char* name)>;
 
+// The user's own folders relative to `home`: Desktop, Documents, Downloads, Music, Pictures, Public,
+// Templates and Videos, and those that user-dirs.dirs (in ".config" and in $XDG_CONFIG_HOME) names
+// inside the home.
+std::vector<std::filesystem::path> userFolders(const std::filesystem::path& home, const EnvironmentLookup& lookup);
+
 // XDG_CACHE_HOME, XDG_CONFIG_HOME and XDG_DATA_HOME where each names an absolute folder strictly
-// inside `home`, else the default; a value elsewhere is ignored, so nothing outside the home is chosen.
+// inside `home`, else the default. A value elsewhere is ignored, so nothing outside the home is
+// chosen; so is a value that is, holds or lies inside one of the user's own folders or another base
+// folder (its default or its value), since categories empty what lies in the base folders. Values
+// are compared after lexical normalisation.
 BaseFolders baseFolders(const std::filesystem::path& home, const EnvironmentLookup& lookup);
 // The same from this process's environment.
 BaseFolders baseFolders(const std::filesystem::path& home);

@@ -149,7 +149,10 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
                       if (measured.failure)
                           setState(id, scan_state::Failed{*measured.failure});
                       else
-                          setState(id, scan_state::Done{measured.bytes, measured.items});
+                          setState(id, scan_state::Done{measured.bytes, measured.items, measured.unreadable,
+                                                        measured.firstUnreadable.empty()
+                                                            ? std::string()
+                                                            : measured.firstUnreadable.front()});
                       if (--scansLeft_ == 0) finish();
                   });
     }

@@ -22,11 +22,19 @@ struct StateFields {
     QString failure;
 };
 
+// Why a figure is too small: some folders could not be read.
+QString incompleteText(const scan_state::Done& done) {
+    if (done.unreadable == 0) return {};
+    return QCoreApplication::translate("CategoryListModel", "%n folder(s) could not be read, such as %1", "",
+                                       int(done.unreadable))
+        .arg(text(done.firstUnreadable));
+}
+
 StateFields fieldsOf(const ScanState& state) {
     return std::visit(
         [](const auto& s) -> StateFields {
             using S = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<S, scan_state::Done>) return {"done", s.bytes, s.items, {}};
+            if constexpr (std::is_same_v<S, scan_state::Done>) return {"done", s.bytes, s.items, incompleteText(s)};
             if constexpr (std::is_same_v<S, scan_state::Failed>) return {"failed", 0, 0, text(s.reason)};
             if constexpr (std::is_same_v<S, scan_state::Scanning>) return {"scanning"};
             return {"pending"};

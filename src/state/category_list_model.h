@@ -29,7 +29,7 @@ public:
         StateRole,  // "pending", "scanning", "done" or "failed"
         BytesRole,
         ItemsRole,
-        FailureRole,
+        FailureRole,  // why measuring failed, or why a done figure is incomplete (unreadable folders)
         SelectedRole,
         CleaningRole,
         VisibleRole,  // listed in the current mode

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 
 #include "catalogue/catalogue.h"
@@ -40,6 +41,89 @@ TEST(BaseFolders, OnlyAbsoluteFoldersStrictlyInsideTheHomeAreTaken) {
         EXPECT_EQ(folders.cache, fs::path(c.cache)) << (c.value ? c.value : "(unset)");
         EXPECT_EQ(folders.config, fs::path(".config"));
         EXPECT_EQ(folders.data, fs::path(".local/share"));
+    }
+}
+
+// A base folder is emptied by some category, so one that would take in the user's own files, or
+// another base folder, is ignored like a value outside the home; spellings are compared normalised.
+TEST(BaseFolders, ValuesOverTheUsersOwnFoldersOrEachOtherAreIgnored) {
+    TempDir dir;
+    const fs::path home = dir / "u";
+    test::makeFolder(home / ".config");
+    {
+        std::ofstream dirs(home / ".config/user-dirs.dirs");
+        dirs << "# written by xdg-user-dirs-update\n"
+             << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+             << "XDG_MUSIC_DIR=\"" << (home / "Media/Musik").string() << "\"\n"
+             << "XDG_PUBLICSHARE_DIR=\"$HOME/\"\n";
+    }
+    const std::string h = home.string();
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> env;
+        const char* cache;
+        const char* config;
+        const char* data;
+    } cases[] = {
+        {"unset", {}, ".cache", ".config", ".local/share"},
+        {"acceptable values", {{"XDG_CACHE_HOME", h + "/.local/cache"}, {"XDG_CONFIG_HOME", h + "/cfg"},
+                               {"XDG_DATA_HOME", h + "/.local/data"}}, ".local/cache", "cfg", ".local/data"},
+        {"the home itself", {{"XDG_CONFIG_HOME", h}, {"XDG_CACHE_HOME", h + "/"}}, ".cache", ".config", ".local/share"},
+        {"a default user folder", {{"XDG_CONFIG_HOME", h + "/Documents"}}, ".cache", ".config", ".local/share"},
+        {"doubled and trailing slashes", {{"XDG_CONFIG_HOME", h + "//Documents/"}}, ".cache", ".config", ".local/share"},
+        {"a climb back down", {{"XDG_CONFIG_HOME", h + "/x/../Documents"}}, ".cache", ".config", ".local/share"},
+        {"a folder holding user folders", {{"XDG_DATA_HOME", h + "/Media"}}, ".cache", ".config", ".local/share"},
+        {"inside a user folder", {{"XDG_CACHE_HOME", h + "/Downloads/cache"}}, ".cache", ".config", ".local/share"},
+        {"a folder user-dirs.dirs names", {{"XDG_CACHE_HOME", h + "/Dokumente"}, {"XDG_DATA_HOME", h + "/Media/Musik"}},
+         ".cache", ".config", ".local/share"},
+        {"cache equal to config's default", {{"XDG_CACHE_HOME", h + "/.config"}}, ".cache", ".config", ".local/share"},
+        {"cache equal to config's value", {{"XDG_CACHE_HOME", h + "/cfg"}, {"XDG_CONFIG_HOME", h + "/cfg"}},
+         ".cache", ".config", ".local/share"},
+        {"a folder holding data's default", {{"XDG_CACHE_HOME", h + "/.local"}}, ".cache", ".config", ".local/share"},
+        {"config inside cache's default", {{"XDG_CONFIG_HOME", h + "/.cache/cfg"}}, ".cache", ".config", ".local/share"},
+    };
+    for (const auto& c : cases) {
+        const auto lookup = [&](const char* name) -> const char* {
+            const auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        const platform::BaseFolders folders = platform::baseFolders(home, lookup);
+        EXPECT_EQ(folders.cache, fs::path(c.cache)) << c.name;
+        EXPECT_EQ(folders.config, fs::path(c.config)) << c.name;
+        EXPECT_EQ(folders.data, fs::path(c.data)) << c.name;
+    }
+}
+
+// The two attacks: the user's documents as the config folder, the config folder as the cache folder.
+// Cleaning what those categories hold leaves both alone, by content.
+TEST(BaseFolders, CleaningNeverReachesTheFilesARefusedValueNames) {
+    const struct {
+        const char* variable;
+        const char* value;  // relative to the home
+        std::vector<std::string> tree;
+        std::vector<const char*> ids;
+        const char* untouched;
+    } cases[] = {
+        {"XDG_CONFIG_HOME", "Documents", {"f Documents/thesis/Cache/chapter1.tex 3000", "f Documents/notes.txt 10"},
+         {"electron", "browsers"}, "Documents"},
+        {"XDG_CACHE_HOME", ".config", {"f .config/pip/pip.conf 100", "f .config/Homebrew/x 100"}, {"pip", "brew"},
+         ".config"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path home = dir / "home";
+        test::buildTree(home, c.tree);
+        const auto before = test::snapshot(home / c.untouched);
+        const std::string value = (home / c.value).string();
+        const auto lookup = [&](const char* name) { return std::string_view(name) == c.variable ? value.c_str() : nullptr; };
+        const auto list = homeCatalogue(home, (dir / "no-simctl").string(), platform::baseFolders(home, lookup));
+        for (const CleanCategory& category : list)
+            for (const char* id : c.ids)
+                if (category.id == id) {
+                    EXPECT_EQ(Scanner::measureCategory(category).items, 0) << c.variable << " " << id;
+                    Scanner::cleanKind(category.kind);
+                }
+        EXPECT_EQ(test::snapshot(home / c.untouched), before) << c.variable;
     }
 }
 

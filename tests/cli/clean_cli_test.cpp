@@ -192,6 +192,31 @@ TEST(CleanCliOutcome, EachKeptItemIsListedWithItsPathAndReason) {
     }
 }
 
+// A trashed folder holding a music library deep down is kept with its description, listed as kept
+// and never counted as removed; kept items alone leave the status at 0.
+TEST(CleanCliOutcome, FoldersKeptForTheLibraryTheyHoldAreListedAsKept) {
+    TempDir home;
+    test::buildTree(home.path(), {"f .local/share/Trash/files/album/cd1/Music/song.mp3 4000",
+                                  "f .local/share/Trash/files/album/cover 100",
+                                  "f .local/share/Trash/info/album.trashinfo 60",
+                                  "f .local/share/Trash/files/plain 100", "f .local/share/Trash/info/plain.trashinfo 60"});
+    const auto categories = homeCatalogue(home.path(), (home / "no-simctl").string(), platform::BaseFolders{});
+    const Outcome r = vastrel({"clean", "--yes", "trash"}, categories);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string trash = (home / ".local/share/Trash").string();
+    EXPECT_NE(r.out.find("Trash (trash): removed 2 items, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" freed, kept 2 items\n"
+                         "  kept: " + trash + "/files/album: it holds a music or photo library, which is never removed\n"
+                         "  kept: " + trash + "/info/album.trashinfo: it describes a trashed item that stays, which "
+                         "can then still be restored\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("; 2 items kept on purpose.\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(home / ".local/share/Trash/info/album.trashinfo"));
+    EXPECT_TRUE(fs::exists(home / ".local/share/Trash/files/album/cd1/Music/song.mp3"));
+    EXPECT_FALSE(fs::exists(home / ".local/share/Trash/files/album/cover"));
+}
+
 // Each password category makes its own administrator call, announced only when it has something to remove.
 TEST(CleanCliOutcome, PasswordCategoriesAreCleanedOneCallEach) {
     std::vector<std::string> calls;

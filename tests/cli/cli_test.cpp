@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -280,6 +282,46 @@ TEST(CliScanFailure, ACategoryCutShortIsReportedAsFailedNotSmaller) {
                                          "failure": "Too many open files"}])"));
 }
 
+// A folder nobody may read makes the dotcache figure incomplete: scan text and JSON and preview say
+// so with the count and the first paths, and the status is 1. As nobody, since root reads everything.
+TEST(CliScanFailure, UnreadableFoldersMarkTheFigureIncompleteInEveryView) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to act as another user";
+    TempDir dir;
+    const fs::path home = dir / "home";
+    test::buildTree(home, {"f .cache/tool/blob 4096", "f .cache/locked/a 40000", "f .cache/nosearch/b 30000"});
+    ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.path().string() + "'").c_str()), 0);
+    ::chmod((home / ".cache/locked").c_str(), 0);
+    ::chmod((home / ".cache/nosearch").c_str(), 0644);
+    const std::string locked = (home / ".cache/locked").string(), nosearch = (home / ".cache/nosearch").string();
+    const std::string report = test::runAsNobody([&] {
+        const auto categories = homeCatalogue(home, (dir / "no-simctl").string(), platform::BaseFolders{});
+        std::string text;
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"scan", "dotcache"}, {"scan", "dotcache", "--json"}, {"preview", "dotcache"}}) {
+            const CliResult r = vastrelRun(args, categories);
+            text += std::to_string(r.status) + "\n" + r.out + "--\n";
+        }
+        return text;
+    });
+    ::chmod((home / ".cache/locked").c_str(), 0755);
+    ::chmod((home / ".cache/nosearch").c_str(), 0755);
+    const std::string note = "2 folders could not be read: " + locked + ", " + nosearch;
+    std::vector<std::string> parts;
+    for (size_t start = 0, end; (end = report.find("--\n", start)) != std::string::npos; start = end + 3)
+        parts.push_back(report.substr(start, end - start));
+    ASSERT_EQ(parts.size(), 3u) << report;
+    EXPECT_TRUE(parts[0].starts_with("1\n")) << parts[0];
+    EXPECT_NE(parts[0].find("Total measured"), std::string::npos) << parts[0];
+    EXPECT_NE(parts[0].find("(dotcache) is incomplete: " + note + "\n"), std::string::npos) << parts[0];
+    ASSERT_TRUE(parts[1].starts_with("1\n")) << parts[1];
+    const auto json = nlohmann::json::parse(parts[1].substr(2));
+    EXPECT_EQ(json.at(0).at("bytes"), test::allocated(home / ".cache/tool/blob")) << parts[1];
+    EXPECT_EQ(json.at(0).at("incomplete"), nlohmann::json::parse(R"({"unreadableFolders": 2, "first": [")" + locked +
+                                                                 R"(", ")" + nosearch + R"("]})"));
+    EXPECT_TRUE(parts[2].starts_with("1\n")) << parts[2];
+    EXPECT_NE(parts[2].find("  incomplete: " + note + "\n"), std::string::npos) << parts[2];
+}
+
 // A stream that takes nothing, as a full disk or a closed output does.
 TEST(CliOutput, AnOutputThatCannotBeWrittenIsAFailure) {
     struct Case {
@@ -326,6 +368,72 @@ TEST(DescriptorOutput, WritesEveryByteInOrderAndKeepsTheFirstError) {
     EXPECT_FALSE(out.good());
     EXPECT_EQ(buffer.error(), ENOSPC);
     ::close(full);
+}
+
+// Runs `vastrel ARGS` with its output a pipe whose reader has already gone, SIGPIPE left as it is
+// or ignored beforehand, and says how it ended: "status N" or "signal N", and what it wrote on the
+// error stream. Only commands that remove nothing: the program works on the real home.
+std::string withClosedOutput(const std::vector<std::string>& args, bool ignorePipeSignal) {
+    int channel[2], errors[2];
+    if (::pipe(channel) != 0 || ::pipe(errors) != 0) return "pipe failed";
+    ::close(channel[0]);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(channel[1], STDOUT_FILENO);
+        ::dup2(errors[1], STDERR_FILENO);
+        if (ignorePipeSignal) ::signal(SIGPIPE, SIG_IGN);
+        std::vector<char*> argv{const_cast<char*>(VASTREL_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(VASTREL_BINARY, argv.data());
+        ::_exit(127);
+    }
+    ::close(channel[1]);
+    ::close(errors[1]);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;) err.append(buffer, size_t(n));
+    ::close(errors[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                : "status " + std::to_string(WEXITSTATUS(status))) +
+           err;
+}
+
+// `vastrel list | head -c 10` ends quietly as coreutils do when their reader goes away: killed by
+// SIGPIPE (the shell shows 141), or, where SIGPIPE was ignored before it started, with status 141.
+TEST(CliBinary, AClosedPipeEndsQuietlyAsCoreutilsDo) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"list"}, {"list", "--json"}, {"scan", "derived"}}) {
+        EXPECT_EQ(withClosedOutput(args, false), "signal 13") << args[0];
+        EXPECT_EQ(withClosedOutput(args, true), "status 141") << args[0];
+    }
+}
+
+// A clean whose reader has gone still cleans every category, and its status says how the clean went.
+// The first category's report (300 kept folders, more than the output holds back) is written, and
+// fails, before the second category is cleaned. In a child of its own, which such a signal would end.
+TEST(CliCleanOutput, IsNeverCutShortByAClosedOutput) {
+    TempDir home;
+    std::vector<std::string> tree{"f .cache/tool/blob 100"};
+    for (int i = 0; i < 300; ++i)
+        tree.push_back("f .Trash/kept-folder-with-a-long-name-" + std::to_string(i) + "/Music/m 0");
+    test::buildTree(home.path(), tree);
+    const auto categories = homeCatalogue(home.path(), (home / "no-simctl").string(), platform::BaseFolders{});
+    const std::string result = test::runInChild([&] {
+        int channel[2];
+        if (::pipe(channel) != 0) return std::string("pipe failed");
+        ::close(channel[0]);
+        cli::DescriptorOutput output(channel[1]);
+        std::ostream out(&output);
+        std::ostringstream err;
+        const int status = cli::run({"clean", "trash", "dotcache", "--yes"}, categories, {out, err, false});
+        return "status " + std::to_string(status) + err.str() + (output.error() == EPIPE ? " (closed)" : "");
+    });
+    EXPECT_EQ(result, "status 0 (closed)");
+    EXPECT_TRUE(fs::is_empty(home / ".cache"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / ".Trash"), fs::directory_iterator()), 300);
 }
 
 TEST(CliBinary, AFullOrClosedOutputExitsWithThree) {

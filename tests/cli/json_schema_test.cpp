@@ -15,7 +15,7 @@ namespace {
 
 using json = nlohmann::json;
 
-enum class Kind { string, integer, boolean, null, array };
+enum class Kind { string, integer, boolean, null, array, object };
 
 struct Field {
     std::string name;
@@ -31,6 +31,7 @@ bool isKind(const json& value, Kind kind) {
         case Kind::boolean: return value.is_boolean();
         case Kind::null: return value.is_null();
         case Kind::array: return value.is_array();
+        case Kind::object: return value.is_object();
     }
     return false;
 }
@@ -64,10 +65,13 @@ const Shape kListCategory{{"id", Kind::string},           {"group", Kind::string
                           {"name", Kind::string},         {"detail", Kind::string},
                           {"caution", Kind::boolean},     {"advancedOnly", Kind::boolean},
                           {"needsAdmin", Kind::boolean},  {"linuxLocations", Kind::boolean}};
-const Shape kScanMeasured{{"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::integer}};
+// Present only when some folder could not be read: {"unreadableFolders": N, "first": [paths]}.
+const Field kIncomplete{"incomplete", Kind::object, false};
+const Shape kIncompleteShape{{"unreadableFolders", Kind::integer}, {"first", Kind::array}};
+const Shape kScanMeasured{{"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::integer}, kIncomplete};
 const Shape kScanFailed{
     {"id", Kind::string}, {"bytes", Kind::null}, {"items", Kind::null}, {"failure", Kind::string}};
-const Shape kPreviewCategory{{"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::array}};
+const Shape kPreviewCategory{{"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::array}, kIncomplete};
 const Shape kPreviewItem{{"path", Kind::string}, {"bytes", Kind::integer}, {"pathBytes", Kind::string, false}};
 
 TEST(JsonSchema, ListGivesEveryCategoryWithItsFlags) {
@@ -81,11 +85,17 @@ TEST(JsonSchema, ScanGivesFiguresOrTheFailure) {
     auto measured = [](Measurement m) { return [m] { return m; }; };
     const std::vector<CleanCategory> categories{
         {.id = "whole", .name = "Whole", .kind = CustomKind{{}, measured({4096, 2}), {}}},
-        {.id = "cut", .name = "Cut Short", .kind = CustomKind{{}, measured({1024, 1, "Too many open files"}), {}}}};
+        {.id = "cut", .name = "Cut Short", .kind = CustomKind{{}, measured({1024, 1, "Too many open files"}), {}}},
+        {.id = "part",
+         .name = "Part",
+         .kind = CustomKind{{}, measured({1024, 1, std::nullopt, 5, {"/a", "/b", "/c"}}), {}}}};
     const json scan = runJson({"scan", "--json"}, categories, 1);
-    ASSERT_EQ(scan.size(), 2u);
+    ASSERT_EQ(scan.size(), 3u);
     expectShape(scan.at(0), kScanMeasured, "scan[whole]");
     expectShape(scan.at(1), kScanFailed, "scan[cut]");
+    expectShape(scan.at(2), kScanMeasured, "scan[part]");
+    ASSERT_TRUE(scan.at(2).contains("incomplete")) << scan.dump();
+    expectShape(scan.at(2).at("incomplete"), kIncompleteShape, "scan[part].incomplete");
 }
 
 TEST(JsonSchema, PreviewGivesCategoriesWithTheirItems) {

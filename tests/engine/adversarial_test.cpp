@@ -49,8 +49,9 @@ std::string scanPreviewClean(const CleanCategory& category) {
     std::string failed;
     for (const CleanFailure& f : outcome.failures)
         failed += " [" + fs::path(f.path).filename().string() + ": " + f.reason + "]";
+    const std::string kept = outcome.kept.empty() ? "" : " kept " + std::to_string(outcome.kept.size());
     return describe(before) + " targets " + std::to_string(targets ? targets->size() : 0) + " deleted " +
-           std::to_string(outcome.deleted) + failed + " after " + describe(Scanner::measureCategory(category));
+           std::to_string(outcome.deleted) + kept + failed + " after " + describe(Scanner::measureCategory(category));
 }
 
 CleanCategory withKind(CleanKind kind) {
@@ -107,11 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         MountCase{"FolderAtATarget", {"f home/.cache/tool/x 100", "d home/.cache/bm"}, "precious", "home/.cache/bm",
                   false, "{x}/1 targets 1 deleted 1 after 0/0"},
         MountCase{"FolderBelowATarget", {"f home/.cache/tool/x 100", "d home/.cache/tool/a/b/bm"}, "precious",
-                  "home/.cache/tool/a/b/bm", false, "{x}/1 targets 1 deleted 1 after 0/0"},
+                  "home/.cache/tool/a/b/bm", false, "{x}/1 targets 1 deleted 0 kept 1 after 0/0"},
         MountCase{"FileAtATarget", {"f home/.cache/tool/x 100", "f home/.cache/f 0"}, "precious/one",
                   "home/.cache/f", false, "{x}/1 targets 1 deleted 1 after 0/0"},
         MountCase{"FileBelowATarget", {"f home/.cache/tool/x 100", "f home/.cache/tool/f 0"}, "precious/one",
-                  "home/.cache/tool/f", false, "{x}/1 targets 1 deleted 1 after 0/0"},
+                  "home/.cache/tool/f", false, "{x}/1 targets 1 deleted 0 kept 1 after 0/0"},
         MountCase{"CargoTargetInDocuments", {"f home/Documents/app/Cargo.toml 10", "d home/Documents/app/target",
                   "f home/Documents/web/node_modules/x 100"}, "precious", "home/Documents/app/target", true,
                   "{x}/1 targets 1 deleted 1 after 0/0"},
@@ -269,7 +270,7 @@ TEST(Adversarial, ProtectedNamesStayAtEveryDepthWithTheFoldersHoldingThem) {
     const CleanCategory category = withKind(ContentsKind{{dir / "C"}, {}});
     const std::int64_t expectedBytes = test::allocated(dir / "C/app/x/y/z") + test::allocated(dir / "C/app/loose") +
                                        test::allocated(dir / "C/other/file") + test::allocated(dir / "C/app/music");
-    EXPECT_EQ(scanPreviewClean(category), std::to_string(expectedBytes) + "/4 targets 2 deleted 2 after 0/0");
+    EXPECT_EQ(scanPreviewClean(category), std::to_string(expectedBytes) + "/4 targets 2 deleted 1 kept 1 after 0/0");
     std::set<std::string> left;
     for (const auto& [path, what] : test::snapshot(dir / "C")) left.insert(path + " " + what.substr(0, 2));
     EXPECT_EQ(left, (std::set<std::string>{"app d", "app/Music d", "app/Music/song.mp3 f:", "app/x d", "app/x/y d",

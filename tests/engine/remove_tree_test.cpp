@@ -196,13 +196,14 @@ TEST(DeletionSafety, MountedFileSystemsBelowATargetAreNotEntered) {
         std::sort(outcome.failed.begin(), outcome.failed.end());
         std::string text = std::to_string(outcome.deleted);
         for (const std::string& f : outcome.failed) text += " " + f;
+        for (const CleanFailure& k : outcome.kept) text += " kept " + fs::path(k.path).filename().string();
         for (const char* f : {"T/outer/mnt/on-other-fs", "T/mnt/on-other-fs", "T/outer/file", "T/plain"})
             text += std::string(" ") + (fs::exists(dir / f) ? "+" : "-");
         return text;
     });
     if (result == "skip") GTEST_SKIP() << "mounting is not permitted here";
-    // T/mnt is no target at all; T/outer goes but for the mount point, which stays on purpose.
-    EXPECT_EQ(result, "2 + + - -");
+    // T/mnt is no target at all; T/outer is emptied but for the mount point, and stays on purpose.
+    EXPECT_EQ(result, "1 kept outer + + - -");
 }
 
 }  // namespace

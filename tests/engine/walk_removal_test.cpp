@@ -168,7 +168,7 @@ TEST(SharedRemoval, WorkAskedForOnAWalkerRunsThere) {
         const int error = removeEntryAt(holder.get(), dir.path().string(), "root", nullptr, one);
         result = std::to_string(ran.size()) + (sameMeasure ? " same" : " other") + " " + removalReason(error);
     });
-    EXPECT_EQ(result, "3 same Success");
+    EXPECT_EQ(result, "3 same it holds a music or photo library, which is never removed");
     EXPECT_TRUE(fs::exists(dir / "root/many/Music"));
     EXPECT_FALSE(fs::exists(dir / "root/many/m0"));
 }

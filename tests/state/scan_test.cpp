@@ -62,6 +62,22 @@ TEST_F(ScanTest, AMeasurementCutShortMarksTheCategoryFailed) {
     EXPECT_EQ(stateName(state->state("b")), "done(20,1)");
 }
 
+// A figure that misses unreadable folders stays a figure, and the row says it is incomplete.
+TEST_F(ScanTest, UnreadableFoldersMakeTheRowSayItsFigureIsIncomplete) {
+    const auto state = makeState({customCategory("a", D,
+                                                 [] {
+                                                     return Measurement{10, 1, std::nullopt, 2, {"/h/x", "/h/y"}};
+                                                 }),
+                                  fixedCategory("b", D, 20)});
+    scanAndWait(*state, {&state->categories()[0], &state->categories()[1]});
+    EXPECT_EQ(stateName(state->state("a")), "done(10,1)");
+    EXPECT_EQ(std::get<scan_state::Done>(state->state("a")), (scan_state::Done{10, 1, 2, "/h/x"}));
+    auto* model = state->categoryModel();
+    const auto failure = [&](int row) { return model->data(model->index(row), model->roleNames().key("failure")); };
+    EXPECT_EQ(failure(0).toString(), "2 folders could not be read, such as /h/x");
+    EXPECT_EQ(failure(1).toString(), "");
+}
+
 TEST_F(ScanTest, ASecondScanWhileOneRunsIsDropped) {
     auto gate = std::make_shared<Gate>();
     const auto state = makeState({gatedCategory("a", gate, 10), fixedCategory("b", D, 20)});

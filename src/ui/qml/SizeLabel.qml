@@ -13,10 +13,13 @@ Item {
     property bool compact: false
 
     readonly property bool measuring: scanState !== "done" && scanState !== "failed"
+    // A done figure with a failure text is incomplete: some folders could not be read.
+    readonly property bool incomplete: scanState === "done" && failure !== ""
     readonly property string itemsText: qsTr("%n item(s)", "", items)
     // What a screen reader says for the figure.
     readonly property string spoken: measuring ? qsTr("Measuring…")
         : scanState === "failed" ? failure
+        : incomplete ? sizeText + ", " + failure
         : bytes === 0 ? qsTr("Clean") : sizeText
 
     implicitWidth: measuring ? skeleton.implicitWidth : scanState === "failed" ? warning.implicitWidth : done.implicitWidth
@@ -64,9 +67,20 @@ Item {
             anchors.right: parent.right
             spacing: 4
             Symbol {
+                objectName: "incompleteMark"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: label.incomplete
+                name: "exclamationmark.triangle.fill"
+                color: StudioPalette.orange
+                size: label.compact ? 11 : 12
+                HoverHandler { id: incompleteHover }
+                ToolTip.visible: incompleteHover.hovered
+                ToolTip.text: label.failure
+            }
+            Symbol {
                 objectName: "cleanMark"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: label.bytes === 0
+                visible: label.bytes === 0 && !label.incomplete
                 name: "checkmark.circle.fill"
                 color: StudioPalette.cyan
                 size: label.compact ? 11 : 12
@@ -74,10 +88,10 @@ Item {
             FadeText {
                 objectName: "size"
                 anchors.verticalCenter: parent.verticalCenter
-                text: label.bytes === 0 ? qsTr("Clean") : label.sizeText
+                text: label.bytes === 0 && !label.incomplete ? qsTr("Clean") : label.sizeText
                 font.pixelSize: label.compact ? 13 : 14
                 font.weight: Font.DemiBold
-                color: label.bytes === 0 ? StudioPalette.secondary : StudioPalette.primary
+                color: label.bytes === 0 && !label.incomplete ? StudioPalette.secondary : StudioPalette.primary
             }
         }
         FadeText {
