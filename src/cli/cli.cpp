@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/descriptor_output.h"
+#include "engine/run_command.h"
 
 namespace vastrel::cli {
 
@@ -57,6 +58,13 @@ std::function<void(size_t)> progressLine(Streams io, const char* verb, size_t to
         io.err << "\r\033[K" << verb << "\u2026 " << finished << " of " << total << " categories" << std::flush;
         if (finished == total) io.err << "\r\033[K" << std::flush;
     };
+}
+
+nlohmann::ordered_json notFollowedJson(const std::vector<LinkedLocation>& linked) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const LinkedLocation& l : linked)
+        list.push_back({{"path", Scanner::toValidUTF8(l.path)}, {"target", Scanner::toValidUTF8(l.target)}});
+    return list;
 }
 
 std::string itemCount(std::int64_t count) { return std::to_string(count) + (count == 1 ? " item" : " items"); }

@@ -42,6 +42,9 @@ void printTable(const std::vector<const CleanCategory*>& selected, const std::ve
         if (results[i].failure)
             out << selected[i]->name << " (" << selected[i]->id
                 << ") could not be measured: " << shownPath(*results[i].failure) << "\n";
+    for (size_t i = 0; i < selected.size(); ++i)
+        for (const LinkedLocation& l : results[i].notFollowed)
+            out << selected[i]->name << " (" << selected[i]->id << "): " << notFollowedText(l.path, l.target) << "\n";
 }
 
 void printJson(const std::vector<const CleanCategory*>& selected, const std::vector<Measurement>& results,
@@ -56,6 +59,7 @@ void printJson(const std::vector<const CleanCategory*>& selected, const std::vec
                             {"failure", Scanner::toValidUTF8(*m.failure)}});
         else
             list.push_back({{"id", selected[i]->id}, {"bytes", m.bytes}, {"items", m.items}});
+        if (!m.notFollowed.empty()) list.back()["notFollowed"] = notFollowedJson(m.notFollowed);
     }
     out << list.dump(2) << "\n";
 }
@@ -70,8 +74,9 @@ int scanCommand(const std::vector<std::string>& args, const std::vector<CleanCat
     if (!selectCategories(ids, categories, selected, io)) return kExitUsage;
 
     std::vector<Measurement> results(selected.size());
+    const Anchors anchors;  // the home and "/", opened once for every category
     runInParallel(
-        selected.size(), [&](size_t i) { results[i] = Scanner::measureCategory(*selected[i]); },
+        selected.size(), [&](size_t i) { results[i] = Scanner::measureCategory(*selected[i], anchors); },
         progressLine(io, "Scanning", selected.size()));
     if (json)
         printJson(selected, results, io.out);

@@ -8,12 +8,21 @@
 
 namespace vastrel {
 
+// A category's location that lies behind a symbolic link, so it was neither measured nor cleaned:
+// the link met on the way there and what it points to.
+struct LinkedLocation {
+    std::string path;
+    std::string target;
+    friend bool operator==(const LinkedLocation&, const LinkedLocation&) = default;
+};
+
 // Allocated bytes and the number of items that make them up. A walk that the system cut short
 // (no descriptors or memory left) carries its reason: its figures are then too small to show.
 struct Measurement {
     std::int64_t bytes = 0;
     std::int64_t items = 0;
     std::optional<std::string> failure;
+    std::vector<LinkedLocation> notFollowed;
     friend bool operator==(const Measurement&, const Measurement&) = default;
 };
 
@@ -21,6 +30,7 @@ namespace scan_state {
 struct Done {
     std::int64_t bytes = 0;
     std::int64_t items = 0;
+    std::vector<LinkedLocation> notFollowed;
     friend bool operator==(const Done&, const Done&) = default;
 };
 struct Failed {
@@ -51,6 +61,8 @@ struct CleanOutcome {
     std::vector<std::string> failed;
     // Every item left in place with its full path and reason; a failed command lists what it kept.
     std::vector<CleanFailure> failures;
+    // Locations behind a link, left alone.
+    std::vector<LinkedLocation> notFollowed = {};
     friend bool operator==(const CleanOutcome&, const CleanOutcome&) = default;
 };
 

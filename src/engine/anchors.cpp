@@ -1,0 +1,69 @@
+#include "engine/anchors.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "engine/root_paths.h"
+#include "engine/tree_walk.h"
+
+namespace vastrel {
+
+namespace fs = std::filesystem;
+
+int Anchors::anchor(const std::string& path) const {
+    // "/" is the same folder for the whole process, so it is opened once for all.
+    static const platform::FileDescriptor root(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (path == "/") return root.get();
+    const std::lock_guard lock(mutex_);
+    auto it = open_.find(path);
+    if (it == open_.end()) it = open_.emplace(path, openFolderWaiting(AT_FDCWD, path.c_str(), true)).first;
+    return it->second.get();
+}
+
+Reached Anchors::open(const fs::path& path, const fs::path& base) const {
+    const RootPaths anchors(base.empty() ? std::vector<fs::path>{"/"} : std::vector<fs::path>{"/", base});
+    Reached reached;
+    const std::optional<Placement> placed = anchors.place(path, true);
+    const int at = placed && fs::path(path).is_absolute() ? anchor(anchors[placed->root]) : -1;
+    if (at < 0) {
+        reached.error = placed ? errno : ENOENT;
+        return reached;
+    }
+    reached.fd = platform::openBeneath(at, placed->relative);
+    if (reached.fd.valid() && platform::statEntry(reached.fd.get(), "", reached.self)) return reached;
+    reached.error = errno != 0 ? errno : EIO;
+    reached.fd.reset();
+    if (platform::isResourceError(reached.error)) {
+        reportShortfall();
+        return reached;
+    }
+    // Said only of a location that is there behind the link: one that is nowhere is not worth a word.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) reached.link = linkOnTheWay(at, anchors[placed->root], placed->relative);
+    return reached;
+}
+
+std::optional<LinkedLocation> linkOnTheWay(int anchor, const std::string& anchorPath, const std::string& relative) {
+    platform::FileDescriptor at(::fcntl(anchor, F_DUPFD_CLOEXEC, 0));
+    std::string walked;
+    for (const fs::path& part : fs::path(relative)) {
+        const std::string name = part.string();
+        if (!at.valid() || name.empty() || name == ".") continue;
+        walked = walked.empty() ? name : walked + "/" + name;
+        struct stat st;
+        if (!platform::statAt(at.get(), name.c_str(), st)) return std::nullopt;
+        if (S_ISLNK(st.st_mode)) {
+            std::string target(4096, '\0');
+            const ssize_t n = ::readlinkat(at.get(), name.c_str(), target.data(), target.size());
+            target.resize(n > 0 ? size_t(n) : 0);
+            return LinkedLocation{joinedPath(anchorPath, walked), target};
+        }
+        at = platform::openDirectoryAt(at.get(), name.c_str());
+    }
+    return std::nullopt;
+}
+
+}  // namespace vastrel
