@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "engine/paths.h"
 #include "engine/root_paths.h"
 #include "engine/tree_walk.h"
 
@@ -14,9 +15,6 @@ namespace vastrel {
 namespace fs = std::filesystem;
 
 int Anchors::anchor(const std::string& path) const {
-    // "/" is the same folder for the whole process, so it is opened once for all.
-    static const platform::FileDescriptor root(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (path == "/") return root.get();
     const std::lock_guard lock(mutex_);
     auto it = open_.find(path);
     if (it == open_.end()) it = open_.emplace(path, openFolderWaiting(AT_FDCWD, path.c_str(), true)).first;
@@ -27,12 +25,18 @@ Reached Anchors::open(const fs::path& path, const fs::path& base) const {
     const RootPaths anchors(base.empty() ? std::vector<fs::path>{"/"} : std::vector<fs::path>{"/", base});
     Reached reached;
     const std::optional<Placement> placed = anchors.place(path, true);
-    const int at = placed && fs::path(path).is_absolute() ? anchor(anchors[placed->root]) : -1;
-    if (at < 0) {
-        reached.error = placed ? errno : ENOENT;
+    if (!placed || !fs::path(path).is_absolute()) {
+        reached.error = ENOENT;
         return reached;
     }
-    reached.fd = platform::openBeneath(at, placed->relative);
+    // "/" needs no descriptor held: the kernel resolves from the process's root, refusing links.
+    const bool fromRoot = anchors[placed->root] == "/";
+    const int at = fromRoot ? AT_FDCWD : anchor(anchors[placed->root]);
+    if (!fromRoot && at < 0) {
+        reached.error = errno != 0 ? errno : ENOENT;
+        return reached;
+    }
+    reached.fd = fromRoot ? platform::openFromRoot(standardizedPath(path)) : platform::openBeneath(at, placed->relative);
     if (reached.fd.valid() && platform::statEntry(reached.fd.get(), "", reached.self)) return reached;
     reached.error = errno != 0 ? errno : EIO;
     reached.fd.reset();
@@ -42,7 +46,9 @@ Reached Anchors::open(const fs::path& path, const fs::path& base) const {
     }
     // Said only of a location that is there behind the link: one that is nowhere is not worth a word.
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) reached.link = linkOnTheWay(at, anchors[placed->root], placed->relative);
+    if (::stat(path.c_str(), &st) != 0) return reached;
+    const platform::FileDescriptor root(fromRoot ? ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+    reached.link = linkOnTheWay(fromRoot ? root.get() : at, anchors[placed->root], placed->relative);
     return reached;
 }
 
