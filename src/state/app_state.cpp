@@ -142,13 +142,15 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
         if (auto done = std::exchange(scanDone_, {})) done();
     };
     if (list.empty()) return finish();
+    // The home and "/" are opened once for the whole scan and shared by its jobs.
+    const auto anchors = std::make_shared<const Anchors>();
     for (const CleanCategory* category : list) {
-        jobs_.run([category] { return Scanner::measureCategory(*category); },
+        jobs_.run([category, anchors] { return Scanner::measureCategory(*category, *anchors); },
                   [this, id = category->id, finish](Measurement measured) {
                       if (measured.failure)
                           setState(id, scan_state::Failed{*measured.failure});
                       else
-                          setState(id, scan_state::Done{measured.bytes, measured.items});
+                          setState(id, scan_state::Done{measured.bytes, measured.items, measured.notFollowed});
                       if (--scansLeft_ == 0) finish();
                   });
     }

@@ -128,7 +128,7 @@ TEST(LinkTable, EveryCategoryAndEveryKindOfPlaceHasRoots) {
     for (const Root& r : world.roots) covered.insert(r.category);
     // Every category that lists its targets here has at least one root in the table.
     for (const CleanCategory& c : world.categories)
-        if (Scanner::cleanTargets(c.kind) && !locationsOf(c).empty() && c.id != "darwincache")
+        if (Scanner::cleanTargets(c.kind) && !locationsOf(c).empty())
             EXPECT_TRUE(covered.contains(c.id)) << c.id << " has no root in the table";
     std::string list;
     for (const Root& r : world.roots) list += (r.base == world.home ? "~/" : "/") + r.holder.string() + " ";

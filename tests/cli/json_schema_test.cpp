@@ -64,10 +64,14 @@ const Shape kListCategory{{"id", Kind::string},           {"group", Kind::string
                           {"name", Kind::string},         {"detail", Kind::string},
                           {"caution", Kind::boolean},     {"advancedOnly", Kind::boolean},
                           {"needsAdmin", Kind::boolean},  {"linuxLocations", Kind::boolean}};
-const Shape kScanMeasured{{"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::integer}};
+const Shape kScanMeasured{{"id", Kind::string},
+                          {"bytes", Kind::integer},
+                          {"items", Kind::integer},
+                          {"notFollowed", Kind::array, false}};
 const Shape kScanFailed{
     {"id", Kind::string}, {"bytes", Kind::null}, {"items", Kind::null}, {"failure", Kind::string}};
-const Shape kPreviewCategory{{"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::array}};
+const Shape kPreviewCategory{
+    {"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::array}, {"notFollowed", Kind::array, false}};
 const Shape kPreviewItem{{"path", Kind::string}, {"bytes", Kind::integer}, {"pathBytes", Kind::string, false}};
 
 TEST(JsonSchema, ListGivesEveryCategoryWithItsFlags) {
