@@ -36,14 +36,14 @@ Reached Anchors::open(const fs::path& path, const fs::path& base) const {
         reached.error = errno != 0 ? errno : ENOENT;
         return reached;
     }
-    reached.fd = fromRoot ? platform::openFromRoot(standardizedPath(path)) : platform::openBeneath(at, placed->relative);
+    // Waiting, like every walk's open, when walks at the same time hold every descriptor.
+    reached.fd = openWaiting([&] {
+        return fromRoot ? platform::openFromRoot(standardizedPath(path)) : platform::openBeneath(at, placed->relative);
+    });
     if (reached.fd.valid() && platform::statEntry(reached.fd.get(), "", reached.self)) return reached;
     reached.error = errno != 0 ? errno : EIO;
     reached.fd.reset();
-    if (platform::isResourceError(reached.error)) {
-        reportShortfall();
-        return reached;
-    }
+    if (platform::isResourceError(reached.error)) return reached;
     // Said only of a location that is there behind the link: one that is nowhere is not worth a word.
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return reached;

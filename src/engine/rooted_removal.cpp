@@ -69,7 +69,7 @@ std::shared_ptr<RootedRemoval::Holder> RootedRemoval::holderOf(const Root& root,
         holder->self = root.self;
         return holder;
     }
-    holder->fd = platform::openBeneath(root.fd.get(), relative);
+    holder->fd = openWaiting([&] { return platform::openBeneath(root.fd.get(), relative); });
     if (!holder->fd.valid() || !platform::statEntry(holder->fd.get(), "", holder->self)) {
         holder->error = errno;
         holder->fd.reset();
@@ -92,7 +92,7 @@ int RootedRemoval::holderFd(const Holder& holder, platform::FileDescriptor& reop
     }
     if (holder.relative.empty()) return holder.root->fd.get();
     if (holder.fd.valid()) return holder.fd.get();
-    reopened = platform::openBeneath(holder.root->fd.get(), holder.relative);
+    reopened = openWaiting([&] { return platform::openBeneath(holder.root->fd.get(), holder.relative); });
     platform::EntryStat now;
     if (!reopened.valid()) return -1;
     if (!platform::statEntry(reopened.get(), "", now) || !now.sameFile(holder.self)) {
