@@ -34,6 +34,7 @@ struct FolderRecord : Record {
 struct FinderRecord : Record {
     std::vector<std::string_view> reveal;
     std::vector<std::filesystem::path> (*find)(const std::filesystem::path& home, const Scanner::MoreLocations& more);
+    std::vector<std::filesystem::path> (*own)();  // where it looks of itself, relative to the home
 };
 
 // The records measured and cleaned through the simulator tool.
@@ -118,18 +119,18 @@ const std::vector<FinderRecord>& finderRecords() {
     {13, "buildfolders", devTools, "Project Build Folders", "folder.fill.badge.minus", C | A,
      "node_modules, Pods, .build, .venv, __pycache__, .next and Gradle/Cargo build output inside your project "
      "folders. Reinstall or rebuild to get them back.",
-     {"Documents", "Desktop"}, Scanner::projectBuildFolders},
+     {"Documents", "Desktop"}, Scanner::projectBuildFolders, Scanner::projectRootFolders},
     {18, "browsers", sys, "Browser Caches", "safari.fill", D,
      "Cached pages, images and scripts kept by Safari, Chrome, Brave, Edge, Arc, Firefox, Opera and Vivaldi. "
      "Sites reload fresh; logins and bookmarks stay. Best with browsers closed.",
-     {"Library/Caches"}, Scanner::browserCacheEntries},
+     {"Library/Caches"}, Scanner::browserCacheEntries, Scanner::browserCacheLocations},
     {19, "electron", sys, "App Caches (Electron)", "app.badge.fill", D,
      "Cache, Code Cache and GPU cache folders kept by apps like Claude, Slack, Discord, VS Code and Cursor.",
-     {"Library/Application Support"}, Scanner::electronCacheEntries},
+     {"Library/Application Support"}, Scanner::electronCacheEntries, Scanner::electronCacheLocations},
     {20, "installers", sys, "Installers in Downloads", "arrow.down.doc.fill", C | A,
      "Disk images, packages, archives and app installers (.dmg .pkg .zip .xip .ipa .apk .iso) sitting in "
      "Downloads.",
-     {"Downloads"}, Scanner::installersInDownloads},
+     {"Downloads"}, Scanner::installersInDownloads, Scanner::installerLocations},
     };
     return records;
 }
@@ -176,22 +177,32 @@ CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path&
     std::vector<fs::path> excluding = underHome(home, r.excluding);
     for (const fs::path& p : paths) appendNew(excluding, claims.othersInside(r.id, p));
     const std::vector<fs::path> files = claims.files(r.id);
-    if (files.empty() && paths.size() == r.paths.size())
-        return category(r, ContentsKind{std::move(paths), std::move(excluding)});
-    // Linux places lie deeper below the home, behind folders that may be links: such a record finds
-    // its entries afresh from the home, one component at a time, like a finder.
+    // Its folders, the Linux ones included, are reached from the home without passing a link.
+    if (files.empty()) return category(r, ContentsKind{std::move(paths), std::move(excluding), home});
+    // A record with loose files too finds its entries afresh from the home, like a finder, and
+    // still counts the files inside them.
     std::vector<fs::path> folders, loose = files;
     for (const fs::path& p : paths) folders.push_back(p.lexically_relative(home));
-    return category(r, EntriesKind{paths, [home, folders, loose, excluding] {
+    return category(r, EntriesKind{paths,
+                                   [home, folders, loose, excluding] {
                                        return Scanner::folderEntriesAndFiles(home, folders, loose, excluding);
                                    },
-                                   {home}});
+                                   {home},
+                                   true});
 }
 
 CleanCategory finderCategory(const FinderRecord& r, const std::filesystem::path& home, const Claims& claims) {
+    const Scanner::MoreLocations more = claims.more(r.id);
+    // Where it looks, so that one of them behind a link is reported rather than silently empty.
+    std::vector<fs::path> locations = underHome(home, r.reveal);
+    for (const fs::path& p : r.own()) appendNew(locations, {home / p});
+    for (const fs::path& p : more.folders) appendNew(locations, {home / p});
+    for (const Scanner::ProfileCaches& p : more.profiles) appendNew(locations, {home / p.root});
     return category(r, EntriesKind{underHome(home, r.reveal),
-                                   [home, find = r.find, more = claims.more(r.id)] { return find(home, more); },
-                                   {home}});
+                                   [home, find = r.find, more] { return find(home, more); },
+                                   {home},
+                                   false,
+                                   std::move(locations)});
 }
 
 CleanCategory simulatorCategory(const SimulatorRecord& r, const std::filesystem::path& home,

@@ -104,23 +104,25 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
     }
 
     const InterruptGuard guard;
+    const Anchors anchors;  // the home and "/", opened once for the whole clean
     std::int64_t freed = 0, failures = 0, keptCount = 0;
     for (const CleanCategory* c : selected) {
         if (guard.interrupted()) break;
         const std::string progress = "\r\033[KCleaning " + c->name + "\u2026";
         if (io.errIsTerminal) io.err << progress << std::flush;
-        const Measurement before = Scanner::measureCategory(*c);
+        const Measurement before = Scanner::measureCategory(*c, anchors);
         // One password prompt per category, as in the window, and none when there is nothing to remove.
         if (c->needsAdmin && hasWork(*c, before)) {
             if (io.errIsTerminal) io.err << "\r\033[K";
             io.err << c->name << " asks for the administrator password.\n" << std::flush;
             if (io.errIsTerminal) io.err << progress << std::flush;
         }
-        const CleanOutcome outcome = Scanner::cleanKind(c->kind);
+        const CleanOutcome outcome = Scanner::cleanKind(c->kind, anchors);
         // When every item went, what was measured is what was freed; only a partial clean is measured again.
         const bool whole = outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty() && !before.failure;
         const std::int64_t gone =
-            whole ? before.bytes : std::max<std::int64_t>(0, before.bytes - Scanner::measureCategory(*c).bytes);
+            whole ? before.bytes
+                  : std::max<std::int64_t>(0, before.bytes - Scanner::measureCategory(*c, anchors).bytes);
         if (io.errIsTerminal) io.err << "\r\033[K" << std::flush;
         freed += gone;
         const std::vector<CleanFailure> left = leftItems(outcome);
@@ -132,6 +134,7 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
         else
             io.out << "removed " << itemCount(outcome.deleted) << ", " << formatBytes(gone) << " freed"
                    << (outcome.kept.empty() ? "" : ", kept " + itemCount(std::int64_t(outcome.kept.size()))) << "\n";
+        for (const LinkedLocation& l : outcome.notFollowed) io.out << "  " << notFollowedText(l.path, l.target) << "\n";
         auto print = [&](const char* what, const CleanFailure& f) {
             io.out << "  " << what << ": ";
             if (!f.path.empty()) io.out << shownPath(f.path) << ": ";

@@ -64,6 +64,13 @@ std::function<void(size_t)> progressLine(Streams io, const char* verb, size_t to
     };
 }
 
+nlohmann::ordered_json notFollowedJson(const std::vector<LinkedLocation>& linked) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const LinkedLocation& l : linked)
+        list.push_back({{"path", Scanner::toValidUTF8(l.path)}, {"target", Scanner::toValidUTF8(l.target)}});
+    return list;
+}
+
 std::string itemCount(std::int64_t count) { return std::to_string(count) + (count == 1 ? " item" : " items"); }
 
 std::string unreadableText(const Measurement& m) {

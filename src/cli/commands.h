@@ -38,6 +38,9 @@ int usageError(Streams io, const std::string& message);
 // Draws "VERB… N of TOTAL categories" on the error stream while jobs finish, only on a terminal.
 std::function<void(size_t finished)> progressLine(Streams io, const char* verb, size_t total);
 
+// The locations behind a link, as JSON: [{"path": ..., "target": ...}, ...].
+nlohmann::ordered_json notFollowedJson(const std::vector<LinkedLocation>& linked);
+
 // "1 item", "2 items".
 std::string itemCount(std::int64_t count);
 

@@ -108,4 +108,8 @@ std::string base64(std::string_view bytes) {
     return out;
 }
 
+std::string notFollowedText(const std::string& path, const std::string& target) {
+    return shownPath(path) + " is a link to " + shownPath(target) + "; not followed";
+}
+
 }  // namespace vastrel::cli

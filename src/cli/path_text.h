@@ -11,6 +11,9 @@ namespace vastrel::cli {
 // returned unchanged.
 std::string shownPath(std::string_view path);
 
+// "PATH is a link to TARGET; not followed", both shown as shownPath shows them.
+std::string notFollowedText(const std::string& path, const std::string& target);
+
 // `bytes` in base64 (RFC 4648, with padding).
 std::string base64(std::string_view bytes);
 

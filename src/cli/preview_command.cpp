@@ -24,22 +24,19 @@ struct Preview {
     std::optional<std::vector<Item>> items;
     std::int64_t bytes = 0;
     Measurement unreadable;  // only its unreadable folders
+    std::vector<LinkedLocation> notFollowed;
 };
 
-Preview previewOf(const CleanCategory& category) {
+Preview previewOf(const CleanCategory& category, const Anchors& anchors) {
     Preview preview;
-    const auto targets = Scanner::cleanTargets(category.kind);
-    if (!targets) return preview;
+    Scanner::Preview listed = Scanner::previewKind(category.kind, anchors);
+    preview.notFollowed = std::move(listed.notFollowed);
+    if (!listed.items) return preview;
     preview.items.emplace();
-    if (const auto* contents = std::get_if<ContentsKind>(&category.kind))
-        Scanner::addUnreadableRoots(preview.unreadable, contents->paths);
-    if (const auto* entries = std::get_if<EntriesKind>(&category.kind))
-        Scanner::addUnreadableRoots(preview.unreadable, entries->reveal);
-    for (const fs::path& target : *targets) {
-        const Measurement m = Scanner::measure({target}, {});
-        preview.items->push_back({target.string(), m.bytes});
-        preview.bytes += m.bytes;
-        Scanner::addUnreadable(preview.unreadable, m);
+    preview.unreadable = std::move(listed.unreadable);
+    for (const Scanner::PreviewItem& item : *listed.items) {
+        preview.items->push_back({item.path.string(), item.bytes});
+        preview.bytes += item.bytes;
     }
     return preview;
 }
@@ -50,17 +47,15 @@ void printText(const std::vector<const CleanCategory*>& selected, const std::vec
     for (size_t i = 0; i < selected.size(); ++i) {
         const Preview& p = previews[i];
         out << selected[i]->name << " (" << selected[i]->id << "): ";
-        if (!p.items) {
+        if (!p.items)
             out << "cleaned by its own tool\n";
-            continue;
-        }
-        const std::string incomplete =
-            p.unreadable.unreadable > 0 ? "  incomplete: " + unreadableText(p.unreadable) + "\n" : "";
-        if (p.items->empty()) {
-            out << "nothing to remove\n" << incomplete;
-            continue;
-        }
-        out << itemCount(std::int64_t(p.items->size())) << ", " << formatBytes(p.bytes) << "\n" << incomplete;
+        else if (p.items->empty())
+            out << "nothing to remove\n";
+        else
+            out << itemCount(std::int64_t(p.items->size())) << ", " << formatBytes(p.bytes) << "\n";
+        if (p.unreadable.unreadable > 0) out << "  incomplete: " << unreadableText(p.unreadable) << "\n";
+        for (const LinkedLocation& l : p.notFollowed) out << "  " << notFollowedText(l.path, l.target) << "\n";
+        if (!p.items || p.items->empty()) continue;
         for (const Item& item : *p.items) {
             const std::string size = formatBytes(item.bytes);
             out << "  " << std::string(size.size() < 10 ? 10 - size.size() : 0, ' ') << size << "  "
@@ -93,6 +88,7 @@ void printJson(const std::vector<const CleanCategory*>& selected, const std::vec
         }
         list.push_back({{"id", selected[i]->id}, {"bytes", p.bytes}, {"items", std::move(items)}});
         if (p.unreadable.unreadable > 0) list.back()["incomplete"] = unreadableJson(p.unreadable);
+        if (!p.notFollowed.empty()) list.back()["notFollowed"] = notFollowedJson(p.notFollowed);
     }
     out << list.dump(2) << "\n";
 }
@@ -107,8 +103,9 @@ int previewCommand(const std::vector<std::string>& args, const std::vector<Clean
     if (!selectCategories(ids, categories, selected, io)) return kExitUsage;
 
     std::vector<Preview> previews(selected.size());
+    const Anchors anchors;  // the home and "/", opened once for every category
     runInParallel(
-        selected.size(), [&](size_t i) { previews[i] = previewOf(*selected[i]); },
+        selected.size(), [&](size_t i) { previews[i] = previewOf(*selected[i], anchors); },
         progressLine(io, "Looking", selected.size()));
     if (json)
         printJson(selected, previews, io.out);

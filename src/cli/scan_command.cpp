@@ -45,6 +45,9 @@ void printTable(const std::vector<const CleanCategory*>& selected, const std::ve
         else if (results[i].unreadable > 0)
             out << selected[i]->name << " (" << selected[i]->id << ") is incomplete: " << unreadableText(results[i])
                 << "\n";
+    for (size_t i = 0; i < selected.size(); ++i)
+        for (const LinkedLocation& l : results[i].notFollowed)
+            out << selected[i]->name << " (" << selected[i]->id << "): " << notFollowedText(l.path, l.target) << "\n";
 }
 
 void printJson(const std::vector<const CleanCategory*>& selected, const std::vector<Measurement>& results,
@@ -60,6 +63,7 @@ void printJson(const std::vector<const CleanCategory*>& selected, const std::vec
         else
             list.push_back({{"id", selected[i]->id}, {"bytes", m.bytes}, {"items", m.items}});
         if (m.unreadable > 0) list.back()["incomplete"] = unreadableJson(m);
+        if (!m.notFollowed.empty()) list.back()["notFollowed"] = notFollowedJson(m.notFollowed);
     }
     out << list.dump(2) << "\n";
 }
@@ -74,8 +78,9 @@ int scanCommand(const std::vector<std::string>& args, const std::vector<CleanCat
     if (!selectCategories(ids, categories, selected, io)) return kExitUsage;
 
     std::vector<Measurement> results(selected.size());
+    const Anchors anchors;  // the home and "/", opened once for every category
     runInParallel(
-        selected.size(), [&](size_t i) { results[i] = Scanner::measureCategory(*selected[i]); },
+        selected.size(), [&](size_t i) { results[i] = Scanner::measureCategory(*selected[i], anchors); },
         progressLine(io, "Scanning", selected.size()));
     if (json)
         printJson(selected, results, io.out);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -38,25 +39,24 @@ private:
     std::optional<std::unordered_set<std::string>> points_;
 };
 
-void appendTargets(const fs::path& folder, const Exclusions& excluded, std::vector<fs::path>& targets,
+// Lists the open folder `fd` at `base`, descending from it (never through a link) only towards an exclusion.
+void appendTargets(int fd, const std::string& base, const Exclusions& excluded, std::vector<fs::path>& targets,
                    MountCheck& mounts) {
-    // The folder itself must not be a link: its entries would lie somewhere else entirely.
-    platform::FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folder.c_str());
     platform::EntryStat self;
-    if (!fd.valid() || !platform::statEntry(fd.get(), "", self)) return;
     std::vector<platform::DirectoryEntry> entries;
-    if (!platform::readDirectory(fd.get(), entries)) return;
-    const std::string base = standardizedPath(folder);
+    if (!platform::statEntry(fd, "", self) || !platform::readDirectory(fd, entries)) return;
     for (const platform::DirectoryEntry& e : entries) {
-        std::string p = base == "/" ? "/" + e.name : base + "/" + e.name;
+        std::string p = joinedPath(base, e.name);
         if (excluded.contains(p) || protectedNames().contains(e.name)) continue;
         // A mount point (a bind mount too, of a folder or a single file) is not ours to empty.
         platform::EntryStat st;
-        if (!platform::statEntry(fd.get(), e.name.c_str(), st) || mounts.mounted(st, self, p)) continue;
-        if (excluded.holdsOneBelow(p))
-            appendTargets(p, excluded, targets, mounts);
-        else
+        if (!platform::statEntry(fd, e.name.c_str(), st) || mounts.mounted(st, self, p)) continue;
+        if (excluded.holdsOneBelow(p)) {
+            const platform::FileDescriptor child = platform::openDirectoryAt(fd, e.name.c_str());
+            if (child.valid()) appendTargets(child.get(), p, excluded, targets, mounts);
+        } else {
             targets.emplace_back(std::move(p));
+        }
     }
 }
 
@@ -65,107 +65,93 @@ std::vector<fs::path> rootsOf(const EntriesKind& kind) {
     return kind.roots.empty() ? std::vector<fs::path>{"/"} : kind.roots;
 }
 
+std::vector<fs::path> pathsOf(const std::vector<RootedRemoval::Planned>& planned) {
+    std::vector<fs::path> paths;
+    for (const RootedRemoval::Planned& p : planned) paths.emplace_back(p.path);
+    return paths;
+}
+
 }  // namespace
 
-std::vector<fs::path> contentsTargets(const std::vector<fs::path>& paths, const std::vector<fs::path>& excluding) {
+std::vector<fs::path> contentsTargets(const RootedRemoval& roots, const std::vector<fs::path>& excluding) {
     const Exclusions excluded(excluding);
     std::vector<fs::path> targets;
     MountCheck mounts;
-    for (const fs::path& folder : paths) appendTargets(folder, excluded, targets, mounts);
+    for (const RootedRemoval::Root& root : roots.roots())
+        if (root.fd.valid()) appendTargets(root.fd.get(), root.path, excluded, targets, mounts);
     return targets;
+}
+
+std::vector<fs::path> contentsTargets(const std::vector<fs::path>& paths, const std::vector<fs::path>& excluding) {
+    return contentsTargets(RootedRemoval(paths), excluding);
+}
+
+RootedRemoval entriesRemoval(const EntriesKind& kind, const Anchors& anchors) {
+    // A root is an anchor itself (the home), or reached from "/".
+    const std::vector<fs::path> roots = rootsOf(kind);
+    return RootedRemoval(roots, anchors, roots.size() == 1 ? roots.front() : fs::path());
+}
+
+std::vector<LinkedLocation> linkedLocations(const EntriesKind& kind, const Anchors& anchors) {
+    const RootPaths roots(rootsOf(kind));
+    std::vector<LinkedLocation> linked;
+    for (const fs::path& location : kind.locations.empty() ? kind.reveal : kind.locations) {
+        const std::optional<Placement> placed = roots.place(location, true);
+        const Reached reached = anchors.open(location, placed ? fs::path(roots[placed->root]) : fs::path());
+        if (reached.link && std::find(linked.begin(), linked.end(), *reached.link) == linked.end())
+            linked.push_back(*reached.link);
+    }
+    return linked;
 }
 
 std::vector<fs::path> entriesTargets(const EntriesKind& kind) {
     if (!kind.find) return {};
-    const DescriptorShare share;  // a finder holds folders open too
-    // The roots are opened as a clean opens them, so that only what a clean can reach is listed.
-    struct Root {
-        std::string path;
-        platform::FileDescriptor fd;
-    };
-    std::vector<Root> roots;
-    for (const fs::path& r : rootsOf(kind)) {
-        std::string path = standardizedPath(r);
-        platform::FileDescriptor fd = openFolderWaiting(AT_FDCWD, path.c_str(), true);
-        roots.push_back({std::move(path), std::move(fd)});
-    }
-    std::vector<fs::path> targets;
-    std::unordered_set<std::string> listed;
-    std::string holderKey;
-    platform::FileDescriptor holderFd;
-    platform::EntryStat holder;
-    MountCheck mounts;
-    for (const fs::path& item : kind.find()) {
-        std::string path = standardizedPath(item);
-        const Root* root = nullptr;
-        for (const Root& r : roots) {
-            const size_t length = r.path == "/" ? 1 : r.path.size() + 1;
-            if (path.size() > length && path.starts_with(r.path) && path[length - 1] == '/' &&
-                (!root || r.path.size() > root->path.size()))
-                root = &r;
-        }
-        if (!root || !root->fd.valid() || listed.contains(path)) continue;
-        const std::string relative = path.substr(root->path == "/" ? 1 : root->path.size() + 1);
-        // Nothing in or below a protected library is a target, however the finder came to it.
-        bool excluded = false;
-        for (const fs::path& component : fs::path(relative))
-            excluded = excluded || component == ".." || protectedNames().contains(component.native());
-        if (excluded) continue;
-        const size_t slash = relative.rfind('/');
-        const std::string holderRelative = slash == std::string::npos ? "" : relative.substr(0, slash);
-        const std::string name = relative.substr(slash == std::string::npos ? 0 : slash + 1);
-        const std::string key = root->path + '\0' + holderRelative;
-        if (key != holderKey) {
-            holderKey = key;
-            holderFd = platform::openBeneath(root->fd.get(), holderRelative);
-            if (!holderFd.valid() && platform::isResourceError(errno)) reportShortfall();
-            if (holderFd.valid() && !platform::statEntry(holderFd.get(), "", holder)) holderFd.reset();
-        }
-        // A link on the way, or a mount point, is neither measured nor removed.
-        platform::EntryStat st;
-        if (!holderFd.valid() || !platform::statEntry(holderFd.get(), name.c_str(), st) ||
-            mounts.mounted(st, holder, path))
-            continue;
-        listed.insert(path);
-        targets.emplace_back(std::move(path));
-    }
-    return targets;
+    const Anchors anchors;
+    return pathsOf(entriesRemoval(kind, anchors).admit(kind.find()));
 }
 
 void removeItem(const fs::path& url) {
-    const int error = RootedRemoval({"/"}, false).remove(url);
+    const int error = RootedRemoval({"/"}).remove(url);
     if (error == 0) return;
     throw fs::filesystem_error(removalReason(error), url,
                                std::error_code(error > 0 ? error : EINVAL, std::generic_category()));
 }
 
-CleanOutcome deleteAll(const std::vector<fs::path>& urls) { return RootedRemoval({"/"}, false).removeAll(urls); }
+CleanOutcome deleteAll(const std::vector<fs::path>& urls) { return RootedRemoval({"/"}).removeAll(urls); }
 
-std::optional<std::vector<fs::path>> cleanTargets(const CleanKind& kind) {
+std::optional<std::vector<fs::path>> cleanTargets(const CleanKind& kind, const Anchors& anchors) {
     if (const auto* contents = std::get_if<ContentsKind>(&kind))
-        return contentsTargets(contents->paths, contents->excluding);
-    if (const auto* entries = std::get_if<EntriesKind>(&kind)) return entriesTargets(*entries);
+        return contentsTargets(RootedRemoval(contents->paths, anchors, contents->base), contents->excluding);
+    if (const auto* entries = std::get_if<EntriesKind>(&kind)) {
+        if (!entries->find) return std::vector<fs::path>{};
+        return pathsOf(entriesRemoval(*entries, anchors).admit(entries->find()));
+    }
     const auto& custom = std::get<CustomKind>(kind);
     if (custom.targets) return custom.targets();
     return std::nullopt;
 }
 
-CleanOutcome cleanKind(const CleanKind& kind) {
-    // The roots are opened before the listing and checked after it, so the removal works in the
-    // very folders that were listed.
+std::optional<std::vector<fs::path>> cleanTargets(const CleanKind& kind) { return cleanTargets(kind, Anchors()); }
+
+CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors) {
+    // The roots are opened before the listing, which lists them through those descriptors, and
+    // checked after it, so the removal works in the very folders that were listed.
     if (const auto* contents = std::get_if<ContentsKind>(&kind)) {
-        RootedRemoval removal(contents->paths, false);
-        const std::vector<fs::path> targets = contentsTargets(contents->paths, contents->excluding);
+        RootedRemoval removal(contents->paths, anchors, contents->base);
+        const std::vector<fs::path> targets = contentsTargets(removal, contents->excluding);
         removal.confirmRoots();
         return removal.removeAll(targets);
     }
     if (const auto* entries = std::get_if<EntriesKind>(&kind)) {
-        RootedRemoval removal(rootsOf(*entries), true);
+        RootedRemoval removal = entriesRemoval(*entries, anchors);
         const ShortfallWatch watch;
-        const std::vector<fs::path> targets = entriesTargets(*entries);
-        removal.confirmRoots();
-        CleanOutcome outcome =
-            removeTrashInfoLast(targets, [&](const std::vector<fs::path>& items) { return removal.removeAll(items); });
+        // Each item's holder is opened once, here, and handed on to its removal.
+        const std::vector<RootedRemoval::Planned> targets =
+            entries->find ? removal.admit(entries->find()) : std::vector<RootedRemoval::Planned>{};
+        CleanOutcome outcome = removeTrashInfoLast(
+            targets, [](const RootedRemoval::Planned& p) { return p.path; },
+            [&](const std::vector<RootedRemoval::Planned>& items) { return removal.removeAll(items); });
+        outcome.notFollowed = linkedLocations(*entries, anchors);
         // The finder could not look everywhere: what it missed stays, and the clean must say so.
         if (watch.seen()) {
             const std::string reason = "Not every folder could be searched: " + std::generic_category().message(EMFILE);
@@ -177,5 +163,7 @@ CleanOutcome cleanKind(const CleanKind& kind) {
     const auto& custom = std::get<CustomKind>(kind);
     return custom.clean ? custom.clean() : CleanOutcome{};
 }
+
+CleanOutcome cleanKind(const CleanKind& kind) { return cleanKind(kind, Anchors()); }
 
 }  // namespace vastrel::Scanner

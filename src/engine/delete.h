@@ -4,21 +4,35 @@
 #include <optional>
 #include <vector>
 
+#include "engine/anchors.h"
 #include "model/category.h"
 #include "model/results.h"
+
+namespace vastrel {
+class RootedRemoval;
+}
 
 namespace vastrel::Scanner {
 
 // What cleaning the folders `paths` removes, in discovery order: every entry inside them except
 // excluded and protected entries. A folder on the way down to an excluded entry stays and
 // contributes its other entries instead. The folders in `paths` always stay. A folder that cannot
-// be listed, or is a symbolic link, contributes nothing.
+// be reached from "/" without passing a link, or cannot be listed, contributes nothing.
 std::vector<std::filesystem::path> contentsTargets(const std::vector<std::filesystem::path>& paths,
+                                                   const std::vector<std::filesystem::path>& excluding);
+// The same, listed in the folders `roots` holds open.
+std::vector<std::filesystem::path> contentsTargets(const RootedRemoval& roots,
                                                    const std::vector<std::filesystem::path>& excluding);
 
 // What an entries kind's finder finds now, less what a clean would not touch: items outside its
-// roots and mount points.
+// roots, behind a link, protected, or mount points.
 std::vector<std::filesystem::path> entriesTargets(const EntriesKind& kind);
+
+// The folders an entries kind looks in that lie behind a link, reached from `anchors`.
+std::vector<LinkedLocation> linkedLocations(const EntriesKind& kind, const Anchors& anchors);
+
+// The removal an entries kind's items are reached through, with its roots opened from `anchors`.
+RootedRemoval entriesRemoval(const EntriesKind& kind, const Anchors& anchors);
 
 // Removes each item in turn, reaching it from "/" without following any link on the way.
 // `deleted` counts the items removed whole; a folder that stayed only for the protected library
@@ -33,10 +47,13 @@ void removeItem(const std::filesystem::path& url);
 // The items cleaning `kind` would remove now: the targets of its folders, what its finder finds,
 // or what its own closure lists. None for a kind cleaned by its own closure that lists nothing.
 std::optional<std::vector<std::filesystem::path>> cleanTargets(const CleanKind& kind);
+std::optional<std::vector<std::filesystem::path>> cleanTargets(const CleanKind& kind, const Anchors& anchors);
 
-// Cleans what a category's kind names; failures are reported in the outcome, never thrown. In a
-// Trash laid out as freedesktop's, "info/NAME.trashinfo" goes only once "files/NAME" went whole:
-// while the item stays, so does what lets it be restored, and both are reported as kept.
+// Cleans what a category's kind names; failures are reported in the outcome, never thrown. Every
+// location is reached from `anchors`, opened once for the whole clean. In a Trash laid out as
+// freedesktop's, "info/NAME.trashinfo" goes only once "files/NAME" went whole: while the item stays,
+// so does what lets it be restored, and both are reported as kept.
 CleanOutcome cleanKind(const CleanKind& kind);
+CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors);
 
 }  // namespace vastrel::Scanner

@@ -313,6 +313,15 @@ std::vector<fs::path> browserCacheEntries(const fs::path& home) { return browser
 std::vector<fs::path> electronCacheEntries(const fs::path& home) { return electronCacheEntries(home, {}); }
 std::vector<fs::path> installersInDownloads(const fs::path& home) { return installersInDownloads(home, {}); }
 
+std::vector<fs::path> projectRootFolders() { return {kProjectRoots.begin(), kProjectRoots.end()}; }
+std::vector<fs::path> browserCacheLocations() {
+    std::vector<fs::path> list(browserCachePaths.begin(), browserCachePaths.end());
+    list.insert(list.end(), kProfileRoots.begin(), kProfileRoots.end());
+    return list;
+}
+std::vector<fs::path> electronCacheLocations() { return {kSupport}; }
+std::vector<fs::path> installerLocations() { return {"Downloads"}; }
+
 std::vector<fs::path> projectBuildFolders() { return projectBuildFolders(realHomeURL()); }
 std::vector<fs::path> browserCacheEntries() { return browserCacheEntries(realHomeURL()); }
 std::vector<fs::path> electronCacheEntries() { return electronCacheEntries(realHomeURL()); }

@@ -90,4 +90,10 @@ std::vector<std::filesystem::path> folderEntriesAndFiles(const std::filesystem::
                                                          const std::vector<std::filesystem::path>& excluding);
 std::vector<std::filesystem::path> installersInDownloads();
 
+// The folders below the home each finder looks in of itself, before the places it is given.
+std::vector<std::filesystem::path> projectRootFolders();
+std::vector<std::filesystem::path> browserCacheLocations();
+std::vector<std::filesystem::path> electronCacheLocations();
+std::vector<std::filesystem::path> installerLocations();
+
 }  // namespace vastrel::Scanner

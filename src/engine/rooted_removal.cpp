@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <optional>
+#include <unordered_set>
 
 #include "engine/paths.h"
+#include "engine/protected_names.h"
 #include "engine/remove_tree.h"
+#include "engine/tree_walk.h"
+#include "platform/mount_table.h"
 
 namespace vastrel {
 
@@ -21,85 +25,153 @@ std::string lastComponent(const std::string& path) {
 
 }  // namespace
 
-RootedRemoval::RootedRemoval(const std::vector<fs::path>& roots, bool followRootLinks)
-    : followRootLinks_(followRootLinks) {
-    for (const fs::path& r : roots) {
-        Root root{standardizedPath(r), openRoot(standardizedPath(r)), {}};
-        if (root.fd.valid() && !platform::statEntry(root.fd.get(), "", root.self)) root.fd.reset();
-        roots_.push_back(std::move(root));
+RootedRemoval::RootedRemoval(const std::vector<fs::path>& roots, const Anchors& anchors, const fs::path& base)
+    : anchors_(&anchors), base_(base), paths_(roots) {
+    openRoots();
+}
+
+RootedRemoval::RootedRemoval(const std::vector<fs::path>& roots, const fs::path& base)
+    : own_(std::make_unique<Anchors>()), anchors_(own_.get()), base_(base), paths_(roots) {
+    openRoots();
+}
+
+void RootedRemoval::openRoots() {
+    roots_.reserve(paths_.size());  // holders point at their root
+    for (size_t i = 0; i < paths_.size(); ++i) {
+        Reached reached = anchors_->open(paths_[i], base_);
+        roots_.push_back({paths_[i], std::move(reached.fd), reached.self, std::move(reached.link)});
     }
 }
 
-platform::FileDescriptor RootedRemoval::openRoot(const std::string& path) const {
-    if (!followRootLinks_) return platform::openDirectoryAt(AT_FDCWD, path.c_str());
-    return platform::FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+std::vector<LinkedLocation> RootedRemoval::notFollowed() const {
+    std::vector<LinkedLocation> linked;
+    for (const Root& root : roots_)
+        if (root.link && std::find(linked.begin(), linked.end(), *root.link) == linked.end())
+            linked.push_back(*root.link);
+    return linked;
 }
 
 void RootedRemoval::confirmRoots() {
     for (Root& root : roots_) {
         if (!root.fd.valid()) continue;
-        const platform::FileDescriptor again = openRoot(root.path);
-        platform::EntryStat now;
-        if (!again.valid() || !platform::statEntry(again.get(), "", now) || !now.sameFile(root.self)) root.fd.reset();
+        const Reached again = anchors_->open(root.path, base_);
+        if (!again.fd.valid() || !again.self.sameFile(root.self)) root.fd.reset();
     }
 }
 
-const RootedRemoval::Root* RootedRemoval::rootOf(const std::string& item) const {
-    const Root* best = nullptr;
-    for (const Root& root : roots_) {
-        const std::string prefix = root.path == "/" ? "/" : root.path + "/";
-        if (item.size() > prefix.size() && item.starts_with(prefix) && (!best || root.path.size() > best->path.size()))
-            best = &root;
+std::shared_ptr<RootedRemoval::Holder> RootedRemoval::holderOf(const Root& root, const std::string& relative) {
+    std::shared_ptr<Holder>& holder = holders_[{&root, relative}];
+    if (holder) return holder;
+    holder = std::make_shared<Holder>();
+    holder->root = &root;
+    holder->relative = relative;
+    if (relative.empty()) {
+        holder->self = root.self;
+        return holder;
     }
-    return best;
+    holder->fd = openWaiting([&] { return platform::openBeneath(root.fd.get(), relative); });
+    if (!holder->fd.valid() || !platform::statEntry(holder->fd.get(), "", holder->self)) {
+        holder->error = errno;
+        holder->fd.reset();
+        // A holder missed for want of descriptors leaves the list short, and the caller must hear of it.
+        if (platform::isResourceError(holder->error)) reportShortfall();
+    } else if (++openHolders_ > keepOpen_) {
+        holder->fd.reset();
+    }
+    return holder;
 }
 
-RootedRemoval::Planned RootedRemoval::plan(const fs::path& item) const {
+int RootedRemoval::holderFd(const Holder& holder, platform::FileDescriptor& reopened) const {
+    if (holder.error != 0) {
+        errno = holder.error;
+        return -1;
+    }
+    if (!holder.root->fd.valid()) {
+        errno = ESTALE;
+        return -1;
+    }
+    if (holder.relative.empty()) return holder.root->fd.get();
+    if (holder.fd.valid()) return holder.fd.get();
+    reopened = openWaiting([&] { return platform::openBeneath(holder.root->fd.get(), holder.relative); });
+    platform::EntryStat now;
+    if (!reopened.valid()) return -1;
+    if (!platform::statEntry(reopened.get(), "", now) || !now.sameFile(holder.self)) {
+        errno = ESTALE;
+        return -1;
+    }
+    return reopened.get();
+}
+
+RootedRemoval::Planned RootedRemoval::plan(const fs::path& item) {
     Planned p;
     p.path = standardizedPath(item);
-    const Root* root = rootOf(p.path);
-    p.root = root;
-    const size_t start = root ? (root->path == "/" ? 1 : root->path.size() + 1) : 0;
-    const std::string relative = p.path.substr(start);
-    const size_t slash = relative.rfind('/');
-    p.holder = slash == std::string::npos ? "" : relative.substr(0, slash);
-    p.name = slash == std::string::npos ? relative : relative.substr(slash + 1);
-    if (!root || relative.empty() || p.name == "." || p.name == ".." ||
-        ("/" + relative + "/").find("/../") != std::string::npos) {
+    const std::optional<Placement> placed = paths_.place(p.path);
+    p.name = placed ? placed->name() : lastComponent(p.path);
+    if (!placed || p.name == "..") {
         p.error = kOutsideRoots;
-    } else if (!root->fd.valid()) {
-        p.error = kChangedSinceListed;
-    } else if (p.holder.empty()) {
-        if (!platform::statEntry(root->fd.get(), p.name.c_str(), p.seen)) p.error = errno;
-    } else {
-        const platform::FileDescriptor holder = platform::openBeneath(root->fd.get(), p.holder);
-        if (!holder.valid() || !platform::statEntry(holder.get(), p.name.c_str(), p.seen)) p.error = errno;
+        return p;
+    }
+    const Root& root = roots_[placed->root];
+    if (!root.fd.valid()) {
+        p.error = root.link ? ELOOP : kChangedSinceListed;
+        return p;
+    }
+    p.holder = holderOf(root, placed->holder());
+    platform::FileDescriptor reopened;
+    const int fd = holderFd(*p.holder, reopened);
+    if (fd < 0 || !platform::statEntry(fd, p.name.c_str(), p.seen)) {
+        p.error = errno == ESTALE ? kChangedSinceListed : errno;
+        if (platform::isResourceError(p.error)) reportShortfall();
     }
     return p;
 }
 
+std::vector<RootedRemoval::Planned> RootedRemoval::admit(const std::vector<fs::path>& found) {
+    std::vector<Planned> admitted;
+    std::unordered_set<std::string> listed;
+    std::optional<std::unordered_set<std::string>> mountPoints;
+    for (const fs::path& item : found) {
+        Planned p = plan(item);
+        if (p.error != 0 || !listed.insert(p.path).second) continue;
+        // Nothing in or below a protected library is a target, however the finder came to it.
+        bool excluded = false;
+        for (const fs::path& component : fs::path(p.holder->relative) / p.name)
+            excluded = excluded || Scanner::protectedNames().contains(component.native());
+        if (excluded) continue;
+        // A mount point is not ours to empty; where statx gives no mount id, the table tells.
+        if (!platform::sameMount(p.seen, p.holder->self)) continue;
+        if (!p.seen.hasMount) {
+            if (!mountPoints) mountPoints = platform::mountPoints();
+            if (mountPoints->contains(p.path)) continue;
+        }
+        admitted.push_back(std::move(p));
+    }
+    return admitted;
+}
+
 int RootedRemoval::execute(const Planned& p) const {
     if (p.error != 0) return p.error;
-    platform::FileDescriptor opened;
-    int holder = p.root->fd.get();
-    if (!p.holder.empty()) {
-        opened = platform::openBeneath(holder, p.holder);
-        if (!opened.valid()) return errno;
-        holder = opened.get();
-    }
-    const std::string holderPath = p.holder.empty() ? p.root->path : p.root->path + "/" + p.holder;
+    platform::FileDescriptor reopened;
+    const int holder = holderFd(*p.holder, reopened);
+    if (holder < 0) return errno == ESTALE ? kChangedSinceListed : errno;
+    const std::string holderPath = joinedPath(p.holder->root->path, p.holder->relative);
     return removeEntryAt(holder, holderPath, p.name, &p.seen);
 }
 
-int RootedRemoval::remove(const fs::path& item) const { return execute(plan(item)); }
+int RootedRemoval::remove(const fs::path& item) { return execute(plan(item)); }
 
 CleanOutcome RootedRemoval::removeAll(const std::vector<fs::path>& items,
-                                      const std::function<void(const fs::path&)>& beforeEach) const {
+                                      const std::function<void(const fs::path&)>& beforeEach) {
     // Every item's identity is taken before the first removal, so that what a long clean meets
     // later is checked against what was there when it began.
     std::vector<Planned> planned;
     planned.reserve(items.size());
     for (const fs::path& item : items) planned.push_back(plan(item));
+    return removeAll(planned, beforeEach);
+}
+
+CleanOutcome RootedRemoval::removeAll(const std::vector<Planned>& planned,
+                                      const std::function<void(const fs::path&)>& beforeEach) const {
     CleanOutcome outcome;
     for (const Planned& p : planned) {
         if (beforeEach) beforeEach(p.path);
@@ -112,6 +184,7 @@ CleanOutcome RootedRemoval::removeAll(const std::vector<fs::path>& items,
             outcome.deleted += 1;
         }
     }
+    outcome.notFollowed = notFollowed();
     return outcome;
 }
 

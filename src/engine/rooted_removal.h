@@ -2,62 +2,104 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/anchors.h"
+#include "engine/root_paths.h"
 #include "model/results.h"
 #include "platform/directory.h"
 
 namespace vastrel {
 
-// Removes items reached from folders opened once, when the removal begins: an item is reached
-// from the longest root that holds it, component by component, never through a symbolic link
-// and never out of that root, and it must still be the file seen when its removal was planned.
-// So neither a folder nor an ancestor swapped for a link during the clean can send it elsewhere.
+// Items reached from roots opened once, each from its anchor (the home or "/") without passing a
+// link: an item is placed under the longest root that holds it and reached from there, component
+// by component, never through a link and never out of that root, and it must still be the file
+// seen when it was planned. Listing and removal use the same open folders, so neither a folder nor
+// an ancestor swapped for a link meanwhile can send a removal elsewhere.
 class RootedRemoval {
 public:
-    // Opens each root now. A root that is a link is followed only with `followRootLinks` (a home
-    // folder moved elsewhere and linked back is used as given).
-    RootedRemoval(const std::vector<std::filesystem::path>& roots, bool followRootLinks);
+    // Opens each root now from `anchors`: from `base` when it lies at or below it, else from "/".
+    RootedRemoval(const std::vector<std::filesystem::path>& roots, const Anchors& anchors,
+                  const std::filesystem::path& base = {});
+    // The same with anchors of its own.
+    explicit RootedRemoval(const std::vector<std::filesystem::path>& roots, const std::filesystem::path& base = {});
+
+    struct Root {
+        std::string path;  // standardised
+        platform::FileDescriptor fd;
+        platform::EntryStat self;
+        std::optional<LinkedLocation> link;  // why it could not be opened, when a link was in the way
+    };
+
+    // The folder holding planned items, opened once for all of them. Only a few stay open; the
+    // others are opened again when used and must still be the folder first seen.
+    struct Holder {
+        const Root* root = nullptr;
+        std::string relative;  // below the root; empty for the root itself
+        platform::FileDescriptor fd;
+        platform::EntryStat self;
+        int error = 0;
+    };
+
+    // Where one item lies and what it was when planned.
+    struct Planned {
+        std::string path;
+        std::shared_ptr<Holder> holder;
+        std::string name;
+        platform::EntryStat seen;
+        int error = 0;
+    };
+
+    const std::vector<Root>& roots() const { return roots_; }
+    // The roots that lie behind a link.
+    std::vector<LinkedLocation> notFollowed() const;
 
     // After the items were listed: each root path must still name the folder opened above, or
     // nothing below it is removed.
     void confirmRoots();
+
+    // How many holders stay open after planning (a walk that follows wants the descriptors more).
+    void keepHoldersOpen(size_t count) { keepOpen_ = count; }
+
+    Planned plan(const std::filesystem::path& item);
+    // What a clean may take of what a finder found: each item once, reached without a link, and
+    // neither a protected name (or below one) nor a mount point.
+    std::vector<Planned> admit(const std::vector<std::filesystem::path>& found);
+
+    // The descriptor of `holder`: its own, or `reopened` when it had to be opened again; -1 with
+    // errno when it cannot be reached or is no longer the folder planned.
+    int holderFd(const Holder& holder, platform::FileDescriptor& reopened) const;
 
     // Removes each item in turn. `deleted` counts the items removed whole; an item that stayed on
     // purpose (it holds a protected name or a mount) is in `kept`; every other item is named in
     // `failed` by its last path component and in `failures` with its path and reason.
     // `beforeEach`, when set, is called before each item's removal (tests change the tree there).
     CleanOutcome removeAll(const std::vector<std::filesystem::path>& items,
+                           const std::function<void(const std::filesystem::path&)>& beforeEach = {});
+    CleanOutcome removeAll(const std::vector<Planned>& planned,
                            const std::function<void(const std::filesystem::path&)>& beforeEach = {}) const;
 
     // Removes one item; 0 or the error that kept it (see removalReason).
-    int remove(const std::filesystem::path& item) const;
+    int remove(const std::filesystem::path& item);
+    int execute(const Planned& planned) const;
 
 private:
-    struct Root {
-        std::string path;  // standardised
-        platform::FileDescriptor fd;
-        platform::EntryStat self;
-    };
+    void openRoots();
+    std::shared_ptr<Holder> holderOf(const Root& root, const std::string& relative);
 
-    // Where one item lies below its root, and what it was when its removal was planned.
-    struct Planned {
-        std::string path;
-        const Root* root = nullptr;
-        std::string holder;  // relative to the root; empty for an entry of the root itself
-        std::string name;
-        platform::EntryStat seen;
-        int error = 0;
-    };
-
-    platform::FileDescriptor openRoot(const std::string& path) const;
-    Planned plan(const std::filesystem::path& item) const;
-    int execute(const Planned& planned) const;
-    const Root* rootOf(const std::string& item) const;
-
+    std::unique_ptr<Anchors> own_;
+    const Anchors* anchors_;
+    std::filesystem::path base_;
+    RootPaths paths_;
     std::vector<Root> roots_;
-    bool followRootLinks_;
+    std::map<std::pair<const Root*, std::string>, std::shared_ptr<Holder>> holders_;
+    size_t openHolders_ = 0;
+    size_t keepOpen_ = 8;
 };
 
 }  // namespace vastrel

@@ -4,8 +4,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/paths.h"
 #include "model/results.h"
 
 namespace vastrel::Scanner {
@@ -14,9 +16,42 @@ namespace vastrel::Scanner {
 // "T/info/NAME.trashinfo" describes; none for any other path.
 std::optional<std::string> describedTrashItem(const std::string& path);
 
+// The reason a description stays with the item it describes.
+inline constexpr const char* kDescriptionStays = "it describes a trashed item that stays, which can then still be restored";
+
 // Removes `targets` with `remove`, a Trash description among them only after the item it describes
 // went whole: while that item stays (kept or failed), its description stays too, reported as kept,
-// so the item can still be restored to where it came from.
+// so the item can still be restored to where it came from. `pathOf` gives an item's path.
+template <class Item, class PathOf, class Remove>
+CleanOutcome removeTrashInfoLast(const std::vector<Item>& targets, PathOf pathOf, Remove remove) {
+    std::unordered_set<std::string> listed;
+    for (const Item& t : targets) listed.insert(standardizedPath(pathOf(t)));
+    std::vector<Item> first, descriptions;
+    for (const Item& t : targets) {
+        const auto item = describedTrashItem(standardizedPath(pathOf(t)));
+        (item && listed.contains(*item) ? descriptions : first).push_back(t);
+    }
+    CleanOutcome outcome = remove(first);
+    if (descriptions.empty()) return outcome;
+    std::unordered_set<std::string> stayed;
+    for (const CleanFailure& f : outcome.failures) stayed.insert(f.path);
+    for (const CleanFailure& k : outcome.kept) stayed.insert(k.path);
+    std::vector<Item> after;
+    for (const Item& d : descriptions) {
+        const std::string path = standardizedPath(pathOf(d));
+        if (stayed.contains(*describedTrashItem(path)))
+            outcome.kept.push_back({path, kDescriptionStays});
+        else
+            after.push_back(d);
+    }
+    CleanOutcome rest = remove(after);
+    outcome.deleted += rest.deleted;
+    for (std::string& f : rest.failed) outcome.failed.push_back(std::move(f));
+    for (CleanFailure& f : rest.failures) outcome.failures.push_back(std::move(f));
+    for (CleanFailure& k : rest.kept) outcome.kept.push_back(std::move(k));
+    return outcome;
+}
+
 CleanOutcome removeTrashInfoLast(const std::vector<std::filesystem::path>& targets,
                                  const std::function<CleanOutcome(const std::vector<std::filesystem::path>&)>& remove);
 

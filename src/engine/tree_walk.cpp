@@ -312,11 +312,16 @@ DescriptorShare::DescriptorShare() { walksRunning.fetch_add(1, std::memory_order
 DescriptorShare::~DescriptorShare() { walksRunning.fetch_sub(1, std::memory_order_relaxed); }
 
 platform::FileDescriptor openFolderWaiting(int parent, const char* name, bool followLink) {
+    return openWaiting([&] {
+        return followLink
+                   ? platform::FileDescriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK))
+                   : platform::openDirectoryAt(parent, name);
+    });
+}
+
+platform::FileDescriptor openWaiting(const std::function<platform::FileDescriptor()>& open) {
     for (int attempt = 0;; ++attempt) {
-        platform::FileDescriptor fd =
-            followLink
-                ? platform::FileDescriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK))
-                : platform::openDirectoryAt(parent, name);
+        platform::FileDescriptor fd = open();
         if (fd.valid() || !platform::isResourceError(errno)) return fd;
         if (errno == ENOMEM || attempt == kDescriptorRetries) {
             const int error = errno;

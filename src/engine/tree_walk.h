@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,6 +82,9 @@ int walkTreePassingSubtrees(platform::FileDescriptor root, std::string rootPath,
 // when every descriptor is taken, waits a while for walks running at the same time to give some
 // back before it fails.
 platform::FileDescriptor openFolderWaiting(int parent, const char* name, bool followLink = false);
+
+// The same for any way of opening a folder.
+platform::FileDescriptor openWaiting(const std::function<platform::FileDescriptor()>& open);
 
 // While it lives, its holder counts among the walks sharing the process's descriptors, so that
 // walks hold fewer open and leave it some.

@@ -33,18 +33,25 @@ std::string_view rawValue(AppMode mode);
 std::optional<AppMode> appModeFromRaw(std::string_view raw);
 
 // Everything inside `paths` (the folders themselves stay), minus `excluding` and what lies below.
+// Each folder is reached from `base` (the home, for the home's records) when it lies below it,
+// else from "/", without passing a link.
 struct ContentsKind {
     std::vector<fs::path> paths;
     std::vector<fs::path> excluding;
+    fs::path base = {};
 };
 
 // The items `find` returns, looked for afresh at every scan and every clean. A clean reaches each
 // item from the longest of `roots` that holds it, never following a link on the way; with no
-// roots, from "/". An item under none of them is not removed.
+// roots, from "/". An item under none of them is not removed. With `countFiles`, a scan counts the
+// files inside the items, as a folder record does, rather than the items. `locations` are the
+// folders it looks in (`reveal` when empty); one that lies behind a link is reported.
 struct EntriesKind {
     std::vector<fs::path> reveal;
     std::function<std::vector<fs::path>()> find;
     std::vector<fs::path> roots = {};
+    bool countFiles = false;
+    std::vector<fs::path> locations = {};
 };
 
 // Measured and cleaned entirely by the category's own closures. `targets`, when set, lists what

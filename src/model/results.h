@@ -8,6 +8,14 @@
 
 namespace vastrel {
 
+// A category's location that lies behind a symbolic link, so it was neither measured nor cleaned:
+// the link met on the way there and what it points to.
+struct LinkedLocation {
+    std::string path;
+    std::string target;
+    friend bool operator==(const LinkedLocation&, const LinkedLocation&) = default;
+};
+
 // Allocated bytes and the number of items that make them up. A walk that the system cut short
 // (no descriptors or memory left) carries its reason: its figures are then too small to show.
 struct Measurement {
@@ -19,6 +27,7 @@ struct Measurement {
     // of them by path.
     std::int64_t unreadable = 0;
     std::vector<std::string> firstUnreadable;
+    std::vector<LinkedLocation> notFollowed;
     friend bool operator==(const Measurement&, const Measurement&) = default;
 };
 
@@ -32,6 +41,7 @@ struct Done {
     // Folders that could not be read, so the figures are incomplete, and the first of them.
     std::int64_t unreadable = 0;
     std::string firstUnreadable;
+    std::vector<LinkedLocation> notFollowed;
     friend bool operator==(const Done&, const Done&) = default;
 };
 struct Failed {
@@ -65,6 +75,8 @@ struct CleanOutcome {
     // Items that stayed on purpose, neither removed nor failed: a folder holding a music or photo
     // library or another mount (everything else inside it went), with its full path and why.
     std::vector<CleanFailure> kept;
+    // Locations behind a link, left alone.
+    std::vector<LinkedLocation> notFollowed = {};
     friend bool operator==(const CleanOutcome&, const CleanOutcome&) = default;
 };
 

@@ -142,6 +142,21 @@ FileDescriptor openBeneathByComponents(int root, const std::string& relative) {
     return fd;
 }
 
+FileDescriptor openFromRoot(const std::string& path) {
+    if (!openat2Missing.load(std::memory_order_relaxed)) {
+        const OpenHow how{O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0, kResolveNoSymlinks | kResolveNoMagicLinks};
+        long fd;
+        do {
+            fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != ENOSYS) return FileDescriptor(int(fd));
+        openat2Missing = true;
+    }
+    const FileDescriptor root(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root.valid()) return FileDescriptor();
+    return openBeneathByComponents(root.get(), path);
+}
+
 FileDescriptor openBeneath(int root, const std::string& relative) {
     if (relative.empty()) return FileDescriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0));
     if (!openat2Missing.load(std::memory_order_relaxed)) {

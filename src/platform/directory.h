@@ -107,6 +107,10 @@ FileDescriptor openBeneath(int root, const std::string& relative);
 // The same one component at a time, as openBeneath does where the kernel has no openat2.
 FileDescriptor openBeneathByComponents(int root, const std::string& relative);
 
+// Opens the folder at the absolute `path` from the process's root, refusing a symbolic link in
+// any component, without holding "/" open beforehand.
+FileDescriptor openFromRoot(const std::string& path);
+
 // Whether `error` means the system ran out of descriptors or memory, rather than that one
 // entry could not be read.
 inline bool isResourceError(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 
+#include "engine/anchors.h"
 #include "engine/paths.h"
+#include "engine/root_paths.h"
 #include "engine/text.h"
 #include "platform/file_facts.h"
 #include "privileged/staged_list.h"
@@ -16,30 +18,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// `path` lies in `root` or is `root` itself.
-bool within(const std::string& path, const std::string& root) {
-    return path == root || path.starts_with(root == "/" ? root : root + "/");
-}
-
-// The root `target` lies strictly inside, compared as text against the resolved roots.
-const std::string* containingRoot(const std::string& target, const std::vector<std::string>& roots) {
-    for (const std::string& r : roots)
-        if (target.starts_with(r + "/") && target.size() >= r.size() + 2) return &r;
-    return nullptr;
-}
-
 std::string resolved(const fs::path& path) {
     std::error_code ec;
     const fs::path real = fs::weakly_canonical(fs::path(standardizedPath(path)), ec);
     return standardizedPath(ec ? path : real);
 }
 
-bool accepted(const fs::path& target, const std::vector<std::string>& roots) {
+// Strictly inside one of the resolved roots, and its folder reached from "/" without passing a
+// link: a link planted inside a root must not carry a removal as root somewhere else.
+bool accepted(const fs::path& target, const RootPaths& roots, const Anchors& anchors) {
     const std::string path = standardizedPath(target);
-    const std::string* root = containingRoot(path, roots);
-    if (root == nullptr || path.find("/../") != std::string::npos || path == "/") return false;
-    // A link planted inside a root must not carry a removal as root somewhere else.
-    return within(resolved(fs::path(path).parent_path()), *root);
+    const std::optional<Placement> placed = roots.place(path);
+    if (!placed || path.find("/../") != std::string::npos || path == "/") return false;
+    return anchors.open(fs::path(path).parent_path()).fd.valid();
 }
 
 // Anything but a clear "no such entry" counts as still there: a folder this user cannot search hides what it holds.
@@ -48,7 +39,7 @@ bool stillThere(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-std::string lastComponent(const fs::path& target) {
+std::string targetName(const fs::path& target) {
     return target.filename().empty() ? target.parent_path().filename().string() : target.filename().string();
 }
 
@@ -70,6 +61,17 @@ std::string adminFailureText(const AdminResult& result) {
 
 std::string shellQuoted(std::string_view text) { return "'" + replaced(text, "'", "'\\''") + "'"; }
 
+namespace {
+// Run as root for each listed path: enter its folder, check that the folder entered is the one the
+// path names (pwd -P spells out the way the kernel took, so a link passed on the way shows), and
+// remove the entry from inside it; the folder stays the one entered, whatever is renamed meanwhile.
+constexpr std::string_view kRemoveFromItsFolder =
+    "s=0; for p do d=${p%/*}; d=${d:-/}; [ -e \"$d\" ] || continue; "
+    "if ( cd -P -- \"$d\" && [ \"$(pwd -P)\" = \"$d\" ] && "
+    "exec /bin/rm -rf --one-file-system --preserve-root=all -- \"./${p##*/}\" ); then :; "
+    "else echo \"not removed, a link on the way: $p\" >&2; s=1; fi; done; exit $s";
+}  // namespace
+
 std::string stagedDeleteCommand(const fs::path& listFile, uid_t owner) {
     const std::string uid = std::to_string(owner);
     // The name is checked before it is opened, so no link, pipe or device is opened as root; the
@@ -77,7 +79,8 @@ std::string stagedDeleteCommand(const fs::path& listFile, uid_t owner) {
     return "L=" + shellQuoted(listFile.native()) +
            "; if [ -f \"$L\" ] && [ ! -L \"$L\" ] && [ \"$(/usr/bin/stat -c %u -- \"$L\")\" = " + uid +
            " ] && exec < \"$L\" && [ -f /dev/stdin ] && [ \"$(/usr/bin/stat -L -c %u /dev/stdin)\" = " + uid +
-           " ]; then exec /usr/bin/xargs -0 /bin/rm -rf --one-file-system --preserve-root=all --; fi; "
+           " ]; then exec /usr/bin/xargs -0 /bin/sh -c " + shellQuoted(kRemoveFromItsFolder) +
+           " sh; fi; "
            "echo 'The delete list was changed before it was read; nothing was removed.' >&2; exit 1";
 }
 
@@ -112,18 +115,20 @@ AdminResult readPkexecResult(const std::optional<Scanner::CommandResult>& result
 
 CleanOutcome adminDelete(const std::vector<fs::path>& targets, const std::vector<fs::path>& roots,
                          const AdminRunner& runner, const fs::path& stagingFolder) {
-    std::vector<std::string> resolvedRoots;
+    std::vector<fs::path> resolvedRoots;
     for (const fs::path& r : roots) resolvedRoots.push_back(resolved(r));
+    const RootPaths within(resolvedRoots);
+    const Anchors anchors;
 
     CleanOutcome outcome;
     std::vector<std::string> paths;
     std::vector<std::optional<std::string>> acceptedAs;  // per target, in order
     for (const fs::path& target : targets) {
-        if (accepted(target, resolvedRoots)) {
+        if (accepted(target, within, anchors)) {
             paths.push_back(standardizedPath(target));
             acceptedAs.emplace_back(paths.back());
         } else {
-            outcome.failed.push_back(lastComponent(target));
+            outcome.failed.push_back(targetName(target));
             acceptedAs.emplace_back();
         }
     }

@@ -51,8 +51,9 @@ CleanKind externalTrashKind(const DeepCleanFolders& f, const AdminRunner&) {
 }
 
 CleanKind userTempKind(const DeepCleanFolders& f, const AdminRunner&) {
-    // Other users share this folder here, so only the user's own items are candidates.
-    return EntriesKind{{f.userTempFolder}, [f] { return oldItems(f.userTempFolder, 1, f.user); }, {f.userTempFolder}};
+    // Other users share this folder here, so only the user's own items are candidates; they are
+    // reached from "/" like every system location.
+    return EntriesKind{{f.userTempFolder}, [f] { return oldItems(f.userTempFolder, 1, f.user); }};
 }
 
 // The shared caches' contents, and the package manager's downloads where it keeps them.

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +17,9 @@
 #include <set>
 #include <string_view>
 
+#include "engine/anchors.h"
 #include "engine/paths.h"
+#include "engine/root_paths.h"
 #include "engine/run_command.h"
 #include "engine/text.h"
 #include "engine/tree_walk.h"
@@ -59,10 +61,8 @@ void appendEntries(int parent, const std::string& name, const fs::path& folder, 
     for (const DirectoryEntry& e : listing(fd.get())) found.push_back(folder / e.name);
 }
 
-bool strictlyInside(const std::string& point, const fs::path& folder) {
-    const std::string base = standardizedPath(folder);
-    return point.size() > base.size() + 1 && point.starts_with(base) && point[base.size()] == '/';
-}
+// A system folder, reached from "/" without passing a link: one that lies behind a link is not listed.
+FileDescriptor openSystemFolder(const fs::path& folder) { return Anchors().open(folder).fd; }
 
 std::chrono::system_clock::time_point modified(const struct stat& st) {
     const auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
@@ -136,7 +136,7 @@ std::vector<fs::path> oldItemsAt(int fd, const fs::path& folder, int days, std::
 
 // Crash reports and diagnostics: the files at the top, and what lies directly inside each subfolder.
 void appendDiagnostics(const fs::path& folder, std::vector<fs::path>& found) {
-    FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folder.c_str());
+    FileDescriptor fd = openSystemFolder(folder);
     for (const DirectoryEntry& e : listing(fd.get())) {
         if (isFolder(fd.get(), e).value_or(false))
             appendEntries(fd.get(), e.name, folder / e.name, found);
@@ -178,7 +178,7 @@ void appendRotatedInside(int parent, const std::string& name, const fs::path& fo
 }
 
 void appendRotatedLogs(const fs::path& folder, std::vector<fs::path>& found) {
-    FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folder.c_str());
+    FileDescriptor fd = openSystemFolder(folder);
     std::vector<std::string> subfolders;
     for (const DirectoryEntry& e : listing(fd.get())) {
         if (isFolder(fd.get(), e).value_or(false)) {
@@ -208,10 +208,10 @@ std::vector<fs::path> externalVolumes(const DeepCleanFolders& folders) {
     std::optional<std::string> rootDevice;
     for (const platform::MountEntry& m : mounts)
         if (m.point == "/") rootDevice = m.device;  // the last mount on a point is the one in use
+    const RootPaths volumeFolders(folders.volumeFolders);
     std::vector<fs::path> volumes;
     for (auto m = mounts.begin(); m != mounts.end(); ++m) {
-        const bool inside = std::any_of(folders.volumeFolders.begin(), folders.volumeFolders.end(),
-                                        [&](const fs::path& folder) { return strictlyInside(m->point, folder); });
+        const bool inside = volumeFolders.place(m->point).has_value();
         const bool covered = std::any_of(m + 1, mounts.end(),
                                          [&](const platform::MountEntry& later) { return later.point == m->point; });
         if (inside && !covered && m->device != rootDevice) volumes.emplace_back(m->point);
@@ -224,7 +224,7 @@ std::vector<fs::path> externalTrashItems(const DeepCleanFolders& folders) {
     const std::string ownTrash = ".Trash-" + uid;
     std::vector<fs::path> found;
     for (const fs::path& volume : externalVolumes(folders)) {
-        FileDescriptor volumeFd = platform::openDirectoryAt(AT_FDCWD, volume.c_str());
+        FileDescriptor volumeFd = openSystemFolder(volume);
         if (!volumeFd.valid()) continue;
         appendEntries(volumeFd.get(), ownTrash, volume / ownTrash, found);
         FileDescriptor shared = platform::openDirectoryAt(volumeFd.get(), ".Trash");
@@ -234,7 +234,7 @@ std::vector<fs::path> externalTrashItems(const DeepCleanFolders& folders) {
 }
 
 std::vector<fs::path> oldItems(const fs::path& folder, int days, std::optional<uid_t> owner) {
-    FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folder.c_str());
+    FileDescriptor fd = openSystemFolder(folder);
     return oldItemsAt(fd.get(), folder, days, owner);
 }
 
@@ -260,7 +260,7 @@ bool lockHeld(const fs::path& file, const fs::path& table) {
 std::vector<fs::path> packageArchiveItems(const DeepCleanFolders& folders) {
     std::vector<fs::path> found;
     if (lockHeld(folders.packageArchives / "lock", folders.lockTable)) return found;
-    FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, folders.packageArchives.c_str());
+    FileDescriptor fd = openSystemFolder(folders.packageArchives);
     for (const DirectoryEntry& e : listing(fd.get())) {
         if (e.name == "partial" && isFolder(fd.get(), e).value_or(false))
             appendEntries(fd.get(), e.name, folders.packageArchives / e.name, found);

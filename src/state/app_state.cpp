@@ -142,8 +142,10 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
         if (auto done = std::exchange(scanDone_, {})) done();
     };
     if (list.empty()) return finish();
+    // The home and "/" are opened once for the whole scan and shared by its jobs.
+    const auto anchors = std::make_shared<const Anchors>();
     for (const CleanCategory* category : list) {
-        jobs_.run([category] { return Scanner::measureCategory(*category); },
+        jobs_.run([category, anchors] { return Scanner::measureCategory(*category, *anchors); },
                   [](std::string reason) { return Measurement{.failure = std::move(reason)}; },
                   [this, id = category->id, finish](Measurement measured) {
                       if (measured.failure)
@@ -152,7 +154,8 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
                           setState(id, scan_state::Done{measured.bytes, measured.items, measured.unreadable,
                                                         measured.firstUnreadable.empty()
                                                             ? std::string()
-                                                            : measured.firstUnreadable.front()});
+                                                            : measured.firstUnreadable.front(),
+                                                        measured.notFollowed});
                       if (--scansLeft_ == 0) finish();
                   });
     }

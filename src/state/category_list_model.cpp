@@ -20,6 +20,7 @@ struct StateFields {
     qint64 bytes = 0;
     qint64 items = 0;
     QString failure;
+    QString notFollowed;
 };
 
 // Why a figure is too small: some folders could not be read.
@@ -34,7 +35,13 @@ StateFields fieldsOf(const ScanState& state) {
     return std::visit(
         [](const auto& s) -> StateFields {
             using S = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<S, scan_state::Done>) return {"done", s.bytes, s.items, incompleteText(s)};
+            if constexpr (std::is_same_v<S, scan_state::Done>) {
+                QStringList lines;
+                for (const LinkedLocation& l : s.notFollowed)
+                    lines << QCoreApplication::translate("CategoryListModel", "%1 is a link to %2; not followed")
+                                 .arg(text(l.path), text(l.target));
+                return {"done", s.bytes, s.items, incompleteText(s), lines.join('\n')};
+            }
             if constexpr (std::is_same_v<S, scan_state::Failed>) return {"failed", 0, 0, text(s.reason)};
             if constexpr (std::is_same_v<S, scan_state::Scanning>) return {"scanning"};
             return {"pending"};
@@ -55,7 +62,7 @@ CategoryListModel::CategoryListModel(AppState& state) : QAbstractListModel(&stat
         safePosition_.push_back(AppState::isSafe(category) ? safe++ : -1);
     }
     connect(&state, &AppState::categoryStateChanged, this, [this](const QString& id) {
-        rowChanged(id, {StateRole, BytesRole, ItemsRole, FailureRole});
+        rowChanged(id, {StateRole, BytesRole, ItemsRole, FailureRole, NotFollowedRole});
     });
     connect(&state, &AppState::selectionChanged, this, [this](const QString& id) { rowChanged(id, {SelectedRole}); });
     connect(&state, &AppState::cleaningIDChanged, this, [this](const QString& previous, const QString& current) {
@@ -101,6 +108,8 @@ QVariant CategoryListModel::data(const QModelIndex& index, int role) const {
             return fieldsOf(state_.state(category.id)).items;
         case FailureRole:
             return fieldsOf(state_.state(category.id)).failure;
+        case NotFollowedRole:
+            return fieldsOf(state_.state(category.id)).notFollowed;
         case SelectedRole:
             return state_.isSelected(category.id);
         case CleaningRole:
@@ -137,7 +146,8 @@ QHash<int, QByteArray> CategoryListModel::roleNames() const {
             {VisibleRole, "listed"},
             {SafeRole, "safe"},
             {PositionRole, "position"},
-            {SafePositionRole, "safePosition"}};
+            {SafePositionRole, "safePosition"},
+            {NotFollowedRole, "notFollowed"}};
 }
 
 void CategoryListModel::rowChanged(const QString& id, const QList<int>& roles) {

@@ -36,6 +36,7 @@ public:
         SafeRole,     // cleaned by a normal Free Up
         PositionRole,  // place among the categories of its group, in catalogue order
         SafePositionRole,  // place among the safe categories, -1 for the others
+        NotFollowedRole,   // the locations behind a link, one line each; empty when none
     };
 
     explicit CategoryListModel(AppState& state);

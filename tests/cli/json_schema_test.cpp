@@ -68,10 +68,13 @@ const Shape kListCategory{{"id", Kind::string},           {"group", Kind::string
 // Present only when some folder could not be read: {"unreadableFolders": N, "first": [paths]}.
 const Field kIncomplete{"incomplete", Kind::object, false};
 const Shape kIncompleteShape{{"unreadableFolders", Kind::integer}, {"first", Kind::array}};
-const Shape kScanMeasured{{"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::integer}, kIncomplete};
+const Field kNotFollowed{"notFollowed", Kind::array, false};
+const Shape kScanMeasured{
+    {"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::integer}, kIncomplete, kNotFollowed};
 const Shape kScanFailed{
     {"id", Kind::string}, {"bytes", Kind::null}, {"items", Kind::null}, {"failure", Kind::string}};
-const Shape kPreviewCategory{{"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::array}, kIncomplete};
+const Shape kPreviewCategory{
+    {"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::array}, kIncomplete, kNotFollowed};
 const Shape kPreviewItem{{"path", Kind::string}, {"bytes", Kind::integer}, {"pathBytes", Kind::string, false}};
 
 TEST(JsonSchema, ListGivesEveryCategoryWithItsFlags) {

@@ -137,6 +137,39 @@ TEST_F(LinuxHome, EachCategoryHoldsExactlyItsOwnFilesAndTheCleanKeepsTheRest) {
         EXPECT_EQ(c["items"], 0) << c["id"];
 }
 
+// ~/.cache on another disk, linked into the home: nothing there is measured, listed or removed, and
+// scan, preview and clean each say the link was not followed and where it points.
+TEST(LinkedLocation, IsReportedByScanPreviewAndCleanAndLeftAlone) {
+    TempDir dir;
+    const fs::path home = dir / "home";
+    test::buildTree(dir.path(), {"f disk/cache/pip/http/a 5000", "f disk/cache/tool/b 3000", "d home/Documents"});
+    test::makeLink(dir / "disk/cache", home / ".cache");
+    const auto disk = test::snapshot(dir / "disk");
+    const auto categories = homeCatalogue(home, (dir / "no-simctl").string(), platform::BaseFolders{});
+    const std::string note = (home / ".cache").string() + " is a link to " + (dir / "disk/cache").string() +
+                             "; not followed";
+
+    const Outcome scan = vastrel({"scan", "dotcache", "pip"}, categories);
+    EXPECT_EQ(scan.status, 0);
+    EXPECT_NE(scan.out.find("Tool Caches (~/.cache) (dotcache): " + note), std::string::npos) << scan.out;
+    EXPECT_NE(scan.out.find("pip & CocoaPods (pip): " + note), std::string::npos) << scan.out;
+    const auto json = nlohmann::json::parse(vastrel({"scan", "dotcache", "--json"}, categories).out);
+    EXPECT_EQ(json[0]["bytes"], 0);
+    EXPECT_EQ(json[0]["notFollowed"],
+              nlohmann::json::parse(R"([{"path": ")" + (home / ".cache").string() + R"(", "target": ")" +
+                                    (dir / "disk/cache").string() + R"("}])"));
+
+    const Outcome preview = vastrel({"preview", "dotcache"}, categories);
+    EXPECT_NE(preview.out.find("(dotcache): nothing to remove\n  " + note), std::string::npos) << preview.out;
+    const auto previewJson = nlohmann::json::parse(vastrel({"preview", "dotcache", "--json"}, categories).out);
+    EXPECT_EQ(previewJson[0]["notFollowed"], json[0]["notFollowed"]);
+
+    const Outcome clean = vastrel({"clean", "--yes", "dotcache", "pip"}, categories);
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_NE(clean.out.find("(dotcache): nothing to remove\n  " + note), std::string::npos) << clean.out;
+    EXPECT_EQ(test::snapshot(dir / "disk"), disk);
+}
+
 // After the Trash is emptied, the desktop's own tools still trash files into it and list them.
 TEST_F(LinuxHome, TheTrashStillWorksAfterItsClean) {
     if (test::shellOutput("which gio dbus-run-session | wc -l") != "2\n")

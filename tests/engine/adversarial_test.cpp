@@ -153,7 +153,7 @@ TEST_P(AncestorSwaps, NeverRedirectTheRemoval) {
     const fs::path home = dir / "home";
     test::buildTree(home, c.tree);
     const auto other = test::snapshot(home / c.other);
-    RootedRemoval removal({home / c.root}, true);
+    RootedRemoval removal({home / c.root}, home);
     removal.confirmRoots();
     int calls = 0;
     const CleanOutcome outcome = removal.removeAll(test::under(home, c.items), [&](const fs::path&) {
@@ -252,7 +252,7 @@ TEST(Adversarial, RootSwappedBetweenListingAndRemovalIsNotCleaned) {
     TempDir dir;
     test::buildTree(dir.path(), {"f T/a 10", "f Other/a 5000"});
     const auto other = test::snapshot(dir / "Other");
-    RootedRemoval removal({dir / "T"}, false);
+    RootedRemoval removal({dir / "T"});
     const std::vector<fs::path> targets = Scanner::contentsTargets({dir / "T"}, {});
     exchange(dir / "T", dir / "Other");
     removal.confirmRoots();

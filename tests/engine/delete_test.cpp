@@ -45,7 +45,8 @@ TEST_P(ContentsClean, RemovesTheTargetsAndLeavesTheRest) {
     EXPECT_EQ(targets.size(), c.targets.size()) << "a target listed twice";
 
     const CleanOutcome outcome = Scanner::cleanKind(ContentsKind{paths, excluding});
-    EXPECT_EQ(outcome, (CleanOutcome{std::int64_t(c.targets.size()), {}}));
+    EXPECT_EQ(outcome.deleted, std::int64_t(c.targets.size()));
+    EXPECT_EQ(outcome.failures, std::vector<CleanFailure>{});
     EXPECT_EQ(keys(test::snapshot(dir.path())), c.left);
 }
 
