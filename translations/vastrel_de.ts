@@ -509,6 +509,11 @@
             <numerusform>%n Ordner konnten nicht gelesen werden, etwa %1</numerusform>
         </translation>
     </message>
+    <message>
+        <location line="+12"/>
+        <source>%1 is a link to %2; not followed</source>
+        <translation>%1 ist ein Link auf %2; nicht gefolgt</translation>
+    </message>
 </context>
 <context>
     <name>CategoryRow</name>
@@ -814,6 +819,11 @@
         <location line="+2"/>
         <source>Measuring…</source>
         <translation>Wird gemessen…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Link not followed</source>
+        <translation>Link nicht gefolgt</translation>
     </message>
     <message>
         <location line="+2"/>

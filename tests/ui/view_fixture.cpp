@@ -88,6 +88,8 @@ std::vector<CleanCategory> customCategories(const QVariantList& records, const s
         const std::string id = record.value("id").toString().toStdString();
         Measurement measured{record.value("bytes").toLongLong(), record.value("items", 1).toLongLong()};
         if (record.contains("failure")) measured.failure = record.value("failure").toString().toStdString();
+        if (record.contains("linkedTo"))
+            measured.notFollowed = {{"/home/user/.cache", record.value("linkedTo").toString().toStdString()}};
         const std::string gate = record.value("gate", "clean").toString().toStdString();
         auto measure = [gates, measured] {
             gates->tally("measure");

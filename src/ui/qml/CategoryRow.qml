@@ -19,6 +19,7 @@ FocusScope {
     required property real bytes
     required property real items
     required property string failure
+    required property string notFollowed
     required property bool selected
     required property bool cleaning
 
@@ -169,6 +170,7 @@ FocusScope {
             bytes: row.bytes
             items: row.items
             failure: row.failure
+        note: row.notFollowed
             sizeText: row.appState.formatBytes(row.bytes)
         }
 

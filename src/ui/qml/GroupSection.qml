@@ -71,6 +71,7 @@ Column {
                     bytes: slot.model.bytes
                     items: slot.model.items
                     failure: slot.model.failure
+                    notFollowed: slot.model.notFollowed
                     selected: slot.model.selected
                     cleaning: slot.model.cleaning
                 }

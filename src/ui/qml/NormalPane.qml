@@ -86,6 +86,7 @@ Item {
                                 bytes: slot.model.bytes
                                 items: slot.model.items
                                 failure: slot.model.failure
+                                notFollowed: slot.model.notFollowed
                                 cleaning: slot.model.cleaning
                             }
                         }

@@ -11,6 +11,7 @@ Item {
     required property real bytes
     required property real items
     required property string failure
+    required property string notFollowed
     required property bool cleaning
     required property string categoryId
 
@@ -74,6 +75,7 @@ Item {
         bytes: chip.bytes
         items: chip.items
         failure: chip.failure
+        note: chip.notFollowed
         sizeText: chip.appState.formatBytes(chip.bytes)
     }
 }

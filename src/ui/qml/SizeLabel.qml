@@ -2,25 +2,32 @@ import QtQuick
 import QtQuick.Controls
 
 // A category's figure: a shimmering bar while it is measured, a warning when that failed, else its
-// size (or "Clean" with a check mark) and, when not compact, how many items.
+// size (or "Clean" with a check mark) and, when not compact, how many items. A figure that misses
+// something (unreadable folders, a location behind a link) carries a warning mark that says what.
 Item {
     id: label
     property string scanState: "pending"
     property real bytes: 0
     property real items: 0
     property string failure
+    // Locations behind a link that were not followed, one line each.
+    property string note
     property string sizeText
     property bool compact: false
 
     readonly property bool measuring: scanState !== "done" && scanState !== "failed"
     // A done figure with a failure text is incomplete: some folders could not be read.
-    readonly property bool incomplete: scanState === "done" && failure !== ""
+    readonly property bool incomplete: scanState === "done" && (failure !== "" || note !== "")
+    readonly property string warningText: failure !== "" && note !== "" ? failure + "\n" + note : failure + note
+    // A location behind a link measures nothing, which is not the same as clean.
+    readonly property string shownText: bytes === 0 && note !== "" ? qsTr("Link not followed")
+        : bytes === 0 && !incomplete ? qsTr("Clean") : sizeText
     readonly property string itemsText: qsTr("%n item(s)", "", items)
     // What a screen reader says for the figure.
     readonly property string spoken: measuring ? qsTr("Measuring…")
         : scanState === "failed" ? failure
-        : incomplete ? sizeText + ", " + failure
-        : bytes === 0 ? qsTr("Clean") : sizeText
+        : incomplete ? shownText + ", " + warningText
+        : shownText
 
     implicitWidth: measuring ? skeleton.implicitWidth : scanState === "failed" ? warning.implicitWidth : done.implicitWidth
     implicitHeight: Math.max(done.implicitHeight, skeleton.implicitHeight)
@@ -75,7 +82,7 @@ Item {
                 size: label.compact ? 11 : 12
                 HoverHandler { id: incompleteHover }
                 ToolTip.visible: incompleteHover.hovered
-                ToolTip.text: label.failure
+                ToolTip.text: label.warningText
             }
             Symbol {
                 objectName: "cleanMark"
@@ -88,7 +95,7 @@ Item {
             FadeText {
                 objectName: "size"
                 anchors.verticalCenter: parent.verticalCenter
-                text: label.bytes === 0 && !label.incomplete ? qsTr("Clean") : label.sizeText
+                text: label.shownText
                 font.pixelSize: label.compact ? 13 : 14
                 font.weight: Font.DemiBold
                 color: label.bytes === 0 && !label.incomplete ? StudioPalette.secondary : StudioPalette.primary

@@ -44,6 +44,17 @@ ViewCase {
         compare(row.Accessible.name, "Name of logs, " + data.size + ", selected")
     }
 
+    // A location behind a link measured nothing, which the row must not call clean.
+    function test_linkNotFollowedIsNotClean() {
+        const c = rowCase({ id: "logs", bytes: 0, items: 0, flags: "D", linkedTo: "/mnt/disk/cache" })
+        tryVerify(() => shown(c.row, "done"))
+        compare(item(c.row, "size").text, "Link not followed")
+        verify(!item(c.row, "cleanMark").visible)
+        verify(item(c.row, "incompleteMark").visible)
+        compare(c.row.Accessible.name.indexOf("/home/user/.cache is a link to /mnt/disk/cache; not followed") >= 0, true,
+                c.row.Accessible.name)
+    }
+
     function test_notYetMeasuredShowsTheSkeleton() {
         Fixture.hold("scan")
         const view = showContent({ mode: "Advanced" }, true)
