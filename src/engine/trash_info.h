@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -20,17 +21,13 @@ std::optional<std::string> describedTrashItem(const std::string& path);
 inline constexpr const char* kDescriptionStays = "it describes a trashed item that stays, which can then still be restored";
 
 // Removes `targets` with `remove`, a Trash description among them only after the item it describes
-// went whole: while that item stays (kept or failed), its description stays too, reported as kept,
-// so the item can still be restored to where it came from. `pathOf` gives an item's path.
+// is gone: while that item stays (kept, failed, or never taken up by the clean), its description
+// stays too, reported as kept, so the item can still be restored to where it came from. A
+// description whose item was already gone goes. `pathOf` gives an item's path.
 template <class Item, class PathOf, class Remove>
 CleanOutcome removeTrashInfoLast(const std::vector<Item>& targets, PathOf pathOf, Remove remove) {
-    std::unordered_set<std::string> listed;
-    for (const Item& t : targets) listed.insert(standardizedPath(pathOf(t)));
     std::vector<Item> first, descriptions;
-    for (const Item& t : targets) {
-        const auto item = describedTrashItem(standardizedPath(pathOf(t)));
-        (item && listed.contains(*item) ? descriptions : first).push_back(t);
-    }
+    for (const Item& t : targets) (describedTrashItem(standardizedPath(pathOf(t))) ? descriptions : first).push_back(t);
     CleanOutcome outcome = remove(first);
     if (descriptions.empty()) return outcome;
     std::unordered_set<std::string> stayed;
@@ -39,7 +36,11 @@ CleanOutcome removeTrashInfoLast(const std::vector<Item>& targets, PathOf pathOf
     std::vector<Item> after;
     for (const Item& d : descriptions) {
         const std::string path = standardizedPath(pathOf(d));
-        if (stayed.contains(*describedTrashItem(path)))
+        const std::string item = *describedTrashItem(path);
+        std::error_code error;
+        // Anything still there, or that cannot be looked at, keeps its description.
+        const bool gone = std::filesystem::symlink_status(item, error).type() == std::filesystem::file_type::not_found;
+        if (stayed.contains(item) || !gone)
             outcome.kept.push_back({path, kDescriptionStays});
         else
             after.push_back(d);

@@ -63,13 +63,15 @@ std::string shellQuoted(std::string_view text) { return "'" + replaced(text, "'"
 
 namespace {
 // Run as root for each listed path: enter its folder, check that the folder entered is the one the
-// path names (pwd -P spells out the way the kernel took, so a link passed on the way shows), and
-// remove the entry from inside it; the folder stays the one entered, whatever is renamed meanwhile.
+// path names (pwd -P spells out the way the kernel took, so a link passed on the way shows; the "x"
+// keeps a name that ends in newlines from passing as a shorter one), and remove the entry from inside
+// it; the folder stays the one entered, whatever is renamed meanwhile. Status 3 is the link.
 constexpr std::string_view kRemoveFromItsFolder =
     "s=0; for p do d=${p%/*}; d=${d:-/}; [ -e \"$d\" ] || continue; "
-    "if ( cd -P -- \"$d\" && [ \"$(pwd -P)\" = \"$d\" ] && "
-    "exec /bin/rm -rf --one-file-system --preserve-root=all -- \"./${p##*/}\" ); then :; "
-    "else echo \"not removed, a link on the way: $p\" >&2; s=1; fi; done; exit $s";
+    "( cd -P -- \"$d\" || exit 1; [ \"$(pwd -P; echo x)\" = \"$d\nx\" ] || exit 3; "
+    "exec /bin/rm -rf --one-file-system --preserve-root=all -- \"./${p##*/}\" ); r=$?; "
+    "if [ $r -eq 3 ]; then printf 'not removed, a link on the way: %s\\n' \"$p\" >&2; s=1; "
+    "elif [ $r -ne 0 ]; then printf 'not removed: %s\\n' \"$p\" >&2; s=1; fi; done; exit $s";
 }  // namespace
 
 std::string stagedDeleteCommand(const fs::path& listFile, uid_t owner) {

@@ -219,6 +219,19 @@ std::vector<fs::path> externalVolumes(const DeepCleanFolders& folders) {
     return volumes;
 }
 
+// A volume's Trash folder, item by item: each trashed item in "files" and each description in
+// "info" on its own, so that a description stays with an item that stays; anything else whole.
+void appendTrash(int parent, const std::string& name, const fs::path& trash, std::vector<fs::path>& found) {
+    FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
+    if (!fd.valid()) return;
+    for (const DirectoryEntry& e : listing(fd.get())) {
+        if ((e.name == "files" || e.name == "info") && isFolder(fd.get(), e).value_or(false))
+            appendEntries(fd.get(), e.name, trash / e.name, found);
+        else
+            found.push_back(trash / e.name);
+    }
+}
+
 std::vector<fs::path> externalTrashItems(const DeepCleanFolders& folders) {
     const std::string uid = std::to_string(folders.user);
     const std::string ownTrash = ".Trash-" + uid;
@@ -226,9 +239,9 @@ std::vector<fs::path> externalTrashItems(const DeepCleanFolders& folders) {
     for (const fs::path& volume : externalVolumes(folders)) {
         FileDescriptor volumeFd = openSystemFolder(volume);
         if (!volumeFd.valid()) continue;
-        appendEntries(volumeFd.get(), ownTrash, volume / ownTrash, found);
+        appendTrash(volumeFd.get(), ownTrash, volume / ownTrash, found);
         FileDescriptor shared = platform::openDirectoryAt(volumeFd.get(), ".Trash");
-        if (shared.valid()) appendEntries(shared.get(), uid, volume / ".Trash" / uid, found);
+        if (shared.valid()) appendTrash(shared.get(), uid, volume / ".Trash" / uid, found);
     }
     return found;
 }

@@ -103,11 +103,27 @@ TEST(CleanReports, TrashDescriptionStaysWhileItsItemStays) {
         }
         return o;
     });
-    EXPECT_EQ(order, (std::vector<std::string>{"/T/files/a", "/T/files/b", "/T/info/orphan.trashinfo",
-                                               "/T/info/b.trashinfo"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"/T/files/a", "/T/files/b", "/T/info/b.trashinfo",
+                                               "/T/info/orphan.trashinfo"}));
     EXPECT_EQ(outcome.deleted, 3);
     ASSERT_EQ(outcome.kept.size(), 1u);
     EXPECT_EQ(outcome.kept[0].path, "/T/info/a.trashinfo");
+}
+
+// An item the clean never took up (a mount point, say, or one that changed meanwhile) is still
+// there, so its description stays too.
+TEST(CleanReports, TrashDescriptionStaysWithAnItemTheCleanLeftOut) {
+    TempDir dir;
+    test::buildTree(dir.path(), {"f T/files/c 100", "f T/info/c.trashinfo 10"});
+    const std::vector<fs::path> targets{dir / "T/info/c.trashinfo"};
+    int removed = 0;
+    const CleanOutcome outcome = Scanner::removeTrashInfoLast(targets, [&](const std::vector<fs::path>& items) {
+        removed += int(items.size());
+        return CleanOutcome{};
+    });
+    EXPECT_EQ(removed, 0);
+    ASSERT_EQ(outcome.kept.size(), 1u);
+    EXPECT_EQ(outcome.kept[0].path, (dir / "T/info/c.trashinfo").string());
 }
 
 // While the removal unlinks the files of T/item, another process renames its subfolder, listed but not

@@ -429,10 +429,30 @@ TEST(ExternalTrash, OwnTrashFolderThenSharedOneWithoutDescending) {
     const std::vector<std::string> found = test::relativePaths(dir.path(), externalTrashItems(fixtureFolders(dir)));
     // The listing order inside each Trash folder is the file system's; the folders' order is fixed.
     ASSERT_EQ(found.size(), 4u);
-    EXPECT_EQ(sorted({found[0], found[1]}),
-              (std::vector<std::string>{"media/alice/USB/.Trash-1234/files", "media/alice/USB/.Trash-1234/info"}));
+    EXPECT_EQ(sorted({found[0], found[1]}), (std::vector<std::string>{"media/alice/USB/.Trash-1234/files/photo.jpg",
+                                                                      "media/alice/USB/.Trash-1234/info/photo.jpg.trashinfo"}));
     EXPECT_EQ(found[2], "media/alice/USB/.Trash/1234/old.txt");
     EXPECT_EQ(found[3], "run/media/alice/My Disk/.Trash-1234/a b");
+}
+
+// A trashed folder that stays for the library inside it keeps its description, so it can still be
+// restored; everything else in the volume's Trash goes.
+TEST(ExternalTrash, ADescriptionStaysWithTheItemItDescribes) {
+    TempDir dir;
+    writeMountTable(dir, kMounts);
+    const std::string trash = "media/alice/USB/.Trash-1234/";
+    test::buildTree(dir.path(), {"f " + trash + "files/album/Music/song 4000", "f " + trash + "files/album/notes 100",
+                                 "f " + trash + "info/album.trashinfo 10", "f " + trash + "files/photo.jpg 100",
+                                 "f " + trash + "info/photo.jpg.trashinfo 10"});
+    const CleanCategory category = byId(deepCategories(fixtureFolders(dir), noAdmin), "externaltrash");
+    const CleanOutcome outcome = Scanner::cleanKind(category.kind);
+    std::vector<std::string> left;
+    for (const auto& [path, content] : test::snapshot(dir / trash)) left.push_back(path);
+    EXPECT_EQ(left, (std::vector<std::string>{"files", "files/album", "files/album/Music", "files/album/Music/song",
+                                              "info", "info/album.trashinfo"}));
+    EXPECT_EQ(outcome.deleted, 2);
+    EXPECT_EQ(outcome.kept.size(), 2u);
+    EXPECT_TRUE(outcome.failures.empty());
 }
 
 TEST(ExternalTrash, LinkedTrashFoldersAndVolumesAreIgnored) {
