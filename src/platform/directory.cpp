@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace vastrel::platform {
 
@@ -142,16 +143,27 @@ FileDescriptor openBeneathByComponents(int root, const std::string& relative) {
     return fd;
 }
 
+namespace {
+
+// A folder opened by openat2 with `resolve`; none when the kernel has no openat2, which is then
+// remembered so that the component-by-component walk is taken at once.
+std::optional<FileDescriptor> openFolderByOpenat2(int dir, const char* path, std::uint64_t resolve) {
+    if (openat2Missing.load(std::memory_order_relaxed)) return std::nullopt;
+    const OpenHow how{O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0, resolve};
+    long fd;
+    do {
+        fd = ::syscall(SYS_openat2, dir, path, &how, sizeof how);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != ENOSYS) return FileDescriptor(int(fd));
+    openat2Missing = true;
+    return std::nullopt;
+}
+
+}  // namespace
+
 FileDescriptor openFromRoot(const std::string& path) {
-    if (!openat2Missing.load(std::memory_order_relaxed)) {
-        const OpenHow how{O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0, kResolveNoSymlinks | kResolveNoMagicLinks};
-        long fd;
-        do {
-            fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
-        } while (fd < 0 && errno == EINTR);
-        if (fd >= 0 || errno != ENOSYS) return FileDescriptor(int(fd));
-        openat2Missing = true;
-    }
+    if (auto fd = openFolderByOpenat2(AT_FDCWD, path.c_str(), kResolveNoSymlinks | kResolveNoMagicLinks))
+        return std::move(*fd);
     const FileDescriptor root(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root.valid()) return FileDescriptor();
     return openBeneathByComponents(root.get(), path);
@@ -159,16 +171,9 @@ FileDescriptor openFromRoot(const std::string& path) {
 
 FileDescriptor openBeneath(int root, const std::string& relative) {
     if (relative.empty()) return FileDescriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0));
-    if (!openat2Missing.load(std::memory_order_relaxed)) {
-        const OpenHow how{O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0,
-                          kResolveBeneath | kResolveNoSymlinks | kResolveNoMagicLinks};
-        long fd;
-        do {
-            fd = ::syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how);
-        } while (fd < 0 && errno == EINTR);
-        if (fd >= 0 || errno != ENOSYS) return FileDescriptor(int(fd));
-        openat2Missing = true;
-    }
+    if (auto fd = openFolderByOpenat2(root, relative.c_str(),
+                                      kResolveBeneath | kResolveNoSymlinks | kResolveNoMagicLinks))
+        return std::move(*fd);
     return openBeneathByComponents(root, relative);
 }
 
