@@ -10,6 +10,7 @@
 #include "cli/path_text.h"
 #include "engine/delete.h"
 #include "engine/measure.h"
+#include "model/combined_bytes.h"
 #include "model/format_bytes.h"
 
 namespace vastrel::cli {
@@ -105,7 +106,8 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
 
     const InterruptGuard guard;
     const Anchors anchors;  // the home and "/", opened once for the whole clean
-    std::int64_t freed = 0, failures = 0, keptCount = 0;
+    std::int64_t leftBytes = 0, failures = 0, keptCount = 0;
+    std::vector<Measurement> cleaned;
     for (const CleanCategory* c : selected) {
         if (guard.interrupted()) break;
         const std::string progress = "\r\033[KCleaning " + c->name + "\u2026";
@@ -124,12 +126,13 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
             whole ? before.bytes
                   : std::max<std::int64_t>(0, before.bytes - Scanner::measureCategory(*c, anchors).bytes);
         if (io.errIsTerminal) io.err << "\r\033[K" << std::flush;
-        freed += gone;
-        const std::vector<CleanFailure> left = leftItems(outcome);
-        failures += std::int64_t(left.size());
+        leftBytes += before.bytes - gone;
+        cleaned.push_back(before);
+        const std::vector<CleanFailure> notRemoved = leftItems(outcome);
+        failures += std::int64_t(notRemoved.size());
         keptCount += std::int64_t(outcome.kept.size());
         io.out << c->name << " (" << c->id << "): ";
-        if (outcome.deleted == 0 && left.empty() && outcome.kept.empty())
+        if (outcome.deleted == 0 && notRemoved.empty() && outcome.kept.empty())
             io.out << "nothing to remove\n";
         else
             io.out << "removed " << itemCount(outcome.deleted) << ", " << formatBytes(gone) << " freed"
@@ -141,8 +144,10 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
             io.out << shownPath(f.reason) << "\n";
         };
         for (const CleanFailure& k : outcome.kept) print("kept", k);
-        for (const CleanFailure& f : left) print("not removed", f);
+        for (const CleanFailure& f : notRemoved) print("not removed", f);
     }
+    // Files linked from several of the categories went only once all of them were cleaned.
+    const std::int64_t freed = std::max<std::int64_t>(0, combinedBytes(cleaned) - leftBytes);
     io.out << "Freed " << formatBytes(freed);
     if (failures > 0) io.out << "; " << itemCount(failures) << " could not be removed";
     if (keptCount > 0) io.out << "; " << itemCount(keptCount) << " kept on purpose";

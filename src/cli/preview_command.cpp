@@ -8,6 +8,7 @@
 #include "engine/delete.h"
 #include "engine/measure.h"
 #include "engine/run_command.h"
+#include "model/combined_bytes.h"
 #include "model/format_bytes.h"
 
 namespace vastrel::cli {
@@ -22,7 +23,8 @@ struct Item {
 // What a clean of one category would remove now; none when its own tool decides that.
 struct Preview {
     std::optional<std::vector<Item>> items;
-    std::int64_t bytes = 0;
+    std::int64_t bytes = 0;  // what removing every item frees
+    Measurement total;
     Measurement unreadable;  // only its unreadable folders
     std::vector<LinkedLocation> notFollowed;
 };
@@ -34,16 +36,16 @@ Preview previewOf(const CleanCategory& category, const Anchors& anchors) {
     if (!listed.items) return preview;
     preview.items.emplace();
     preview.unreadable = std::move(listed.unreadable);
-    for (const Scanner::PreviewItem& item : *listed.items) {
-        preview.items->push_back({item.path.string(), item.bytes});
-        preview.bytes += item.bytes;
-    }
+    for (const Scanner::PreviewItem& item : *listed.items) preview.items->push_back({item.path.string(), item.bytes});
+    preview.total = std::move(listed.total);
+    preview.bytes = preview.total.bytes;
     return preview;
 }
 
 void printText(const std::vector<const CleanCategory*>& selected, const std::vector<Preview>& previews,
                std::ostream& out) {
-    std::int64_t totalBytes = 0, totalItems = 0;
+    std::int64_t totalItems = 0;
+    std::vector<Measurement> totals;
     for (size_t i = 0; i < selected.size(); ++i) {
         const Preview& p = previews[i];
         out << selected[i]->name << " (" << selected[i]->id << "): ";
@@ -61,10 +63,10 @@ void printText(const std::vector<const CleanCategory*>& selected, const std::vec
             out << "  " << std::string(size.size() < 10 ? 10 - size.size() : 0, ' ') << size << "  "
                 << shownPath(item.path) << "\n";
         }
-        totalBytes += p.bytes;
         totalItems += std::int64_t(p.items->size());
+        totals.push_back(p.total);
     }
-    out << "Total: " << formatBytes(totalBytes) << " in " << itemCount(totalItems) << "\n";
+    out << "Total: " << formatBytes(combinedBytes(totals)) << " in " << itemCount(totalItems) << "\n";
 }
 
 // JSON text is Unicode, a path is bytes: a path that is not UTF-8 keeps its exact bytes beside the readable form.

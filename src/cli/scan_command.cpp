@@ -8,6 +8,7 @@
 #include "cli/path_text.h"
 #include "engine/measure.h"
 #include "engine/run_command.h"
+#include "model/combined_bytes.h"
 #include "model/format_bytes.h"
 
 namespace vastrel::cli {
@@ -34,10 +35,10 @@ void printTable(const std::vector<const CleanCategory*>& selected, const std::ve
             continue;
         }
         row(selected[i]->name, formatBytes(results[i].bytes), std::to_string(results[i].items));
-        total.bytes += results[i].bytes;
         total.items += results[i].items;
     }
-    row(totalName, formatBytes(total.bytes), std::to_string(total.items));
+    // A file linked from several categories is freed once, and only when they hold all its links.
+    row(totalName, formatBytes(combinedBytes(results)), std::to_string(total.items));
     for (size_t i = 0; i < selected.size(); ++i)
         if (results[i].failure)
             out << selected[i]->name << " (" << selected[i]->id

@@ -10,6 +10,7 @@
 
 #include "engine/delete.h"
 #include "engine/exclusions.h"
+#include "engine/figure_tally.h"
 #include "engine/paths.h"
 #include "engine/rooted_removal.h"
 #include "engine/tree_walk.h"
@@ -18,33 +19,59 @@ namespace vastrel::Scanner {
 
 namespace {
 
+// A measurement on its way: what it found, and the figures that settle once everything was seen.
+struct Tally {
+    Measurement m;
+    FigureTally figure;
+
+    Measurement settled() && {
+        figure.settle(m);
+        return std::move(m);
+    }
+};
+
 class MeasureVisitor final : public TreeVisitor {
 public:
     MeasureVisitor(const Exclusions& exclusions, const platform::EntryStat& root)
         : exclusions_(exclusions), root_(root) {}
 
+    // The folder walked is the caller's to count: a clean may leave it.
+    void folderListed(std::string_view, const platform::EntryStat& self) override {
+        if (!self.sameFile(root_)) figure.addFolder(self);
+    }
+
     // Most folders hold no exclusion at all; that is looked up once per folder, not per entry.
     void enterFolder(std::string_view path) override { holdsExclusion_ = exclusions_.holdsOneBelow(path); }
 
     bool enterDirectory(int, std::string_view parentPath, const std::string& name) override {
-        return !skipped(parentPath, name);
+        if (!skipped(parentPath, name)) return true;
+        staying.emplace(parentPath);
+        return false;
     }
 
     void visitEntry(int parent, std::string_view parentPath, const std::string& name,
                     const platform::EntryStat* known) override {
-        if (skipped(parentPath, name)) return;
+        if (skipped(parentPath, name)) {
+            staying.emplace(parentPath);
+            return;
+        }
         platform::EntryStat st;
         if (known == nullptr) {
             if (!platform::statEntry(parent, name.c_str(), st)) {
-                // Listed but not searchable: nothing in that folder can be sized.
-                if (errno == EACCES) unreadable.emplace(parentPath);
+                // Listed but not searchable: nothing in that folder can be sized or removed.
+                if (errno == EACCES) {
+                    unreadable.emplace(parentPath);
+                    staying.emplace(parentPath);
+                }
                 return;  // vanished or unreadable
             }
             known = &st;
         }
-        if (!platform::sameMount(*known, root_)) return;  // a file bind-mounted here stays, so it is not counted
-        total.items += 1;
-        total.bytes += known->allocated();
+        if (!platform::sameMount(*known, root_)) {  // a file bind-mounted here stays, so it is not counted
+            staying.emplace(parentPath);
+            return;
+        }
+        figure.addFile(*known);
     }
 
     // A subfolder that could not be opened; one that vanished meanwhile held nothing to count.
@@ -56,10 +83,16 @@ public:
             unreadable.insert(std::string(parentPath) + "/" + name);
         else if (errno == EACCES)
             unreadable.emplace(parentPath);
+        else
+            return;
+        staying.emplace(parentPath);
     }
 
-    Measurement total;
+    void otherMount(int, std::string_view parentPath, const std::string&) override { staying.emplace(parentPath); }
+
+    FigureTally figure;
     std::set<std::string> unreadable;
+    std::set<std::string> staying;  // folders holding something a clean leaves in place
 
 private:
     bool skipped(std::string_view parentPath, const std::string& name) const {
@@ -81,84 +114,113 @@ void noteUnreadable(Measurement& m, const std::set<std::string>& folders) {
         m.firstUnreadable.push_back(*it);
 }
 
-// Adds everything below the open folder `fd` at `path` to `total`.
-void walkFolder(platform::FileDescriptor fd, const std::string& path, const Exclusions& exclusions, WalkPool& walkers,
-                Measurement& total) {
+// The folders from the walk's root (which is not among them) down to each of `staying` hold what a
+// clean leaves, so they stay too and free none of their own blocks.
+void keepHolders(const platform::FileDescriptor& root, const std::string& rootPath, const platform::EntryStat& rootSelf,
+                 const std::set<std::string>& staying, FigureTally& figure) {
+    const std::string_view prefix = rootPath == "/" ? std::string_view() : std::string_view(rootPath);
+    std::set<std::string> holders;  // relative to the root
+    for (const std::string& path : staying) {
+        if (path.size() <= prefix.size() + 1 || !path.starts_with(prefix) || path[prefix.size()] != '/') continue;
+        const std::string relative = path.substr(prefix.size() + 1);
+        for (size_t slash = relative.find('/');; slash = relative.find('/', slash + 1)) {
+            holders.insert(relative.substr(0, slash));
+            if (slash == std::string::npos) break;
+        }
+    }
+    for (const std::string& relative : holders) {
+        const platform::FileDescriptor fd = platform::openBeneath(root.get(), relative);
+        platform::EntryStat st;
+        if (fd.valid() && platform::statEntry(fd.get(), "", st) && platform::sameMount(st, rootSelf))
+            figure.removeFolder(st);
+    }
+}
+
+// Adds everything below the open folder `fd` at `path` to `total`, the folder itself left out.
+// Returns whether a clean would take everything below it, so that the folder itself could go too.
+bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Exclusions& exclusions, WalkPool& walkers,
+                Tally& total) {
     platform::EntryStat opened;
     if (!platform::statEntry(fd.get(), "", opened)) {
-        if (platform::isResourceError(errno)) fail(total, errno);
-        return;
+        if (platform::isResourceError(errno)) fail(total.m, errno);
+        return false;
     }
+    const platform::FileDescriptor root(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));  // to find what stays afterwards
     std::vector<MeasureVisitor> visitors(std::max(1u, walkers.size()), MeasureVisitor(exclusions, opened));
     std::vector<TreeVisitor*> each;
     for (MeasureVisitor& v : visitors) each.push_back(&v);
-    if (const int error = walkTreeShared(std::move(fd), path, each, walkers)) fail(total, error);
-    std::set<std::string> unreadable;
+    const int error = walkTreeShared(std::move(fd), path, each, walkers);
+    if (error != 0) fail(total.m, error);
+    std::set<std::string> unreadable, staying;
     for (const MeasureVisitor& v : visitors) {
-        total.items += v.total.items;
-        total.bytes += v.total.bytes;
+        total.figure.add(v.figure);
         unreadable.insert(v.unreadable.begin(), v.unreadable.end());
+        staying.insert(v.staying.begin(), v.staying.end());
     }
-    noteUnreadable(total, unreadable);
+    noteUnreadable(total.m, unreadable);
+    if (!staying.empty() && root.valid()) keepHolders(root, path, opened, staying, total.figure);
+    return staying.empty() && root.valid() && error == 0;
 }
 
-// Adds the entry `name` of the open folder `holder`: a folder with everything below it, anything
-// else as one item. With `expected`, an entry that is no longer that file counts for nothing.
+// Adds the entry `name` of the open folder `holder`, which a clean removes whole: a folder with
+// everything below it and itself, anything else as one item. With `expected`, an entry that is no
+// longer that file counts for nothing.
 void addEntry(int holder, const std::string& holderPath, const std::string& name, const platform::EntryStat* expected,
-              const Exclusions& exclusions, WalkPool& walkers, Measurement& total) {
+              const Exclusions& exclusions, WalkPool& walkers, Tally& total) {
     platform::EntryStat st;
     if (!platform::statEntry(holder, name.c_str(), st)) {
-        if (platform::isResourceError(errno)) fail(total, errno);
-        if (errno == EACCES) noteUnreadable(total, {holderPath});  // the holder cannot be searched
+        if (platform::isResourceError(errno)) fail(total.m, errno);
+        if (errno == EACCES) noteUnreadable(total.m, {holderPath});  // the holder cannot be searched
         return;
     }
     if (expected && !st.sameFile(*expected)) return;
     if (!st.isDirectory()) {
-        total.items += 1;
-        total.bytes += st.allocated();
+        total.figure.addFile(st);
         return;
     }
     platform::FileDescriptor fd = openFolderWaiting(holder, name.c_str());
     platform::EntryStat opened;
     if (!fd.valid() || !platform::statEntry(fd.get(), "", opened) || !opened.sameFile(st)) {
-        if (platform::isResourceError(errno)) fail(total, errno);
-        if (errno == EACCES) noteUnreadable(total, {joinedPath(holderPath, name)});
+        if (platform::isResourceError(errno)) fail(total.m, errno);
+        if (errno == EACCES) noteUnreadable(total.m, {joinedPath(holderPath, name)});
         return;
     }
-    walkFolder(std::move(fd), joinedPath(holderPath, name), exclusions, walkers, total);
+    if (walkFolder(std::move(fd), joinedPath(holderPath, name), exclusions, walkers, total))
+        total.figure.addFolder(opened);
 }
 
 // Adds one planned item of `removal`, reached through its holder as its removal would reach it.
-void addPlanned(const RootedRemoval& removal, const RootedRemoval::Planned& p, WalkPool& walkers, Measurement& total) {
+void addPlanned(const RootedRemoval& removal, const RootedRemoval::Planned& p, WalkPool& walkers, Tally& total) {
     platform::FileDescriptor reopened;
     const int holder = removal.holderFd(*p.holder, reopened);
     if (holder < 0) {
-        if (platform::isResourceError(errno)) fail(total, errno);
+        if (platform::isResourceError(errno)) fail(total.m, errno);
         return;
     }
     static const Exclusions none({});
     addEntry(holder, joinedPath(p.holder->root->path, p.holder->relative), p.name, &p.seen, none, walkers, total);
 }
 
-// The folders of a contents kind, each reached from `anchors`; one that is not a folder counts for nothing.
+// The folders of a contents kind, each reached from `anchors`; one that is not a folder counts for
+// nothing, and none counts its own blocks, since a clean empties it and leaves it.
 Measurement walkContents(const std::vector<std::filesystem::path>& paths,
                          const std::vector<std::filesystem::path>& excluding, const std::filesystem::path& base,
                          const Anchors& anchors, WalkPool& walkers) {
     const Exclusions exclusions(excluding);
-    Measurement total;
+    Tally total;
     for (const auto& root : paths) {
         Reached reached = anchors.open(root, base);
-        if (reached.link &&
-            std::find(total.notFollowed.begin(), total.notFollowed.end(), *reached.link) == total.notFollowed.end())
-            total.notFollowed.push_back(*reached.link);
+        std::vector<LinkedLocation>& links = total.m.notFollowed;
+        if (reached.link && std::find(links.begin(), links.end(), *reached.link) == links.end())
+            links.push_back(*reached.link);
         if (!reached.fd.valid()) {
-            if (platform::isResourceError(reached.error)) fail(total, reached.error);
-            if (reached.error == EACCES) noteUnreadable(total, {standardizedPath(root)});
+            if (platform::isResourceError(reached.error)) fail(total.m, reached.error);
+            if (reached.error == EACCES) noteUnreadable(total.m, {standardizedPath(root)});
             continue;
         }
         walkFolder(std::move(reached.fd), standardizedPath(root), exclusions, walkers, total);
     }
-    return total;
+    return std::move(total).settled();
 }
 
 Measurement measureEntries(const EntriesKind& kind, const Anchors& anchors) {
@@ -167,29 +229,27 @@ Measurement measureEntries(const EntriesKind& kind, const Anchors& anchors) {
     removal.keepHoldersOpen(0);
     const std::vector<RootedRemoval::Planned> found =
         kind.find ? removal.admit(kind.find()) : std::vector<RootedRemoval::Planned>{};
-    Measurement walked;
+    Tally walked;
     for (const RootedRemoval::Planned& p : found) addPlanned(removal, p, WalkPool::shared(), walked);
+    Measurement m = std::move(walked).settled();
     // Each found entry counts once, whatever it holds, unless the kind counts files as a folder record does.
-    if (!kind.countFiles) walked.items = static_cast<std::int64_t>(found.size());
-    addUnreadableRoots(walked, kind.reveal, anchors);  // its own folders, which the finder could not search
-    if (watch.seen() && !walked.failure) walked.failure = std::generic_category().message(EMFILE);
-    walked.notFollowed = linkedLocations(kind, anchors);
-    return walked;
+    if (!kind.countFiles) m.items = static_cast<std::int64_t>(found.size());
+    addUnreadableRoots(m, kind.reveal, anchors);  // its own folders, which the finder could not search
+    if (watch.seen() && !m.failure) m.failure = std::generic_category().message(EMFILE);
+    m.notFollowed = linkedLocations(kind, anchors);
+    return m;
 }
 
-}  // namespace
-
-Measurement measure(const std::vector<std::filesystem::path>& paths,
-                    const std::vector<std::filesystem::path>& excluding, WalkPool& walkers) {
-    const Exclusions exclusions(excluding);
+// Adds each of `paths`, which a clean removes whole, to `total`; "/" is walked but stays.
+void addWhole(const std::vector<std::filesystem::path>& paths, const Exclusions& exclusions, WalkPool& walkers,
+              Tally& total) {
     const Anchors anchors;
-    Measurement total;
     for (const auto& root : paths) {
         const std::string path = standardizedPath(root);
         const std::filesystem::path holder = std::filesystem::path(path).parent_path();
         Reached reached = anchors.open(path == "/" ? path : holder.string());
         if (!reached.fd.valid()) {
-            if (platform::isResourceError(reached.error)) fail(total, reached.error);
+            if (platform::isResourceError(reached.error)) fail(total.m, reached.error);
             continue;
         }
         if (path == "/")
@@ -198,7 +258,15 @@ Measurement measure(const std::vector<std::filesystem::path>& paths,
             addEntry(reached.fd.get(), holder.string(), std::filesystem::path(path).filename().string(), nullptr,
                      exclusions, walkers, total);
     }
-    return total;
+}
+
+}  // namespace
+
+Measurement measure(const std::vector<std::filesystem::path>& paths,
+                    const std::vector<std::filesystem::path>& excluding, WalkPool& walkers) {
+    Tally total;
+    addWhole(paths, Exclusions(excluding), walkers, total);
+    return std::move(total).settled();
 }
 
 Measurement measureContents(const std::vector<std::filesystem::path>& paths,
@@ -263,17 +331,28 @@ Preview previewKind(const CleanKind& kind, const Anchors& anchors) {
         const auto& custom = std::get<CustomKind>(kind);
         if (!custom.targets) return preview;
         preview.items.emplace();
-        for (const std::filesystem::path& target : custom.targets())
-            preview.items->push_back({target, measure({target}, {}).bytes});
+        static const Exclusions none({});
+        Tally all;
+        for (const std::filesystem::path& target : custom.targets()) {
+            Tally one;
+            addWhole({target}, none, WalkPool::shared(), one);
+            all.figure.add(one.figure);
+            preview.items->push_back({target, std::move(one).settled().bytes});
+        }
+        preview.total = std::move(all).settled();
         return preview;
     }
     preview.items.emplace();
+    Tally all;
     for (const RootedRemoval::Planned& p : planned) {
-        Measurement m;
-        if (p.error == 0) addPlanned(*removal, p, WalkPool::shared(), m);
+        Tally one;
+        if (p.error == 0) addPlanned(*removal, p, WalkPool::shared(), one);
+        all.figure.add(one.figure);
+        const Measurement m = std::move(one).settled();
         preview.items->push_back({p.path, m.bytes});
         addUnreadable(preview.unreadable, m);
     }
+    preview.total = std::move(all).settled();
     return preview;
 }
 

@@ -12,14 +12,17 @@
 
 namespace vastrel::Scanner {
 
-// Allocated bytes and non-folder entries below `paths`, each reached from "/" without passing a
-// link. Links below a root are never followed and count as themselves, as does a root that is one;
-// `excluding` and protected names prune entries below a root, never a root itself. Each root is
+// What removing each of `paths` whole frees, in allocated bytes, and the non-folder entries it
+// holds; each is reached from "/" without passing a link. Links below a root are never followed and
+// count as themselves, as does a root that is one; a file with several hard links counts only when
+// all of them lie inside, and then once; a folder counts its own blocks unless something inside it
+// stays. `excluding` and protected names prune entries below a root, never a root itself. Each root is
 // walked by `walkers` (the shared pool; WalkPool::sequential() for the reference walk).
 Measurement measure(const std::vector<std::filesystem::path>& paths,
                     const std::vector<std::filesystem::path>& excluding, WalkPool& walkers = WalkPool::shared());
 
-// The same for the folders of a contents kind: a root that is not a folder counts for nothing.
+// The same for the folders of a contents kind, which a clean empties and leaves: a root that is not
+// a folder counts for nothing, and a root's own blocks are never counted.
 Measurement measureContents(const std::vector<std::filesystem::path>& paths,
                             const std::vector<std::filesystem::path>& excluding,
                             WalkPool& walkers = WalkPool::shared());
@@ -46,7 +49,10 @@ struct PreviewItem {
     std::int64_t bytes = 0;
 };
 struct Preview {
+    // Each item with what removing it alone frees; `total` is what removing them all frees, which
+    // is more than their sum when a file's links lie in several of them.
     std::optional<std::vector<PreviewItem>> items;
+    Measurement total;
     std::vector<LinkedLocation> notFollowed;
     Measurement unreadable;  // only its unreadable folders, which make the list incomplete
 };

@@ -22,6 +22,8 @@ public:
     // Before the entries of the folder at `path` (the root included) are visited: lets a visitor
     // decide once what holds for all of them.
     virtual void enterFolder(std::string_view path) { (void)path; }
+    // Once for each folder the walk lists, the root included, before enterFolder: what it is.
+    virtual void folderListed(std::string_view path, const platform::EntryStat& self) { (void)path, (void)self; }
     // Whether visiting an entry may remove or move it: the walk then lists a folder whole before
     // visiting any of its entries, rather than chunk by chunk as it reads them.
     virtual bool changesTree() const { return false; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,6 +17,34 @@ struct LinkedLocation {
     friend bool operator==(const LinkedLocation&, const LinkedLocation&) = default;
 };
 
+// A file with several hard links, of which a measurement met fewer than it has: removing what was
+// measured leaves it on disk, so its bytes are not in the figure, though a clean of more may free it.
+struct LinkedFile {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t links = 0;  // its hard links
+    std::uint32_t seen = 0;   // of them, those the measurement met
+    std::int64_t bytes = 0;
+    friend bool operator==(const LinkedFile&, const LinkedFile&) = default;
+};
+
+// The partly linked files of a measurement, ordered by device and inode. Shared, since figures are
+// copied wherever they are shown, and compared by what they hold.
+class PartlyLinked {
+public:
+    PartlyLinked() = default;
+    explicit PartlyLinked(std::vector<LinkedFile> files)
+        : files_(files.empty() ? nullptr : std::make_shared<const std::vector<LinkedFile>>(std::move(files))) {}
+    const std::vector<LinkedFile>& files() const {
+        static const std::vector<LinkedFile> none;
+        return files_ ? *files_ : none;
+    }
+    friend bool operator==(const PartlyLinked& a, const PartlyLinked& b) { return a.files() == b.files(); }
+
+private:
+    std::shared_ptr<const std::vector<LinkedFile>> files_;
+};
+
 // Allocated bytes and the number of items that make them up. A walk that the system cut short
 // (no descriptors or memory left) carries its reason: its figures are then too small to show.
 struct Measurement {
@@ -28,6 +57,7 @@ struct Measurement {
     std::int64_t unreadable = 0;
     std::vector<std::string> firstUnreadable;
     std::vector<LinkedLocation> notFollowed;
+    PartlyLinked partlyLinked;
     friend bool operator==(const Measurement&, const Measurement&) = default;
 };
 
@@ -42,6 +72,7 @@ struct Done {
     std::int64_t unreadable = 0;
     std::string firstUnreadable;
     std::vector<LinkedLocation> notFollowed;
+    PartlyLinked partlyLinked;
     friend bool operator==(const Done&, const Done&) = default;
 };
 struct Failed {

@@ -86,6 +86,7 @@ struct EntryStat {
     dev_t device = 0;
     ino_t inode = 0;
     std::int64_t blocks = 0;  // 512-byte units
+    std::uint32_t links = 1;  // hard links
     std::uint64_t mount = 0;
     bool hasMount = false;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/measure.h"
+#include "model/combined_bytes.h"
 #include "model/format_bytes.h"
 #include "platform/file_facts.h"
 #include "state/category_list_model.h"
@@ -100,25 +101,32 @@ CategoryList AppState::selectionCleanable() const {
 
 const CleanCategory* AppState::browsersCategory() const { return category("browsers"); }
 
+std::int64_t AppState::combinedMeasuredBytes(const CategoryList& list) const {
+    std::vector<FigurePart> parts;
+    for (const CleanCategory* category : list) {
+        const auto found = states_.find(category->id);
+        if (found == states_.end()) continue;
+        if (const auto* done = std::get_if<scan_state::Done>(&found->second))
+            parts.push_back({done->bytes, &done->partlyLinked});
+    }
+    return combinedBytes(parts);
+}
+
 std::int64_t AppState::selectedBytes() const {
-    std::int64_t sum = 0;
+    CategoryList list;
     for (const auto& category : categories_)
-        if (isSelected(category.id)) sum += measuredBytes(category);
-    return sum;
+        if (isSelected(category.id)) list.push_back(&category);
+    return combinedMeasuredBytes(list);
 }
 
 std::int64_t AppState::safeBytes() const {
-    std::int64_t sum = 0;
+    CategoryList list;
     for (const auto& category : categories_)
-        if (isSafe(category)) sum += measuredBytes(category);
-    return sum;
+        if (isSafe(category)) list.push_back(&category);
+    return combinedMeasuredBytes(list);
 }
 
-std::int64_t AppState::visibleBytes() const {
-    std::int64_t sum = 0;
-    for (const CleanCategory* category : visibleCategories()) sum += measuredBytes(*category);
-    return sum;
-}
+std::int64_t AppState::visibleBytes() const { return combinedMeasuredBytes(visibleCategories()); }
 
 std::int64_t AppState::reclaimableBytes() const { return mode_ == AppMode::advanced ? selectedBytes() : safeBytes(); }
 
@@ -155,7 +163,7 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
                                                         measured.firstUnreadable.empty()
                                                             ? std::string()
                                                             : measured.firstUnreadable.front(),
-                                                        measured.notFollowed});
+                                                        measured.notFollowed, measured.partlyLinked});
                       if (--scansLeft_ == 0) finish();
                   });
     }

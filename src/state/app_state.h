@@ -91,6 +91,8 @@ public:
     CategoryList safeCleanable() const;
     CategoryList selectionCleanable() const;
     const CleanCategory* browsersCategory() const;
+    // What cleaning all of `list` together frees, by their finished measurements.
+    std::int64_t combinedMeasuredBytes(const CategoryList& list) const;
     std::int64_t selectedBytes() const;
     std::int64_t safeBytes() const;
     std::int64_t visibleBytes() const;

@@ -35,7 +35,7 @@ void AppState::clean(const CategoryList& list) {
     if (list.empty() || isCleaning_ || isScanning_) return;
     auto run = std::make_shared<CleanRun>();
     run->list = list;
-    for (const CleanCategory* category : list) run->expected += measuredBytes(*category);
+    run->expected = combinedMeasuredBytes(list);
     run->freeBefore = services_.readDisk().free;
     setIsCleaning(true);
     cleanNext(run, 0);

@@ -222,7 +222,8 @@ TEST(LinkTable, RecordsWithLinuxPlacesCountFiles) {
         test::buildTree(home / row.folder, {"f repo/a 100", "f repo/b 5000", "f loose 10"});
         const std::int64_t bytes = test::allocated(home / row.folder / "repo/a") +
                                    test::allocated(home / row.folder / "repo/b") +
-                                   test::allocated(home / row.folder / "loose");
+                                   test::allocated(home / row.folder / "loose") +
+                                   test::allocated(home / row.folder / "repo");  // goes; the place itself stays
         for (const CleanCategory& c : homeCatalogue(home, (dir / "no-simctl").string(), platform::BaseFolders{}))
             if (c.id == row.id) {
                 const Measurement m = Scanner::measureCategory(c);

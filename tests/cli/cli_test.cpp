@@ -315,7 +315,8 @@ TEST(CliScanFailure, UnreadableFoldersMarkTheFigureIncompleteInEveryView) {
     EXPECT_NE(parts[0].find("(dotcache) is incomplete: " + note + "\n"), std::string::npos) << parts[0];
     ASSERT_TRUE(parts[1].starts_with("1\n")) << parts[1];
     const auto json = nlohmann::json::parse(parts[1].substr(2));
-    EXPECT_EQ(json.at(0).at("bytes"), test::allocated(home / ".cache/tool/blob")) << parts[1];
+    EXPECT_EQ(json.at(0).at("bytes"), test::allocated(home / ".cache/tool/blob") + test::allocated(home / ".cache/tool"))
+        << parts[1];
     EXPECT_EQ(json.at(0).at("incomplete"), nlohmann::json::parse(R"({"unreadableFolders": 2, "first": [")" + locked +
                                                                  R"(", ")" + nosearch + R"("]})"));
     EXPECT_TRUE(parts[2].starts_with("1\n")) << parts[2];

@@ -100,11 +100,17 @@ TEST_F(LinuxHome, EachCategoryHoldsExactlyItsOwnFilesAndTheCleanKeepsTheRest) {
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> shown, expected;
     for (const auto& c : nlohmann::json::parse(scan.out))
         shown[c["id"]] = {c["bytes"].get<std::int64_t>(), c["items"].get<std::int64_t>()};
+    std::map<std::string, std::int64_t> fileBytes;
     for (const CleanCategory& c : categories) {
         auto& [bytes, items] = expected[c.id];
         if (!owned.contains(c.id)) continue;
-        for (const std::string& p : owned[c.id]) bytes += test::allocated(home / p);
+        for (const std::string& p : owned[c.id]) fileBytes[c.id] += test::allocated(home / p);
         items = std::int64_t(owned[c.id].size());
+    }
+    // Bytes are those of its files and of the folders its clean removes, checked below against du.
+    for (auto& [id, figures] : expected) {
+        EXPECT_GE(shown[id].first, fileBytes[id]) << id;
+        figures.first = shown[id].first;
     }
     EXPECT_EQ(shown, expected);
 
@@ -121,11 +127,15 @@ TEST_F(LinuxHome, EachCategoryHoldsExactlyItsOwnFilesAndTheCleanKeepsTheRest) {
             if (owner != "-" && std::find(paths.begin(), paths.end(), entry.first) != paths.end()) return true;
         return false;
     });
-    std::vector<std::string> args{"clean", "--yes"};
-    for (const auto& [owner, paths] : owned)
-        if (owner != "-") args.push_back(owner);
-    const Outcome clean = vastrel(args, categories);
-    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    // One category at a time: what the disk gains is what the scan promised for it.
+    const auto du = [&] { return std::stoll(test::shellOutput("du -sB1 '" + home.path().string() + "'")); };
+    for (const auto& [owner, paths] : owned) {
+        if (owner == "-") continue;
+        const std::int64_t before = du();
+        const Outcome clean = vastrel({"clean", "--yes", owner}, categories);
+        EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+        EXPECT_EQ(before - du(), shown[owner].first) << owner;
+    }
     // Folders the removed items lived in may go with them; every kept file is there unchanged.
     auto after = test::snapshot(home.path());
     for (const auto& [path, content] : kept)

@@ -71,7 +71,8 @@ struct MountCase {
     const char* source;             // bound onto `target`, both relative to the fixture
     const char* target;
     bool finder;           // the build-folder finder instead of the tool cache folder
-    const char* expected;  // as scanPreviewClean writes it; {x} is a 100-byte file's allocation
+    // As scanPreviewClean writes it; {x} is a 100-byte file's allocation, {x+d} that and a small folder's.
+    const char* expected;
 };
 
 void PrintTo(const MountCase& c, std::ostream* os) { *os << c.name; }
@@ -90,8 +91,12 @@ TEST_P(BindMounts, AreNeitherCountedNorEnteredNorEmptied) {
         c.finder ? withKind(EntriesKind{{}, [home] { return Scanner::projectBuildFolders(home); }, {home}})
                  : withKind(ContentsKind{{home / ".cache"}, {}});
     test::writeFile(dir / "sample", 100);
+    test::makeFolder(dir / "sample folder");
     std::string expected = c.expected;
-    expected.replace(expected.find("{x}"), 3, std::to_string(test::allocated(dir / "sample")));
+    const std::int64_t x = test::allocated(dir / "sample");
+    if (const auto at = expected.find("{x}"); at != std::string::npos) expected.replace(at, 3, std::to_string(x));
+    if (const auto at = expected.find("{x+d}"); at != std::string::npos)
+        expected.replace(at, 5, std::to_string(x + test::allocated(dir / "sample folder")));
     const std::string result = withPrivateMounts([&]() -> std::string {
         if (!bindMount(dir / c.source, dir / c.target)) return "skip";
         return scanPreviewClean(category);
@@ -106,19 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
     Adversarial, BindMounts,
     ::testing::Values(
         MountCase{"FolderAtATarget", {"f home/.cache/tool/x 100", "d home/.cache/bm"}, "precious", "home/.cache/bm",
-                  false, "{x}/1 targets 1 deleted 1 after 0/0"},
+                  false, "{x+d}/1 targets 1 deleted 1 after 0/0"},
         MountCase{"FolderBelowATarget", {"f home/.cache/tool/x 100", "d home/.cache/tool/a/b/bm"}, "precious",
                   "home/.cache/tool/a/b/bm", false, "{x}/1 targets 1 deleted 0 kept 1 after 0/0"},
         MountCase{"FileAtATarget", {"f home/.cache/tool/x 100", "f home/.cache/f 0"}, "precious/one",
-                  "home/.cache/f", false, "{x}/1 targets 1 deleted 1 after 0/0"},
+                  "home/.cache/f", false, "{x+d}/1 targets 1 deleted 1 after 0/0"},
         MountCase{"FileBelowATarget", {"f home/.cache/tool/x 100", "f home/.cache/tool/f 0"}, "precious/one",
                   "home/.cache/tool/f", false, "{x}/1 targets 1 deleted 0 kept 1 after 0/0"},
         MountCase{"CargoTargetInDocuments", {"f home/Documents/app/Cargo.toml 10", "d home/Documents/app/target",
                   "f home/Documents/web/node_modules/x 100"}, "precious", "home/Documents/app/target", true,
-                  "{x}/1 targets 1 deleted 1 after 0/0"},
+                  "{x+d}/1 targets 1 deleted 1 after 0/0"},
         MountCase{"ProjectFolderMountedInDocuments", {"f home/Documents/web/node_modules/x 100",
                   "d home/Documents/mounted"}, "precious", "home/Documents/mounted", true,
-                  "{x}/1 targets 1 deleted 1 after 0/0"}),
+                  "{x+d}/1 targets 1 deleted 1 after 0/0"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -269,7 +274,8 @@ TEST(Adversarial, ProtectedNamesStayAtEveryDepthWithTheFoldersHoldingThem) {
                                  "f C/app/x/y/z 10", "f C/app/loose 10", "f C/other/file 10", "f C/app/music 10"});
     const CleanCategory category = withKind(ContentsKind{{dir / "C"}, {}});
     const std::int64_t expectedBytes = test::allocated(dir / "C/app/x/y/z") + test::allocated(dir / "C/app/loose") +
-                                       test::allocated(dir / "C/other/file") + test::allocated(dir / "C/app/music");
+                                       test::allocated(dir / "C/other/file") + test::allocated(dir / "C/app/music") +
+                                       test::allocated(dir / "C/other");  // the one folder that goes
     EXPECT_EQ(scanPreviewClean(category), std::to_string(expectedBytes) + "/4 targets 2 deleted 1 kept 1 after 0/0");
     std::set<std::string> left;
     for (const auto& [path, what] : test::snapshot(dir / "C")) left.insert(path + " " + what.substr(0, 2));
@@ -284,7 +290,8 @@ TEST(Adversarial, FindersNeverReachIntoProtectedNames) {
     test::buildTree(home, {"f Documents/Music/proj/node_modules/m 4000", "f Documents/Music/song.mp3 5000",
                            "f Documents/web/node_modules/x 10"});
     const auto music = test::snapshot(home / "Documents/Music");
-    const std::string one = std::to_string(test::allocated(home / "Documents/web/node_modules/x"));
+    const std::string one = std::to_string(test::allocated(home / "Documents/web/node_modules/x") +
+                                           test::allocated(home / "Documents/web/node_modules"));
     const std::vector<std::pair<const char*, std::function<std::vector<fs::path>()>>> finders{
         {"build folders", [&] { return Scanner::projectBuildFolders(home); }},
         {"named directly",

@@ -160,6 +160,7 @@ struct UnreadableCase {
     std::vector<std::string> readable;  // the files the figure holds
     std::int64_t unreadable;
     std::vector<std::string> first;  // relative to the fixture
+    std::vector<std::string> goingFolders = {};  // below "r": a clean removes them, so they count
 };
 
 // A folder the walk cannot list or search makes the figure incomplete, with the count and the first
@@ -167,7 +168,7 @@ struct UnreadableCase {
 TEST(CleanReports, UnreadableFoldersMakeTheFigureIncomplete) {
     if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to act as another user";
     const UnreadableCase cases[] = {
-        {"everything readable", {"f r/a 100", "f r/s/b 100"}, {}, {"r/a", "r/s/b"}, 0, {}},
+        {"everything readable", {"f r/a 100", "f r/s/b 100"}, {}, {"r/a", "r/s/b"}, 0, {}, {"r/s"}},
         {"a folder of mode 000", {"f r/a 100", "f r/locked/b 5000", "f r/locked/s/c 5000"}, {{"r/locked", 0}},
          {"r/a"}, 1, {"r/locked"}},
         {"a folder without its search bit", {"f r/a 100", "f r/nox/b 5000", "f r/nox/s/c 5000"}, {{"r/nox", 0644}},
@@ -183,6 +184,9 @@ TEST(CleanReports, UnreadableFoldersMakeTheFigureIncomplete) {
         test::buildTree(dir.path(), c.tree);
         std::int64_t bytes = 0;
         for (const std::string& f : c.readable) bytes += test::allocated(dir / f);
+        for (const std::string& f : c.goingFolders) bytes += test::allocated(dir / f);
+        // Removed whole, the root goes too when nothing inside stays.
+        const std::int64_t root = c.unreadable == 0 ? test::allocated(dir / "r") : 0;
         ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.path().string() + "'").c_str()), 0);
         for (const auto& [path, mode] : c.modes) ::chmod((dir / path).c_str(), mode);
         const std::string result = test::runAsNobody([&] {
@@ -197,10 +201,9 @@ TEST(CleanReports, UnreadableFoldersMakeTheFigureIncomplete) {
             return text;
         });
         for (const auto& [path, mode] : c.modes) ::chmod((dir / path).c_str(), 0755);
-        std::string expected = std::to_string(bytes) + "/" + std::to_string(c.readable.size()) + " unreadable " +
-                               std::to_string(c.unreadable);
-        for (const std::string& p : c.first) expected += " " + p;
-        EXPECT_EQ(result, expected + "\n" + expected + "\n") << c.name;
+        std::string rest = "/" + std::to_string(c.readable.size()) + " unreadable " + std::to_string(c.unreadable);
+        for (const std::string& p : c.first) rest += " " + p;
+        EXPECT_EQ(result, std::to_string(bytes) + rest + "\n" + std::to_string(bytes + root) + rest + "\n") << c.name;
     }
 }
 

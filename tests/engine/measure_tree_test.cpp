@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
+#include <set>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -19,20 +22,68 @@ using test::TempDir;
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
-// find's view of the same walk: every non-folder entry below the roots, links not followed,
-// protected names and exclusions pruned, sizes as 512-byte blocks.
+// find's view of the same walk, by the rule a clean frees by: every non-folder entry below the
+// roots is an item, links not followed, protected names and exclusions pruned; a file's blocks
+// count once, and only when all its links were met; a folder's own blocks count unless it holds
+// something that stays (a pruned entry, or a folder that cannot be read). Roots go whole.
 Measurement findMeasure(const std::vector<fs::path>& roots, const std::vector<fs::path>& excluding) {
     std::string prune = "-false";
     for (std::string_view name : Scanner::protectedNames()) prune += " -o -name '" + std::string(name) + "'";
     for (const fs::path& e : excluding) prune += " -o -path " + quoted(e);
+    struct File {
+        std::int64_t bytes = 0;
+        std::uint32_t links = 0, seen = 0;
+    };
+    std::map<std::pair<std::uint64_t, std::uint64_t>, File> files;
+    std::vector<std::pair<std::string, std::int64_t>> folders;
+    std::set<std::string> stays;
     Measurement m;
     for (const fs::path& root : roots) {
-        std::istringstream out(test::shellOutput("find -P " + quoted(root) + " -mindepth 1 \\( " + prune +
-                                                 " \\) -prune -o ! -type d -printf '%b\\n' 2>/dev/null"));
-        for (std::int64_t blocks; out >> blocks;) {
-            m.bytes += blocks * 512;
+        struct stat st;
+        if (::lstat(root.c_str(), &st) != 0) continue;
+        if (!S_ISDIR(st.st_mode)) {
             m.items += 1;
+            m.bytes += st.st_blocks * 512;
+            continue;
         }
+        folders.emplace_back(root.string(), st.st_blocks * 512);
+        if (::access(root.c_str(), R_OK | X_OK) != 0) stays.insert(root.string());
+        std::istringstream out(test::shellOutput(
+            "find -P " + quoted(root) + " -mindepth 1 \\( " + prune +
+            " \\) -printf 'P %h\\n' -prune -o -type d -printf 'D %b %p\\n' -o -printf 'F %D %i %n %b\\n' 2>/dev/null"));
+        for (std::string kind; out >> kind;) {
+            if (kind == "F") {
+                std::uint64_t device = 0, inode = 0;
+                std::uint32_t links = 0;
+                std::int64_t blocks = 0;
+                out >> device >> inode >> links >> blocks;
+                m.items += 1;
+                File& f = files[{device, inode}];
+                f.bytes = blocks * 512;
+                f.links = links;
+                f.seen += 1;
+                continue;
+            }
+            std::int64_t blocks = 0;
+            if (kind == "D") out >> blocks;
+            std::string path;
+            out.get();
+            std::getline(out, path);
+            if (kind == "P")
+                stays.insert(path);
+            else if (::access(path.c_str(), R_OK | X_OK) != 0)
+                stays.insert(path);
+            else
+                folders.emplace_back(path, blocks * 512);
+        }
+    }
+    for (const auto& [key, f] : files)
+        if (f.seen >= f.links) m.bytes += f.bytes;
+    for (const auto& [folder, bytes] : folders) {
+        const bool holdsStaying = std::any_of(stays.begin(), stays.end(), [&](const std::string& s) {
+            return s == folder || (s.starts_with(folder) && s[folder.size()] == '/');
+        });
+        if (!holdsStaying) m.bytes += bytes;
     }
     return m;
 }
@@ -79,7 +130,7 @@ TEST(MeasureTree, AgreesWithFindOnVariedTrees) {
         const std::vector<fs::path> excluding{dir / "root/dir2", dir / "root/.dir4"};
         const Measurement m = Scanner::measure(roots, excluding);
         EXPECT_GT(m.items, 500);
-        EXPECT_EQ(m, findMeasure(roots, excluding)) << "seed " << seed;
+        EXPECT_EQ(text(m), text(findMeasure(roots, excluding))) << "seed " << seed;
     }
 }
 
@@ -116,7 +167,9 @@ TEST(MeasureTree, TenThousandLevelsWithFewDescriptors) {
         ::setrlimit(RLIMIT_NOFILE, &limit);
         return text(Scanner::measure({dir / "deep"}, {}));
     });
-    EXPECT_EQ(result, text({100 * fileSize, 100}));
+    // Every level goes, so every folder's own blocks count too, as du counts them.
+    const std::int64_t du = std::stoll(test::shellOutput("du -sB1 " + quoted(dir / "deep")));
+    EXPECT_EQ(result, text({du, 100}));
     EXPECT_EQ(test::openDescriptorCount(), before);
 
     // An exclusion deep down prunes everything below it.

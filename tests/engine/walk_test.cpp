@@ -156,9 +156,24 @@ TEST(SharedWalk, LeavesBindMountsOutAsTheSequentialWalkDoes) {
     });
     if (mounted == "skip") GTEST_SKIP() << "mounting is not permitted here";
     expectSameThreeWays(mounted, "with bind mounts");
-    // What shows through the mounts is left out, and so are the empty files they cover.
+    // What shows through the mounts is left out, and so are the empty files and folders they cover;
+    // the folders holding a mount stay, up to the root.
+    // Those holding a protected name stayed already.
+    const auto holdersOf = [&](const fs::path& entry, std::set<fs::path>& into) {
+        for (fs::path p = entry.parent_path(); p != dir.path(); p = p.parent_path()) into.insert(p);
+    };
+    std::set<fs::path> stayedAlready, holders;
+    for (auto it = fs::recursive_directory_iterator(dir / "root"); it != fs::recursive_directory_iterator(); ++it)
+        if (Scanner::protectedNames().contains(it->path().filename().string())) holdersOf(it->path(), stayedAlready);
+    std::int64_t staying = 0;
+    for (const fs::path& bound : boundFolders) {
+        staying += test::allocated(bound);
+        holdersOf(bound, holders);
+    }
+    for (const fs::path& holder : holders)
+        if (!stayedAlready.contains(holder)) staying += test::allocated(holder);
     EXPECT_EQ(mounted.substr(0, mounted.find(" | ")),
-              text({unmounted.bytes, unmounted.items - std::int64_t(boundFiles.size())}));
+              text({unmounted.bytes - staying, unmounted.items - std::int64_t(boundFiles.size())}));
 }
 
 // The project roots are searched by the walkers at once; what they find is what one walker finds,

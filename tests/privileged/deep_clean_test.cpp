@@ -162,7 +162,8 @@ TEST(DeepCleanRecords, UserCacheKeepsTheStoreFoldersAndProtectedNames) {
                                  "f cache/com.apple.AppStore/b 100", "f cache/com.apple.appstored/c 100",
                                  "f cache/com.apple.Music/d 100"});
     const CleanCategory cache = byId(deepCategories(fixtureFolders(dir), noAdmin), "darwincache");
-    EXPECT_EQ(Scanner::measureCategory(cache), (Measurement{test::allocated(dir / "cache/clang/module.pcm"), 1}));
+    EXPECT_EQ(Scanner::measureCategory(cache),
+              (Measurement{test::allocated(dir / "cache/clang/module.pcm") + test::allocated(dir / "cache/clang"), 1}));
     EXPECT_EQ(test::relativePaths(dir.path(), *Scanner::cleanTargets(cache.kind)),
               std::vector<std::string>{"cache/clang"});
 }
