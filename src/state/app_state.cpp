@@ -85,17 +85,25 @@ CategoryList AppState::categories(CategoryGroup group) const {
     return list;
 }
 
+// Bytes to free, or files whose other links another category holds: cleaned together, they free.
+bool AppState::hasWork(const CleanCategory& category) const {
+    const auto found = states_.find(category.id);
+    if (found == states_.end()) return false;
+    const auto* done = std::get_if<scan_state::Done>(&found->second);
+    return done && (done->bytes > 0 || !done->partlyLinked.files().empty());
+}
+
 CategoryList AppState::safeCleanable() const {
     CategoryList list;
     for (const auto& category : categories_)
-        if (isSafe(category) && measuredBytes(category) > 0) list.push_back(&category);
+        if (isSafe(category) && hasWork(category)) list.push_back(&category);
     return list;
 }
 
 CategoryList AppState::selectionCleanable() const {
     CategoryList list;
     for (const auto& category : categories_)
-        if (isSelected(category.id) && measuredBytes(category) > 0) list.push_back(&category);
+        if (isSelected(category.id) && hasWork(category)) list.push_back(&category);
     return list;
 }
 

@@ -86,6 +86,8 @@ public:
 
     // Allocated bytes of a category's finished measurement; 0 before it has one.
     std::int64_t measuredBytes(const CleanCategory& category) const;
+    // Whether its finished measurement found anything a clean would free, alone or with others.
+    bool hasWork(const CleanCategory& category) const;
     CategoryList visibleCategories() const;
     CategoryList categories(CategoryGroup group) const;
     CategoryList safeCleanable() const;

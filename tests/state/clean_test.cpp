@@ -2,6 +2,7 @@
 #include <QTest>
 #include <thread>
 
+#include "model/combined_bytes.h"
 #include "model/format_bytes.h"
 #include "state/state_fixture.h"
 
@@ -200,6 +201,34 @@ TEST_F(CleanTest, FreedFigureIsTheDiskGainOrElseTheMeasuredSize) {
         state->freeUp();
         EXPECT_EQ(waitForToast(*state).title, "Freed " + formatBytes(c.reported)) << "disk change " << c.diskChange;
     }
+}
+
+// A file linked from two categories frees its blocks only when both go: neither row counts it, the
+// Free Up figure over both does, once, from the function the command line's total uses, and Free Up
+// cleans both although each alone measures nothing but its folder.
+TEST_F(CleanTest, FreeUpFigureCountsAFileLinkedFromTwoCategoriesOnce) {
+    const fs::path root = home / "linked";
+    test::buildTree(root, {"f one/x 80000", "h one/x two/x", "f three/y 3000", "h three/y elsewhere/y"});
+    const auto state = makeState({folderCategory("one", D, root / "one"), folderCategory("two", D, root / "two"),
+                                  folderCategory("three", D, root / "three")});
+    scanAllAndWait(*state);
+    std::vector<Measurement> measured;
+    for (const char* id : {"one", "two", "three"}) {
+        const auto& done = std::get<scan_state::Done>(state->state(id));
+        EXPECT_EQ(done.bytes, 0) << id;
+        EXPECT_EQ(done.items, 1) << id;
+        measured.push_back({done.bytes, done.items, {}, 0, {}, {}, done.partlyLinked});
+    }
+    const std::int64_t x = test::allocated(root / "one/x");
+    EXPECT_EQ(state->safeBytes(), x);
+    EXPECT_EQ(state->safeBytes(), combinedBytes(measured));
+    EXPECT_EQ(state->reclaimableBytes(), x);
+
+    state->freeUp();
+    EXPECT_EQ(waitForToast(*state).title, "Freed " + formatBytes(x));  // the fake disk does not change
+    EXPECT_FALSE(fs::exists(root / "one/x") || fs::exists(root / "two/x"));
+    EXPECT_FALSE(fs::exists(root / "three/y"));
+    EXPECT_TRUE(fs::exists(root / "elsewhere/y"));
 }
 
 TEST_F(CleanTest, ClearingBrowserCachesNamesTheBrowsersThatWereOpen) {
