@@ -2,9 +2,12 @@
 // by the shared walkers, against `du -s` and, when installed, `ncdu -0 -o /dev/null` and `gdu -n -p`,
 // on the same roots. The tools take turns run after run, so a busy moment of the machine spreads
 // over all of them. With a warm cache by default; --cold drops the page, dentry and inode caches
-// before every run (root only). Prints medians, entries per second and ratios to `du -s`.
+// before every run (root only). Prints medians, entries per second and ratios to `du -s`, the peak
+// resident memory of one measure, and whether its figure is what `du -sB1` counts for the roots.
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +57,32 @@ void dropCaches() {
     ::close(fd);
 }
 
+// Peak resident memory, in kB, of one measure by the shared walkers in a child of its own, so that
+// nothing the benchmark holds counts. Must run before this process starts any walker thread.
+long peakKilobytes(const std::vector<std::filesystem::path>& paths) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Scanner::measure(paths, {});
+        ::_exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return -1;
+    return usage.ru_maxrss;
+}
+
+// What du counts for the roots, hard links once and folders with their own blocks.
+long long duBytes(const std::vector<std::string>& roots) {
+    std::string command = "du -csB1";
+    for (const std::string& root : roots) command += " '" + root + "'";
+    command += " | tail -n 1";
+    FILE* out = ::popen(command.c_str(), "r");
+    long long bytes = -1;
+    if (out == nullptr || std::fscanf(out, "%lld", &bytes) != 1) bytes = -1;
+    if (out) ::pclose(out);
+    return bytes;
+}
+
 struct Contender {
     std::string label;
     std::function<void()> run;
@@ -75,6 +104,7 @@ int run(int argc, char** argv) {
     }
 
     const std::vector<std::filesystem::path> paths(roots.begin(), roots.end());
+    const long peak = peakKilobytes(paths);
     auto tool = [&](std::vector<std::string> argv) {
         argv.insert(argv.end(), roots.begin(), roots.end());
         return [argv] { runTool(argv); };
@@ -103,6 +133,9 @@ int run(int argc, char** argv) {
     std::printf("result:   %s (%lld bytes), %lld items; %lld entries with the folders; %s cache\n",
                 formatBytes(parallel.bytes).c_str(), static_cast<long long>(parallel.bytes),
                 static_cast<long long>(parallel.items), entries, cold ? "cold" : "warm");
+    const long long duFigure = duBytes(roots);
+    std::printf("du -sB1:  %lld bytes, %s; peak memory of one measure %.1f MB\n", duFigure,
+                duFigure == parallel.bytes ? "the same figure" : "a different figure", double(peak) / 1024);
     double du = 0;
     for (Contender& c : contenders) {
         std::sort(c.times.seconds.begin(), c.times.seconds.end());
