@@ -43,25 +43,15 @@
         <translation>Einmalige Erlaubnis</translation>
     </message>
     <message>
-        <location line="+10"/>
-        <source>macOS keeps apps out of your files until you say so. Grant Vastrel access to your home folder once and it can find and remove junk in Xcode, developer tools and system caches.</source>
-        <translation>macOS hält Apps von Ihren Dateien fern, bis Sie es erlauben. Gewähren Sie Vastrel einmal Zugriff auf Ihren persönlichen Ordner, dann kann es Datenmüll in Xcode, Entwicklerwerkzeugen und System-Caches finden und entfernen.</translation>
-    </message>
-    <message>
-        <location line="+13"/>
+        <location line="+23"/>
         <source>Grant Access…</source>
         <translation>Zugriff gewähren…</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Nothing is deleted until you press Free Up. You can revoke access any time in System Settings › Privacy &amp; Security › Files and Folders.</source>
-        <translation>Nichts wird gelöscht, bevor Sie auf „Freigeben“ drücken. Den Zugriff können Sie jederzeit in den Systemeinstellungen › Datenschutz &amp; Sicherheit › Dateien und Ordner widerrufen.</translation>
     </message>
 </context>
 <context>
     <name>AdvancedPane</name>
     <message>
-        <location filename="../src/ui/qml/AdvancedPane.qml" line="+43"/>
+        <location filename="../src/ui/qml/AdvancedPane.qml" line="+47"/>
         <source>%1 of %2 selected</source>
         <translation>%1 von %2 ausgewählt</translation>
     </message>
@@ -87,7 +77,7 @@
 <context>
     <name>BrowserPanel</name>
     <message>
-        <location filename="../src/ui/qml/BrowserPanel.qml" line="+44"/>
+        <location filename="../src/ui/qml/BrowserPanel.qml" line="+45"/>
         <source>Browsers</source>
         <translation>Browser</translation>
     </message>
@@ -97,12 +87,7 @@
         <translation>Sauber</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>Empties Safari, Chrome, Brave, Edge, Arc, Firefox, Opera and Vivaldi caches. Logins and bookmarks are untouched.</source>
-        <translation>Leert die Caches von Safari, Chrome, Brave, Edge, Arc, Firefox, Opera und Vivaldi. Anmeldungen und Lesezeichen bleiben unberührt.</translation>
-    </message>
-    <message>
-        <location line="+7"/>
+        <location line="+23"/>
         <source>Clearing…</source>
         <translation>Wird geleert…</translation>
     </message>
@@ -113,9 +98,33 @@
     </message>
 </context>
 <context>
+    <name>Bytes</name>
+    <message>
+        <location filename="../src/state/result_texts.cpp" line="+14"/>
+        <source>Zero KB</source>
+        <translation>Null KB</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 KB</source>
+        <extracomment>A size: the number, then the unit (KB, MB or GB)</extracomment>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+</context>
+<context>
     <name>Catalogue</name>
     <message>
-        <location filename="../build/h16b/src/state/catalogue_texts.cpp" line="+3"/>
+        <location filename="../build/unity/src/state/catalogue_texts.cpp" line="+3"/>
         <source>Xcode</source>
         <extracomment>Title of a group of categories</extracomment>
         <translation>Xcode</translation>
@@ -498,11 +507,107 @@
         <extracomment>What the category tmsnapshots (Local Time Machine Snapshots) removes</extracomment>
         <translation>Die stündlichen Schnappschüsse, die macOS zwischen Backups auf dem Laufwerk hält. Ihr Backup-Laufwerk bleibt unberührt; macOS dünnt sie bei Platzmangel selbst aus. Erfordert Ihr Passwort.</translation>
     </message>
+    <message>
+        <location line="+2"/>
+        <source>Cloned package repositories and manifests cached by SwiftPM in ~/.cache/org.swift.swiftpm. Re-fetched on resolve.</source>
+        <extracomment>What the category swiftpm (Swift Package Caches) removes</extracomment>
+        <translation>Geklonte Paket-Repositorys und Manifeste, die SwiftPM in ~/.cache/org.swift.swiftpm zwischenspeichert. Werden beim Auflösen neu geladen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Dependency and build caches in ~/.gradle: caches, daemons and downloaded Gradle versions. Re-downloaded on next build.</source>
+        <extracomment>What the category gradle (Gradle Caches) removes</extracomment>
+        <translation>Abhängigkeits- und Build-Caches in ~/.gradle: Caches, Daemons und heruntergeladene Gradle-Versionen. Werden beim nächsten Build neu heruntergeladen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>AVD virtual devices in ~/.android/avd and the system images in ~/Android/Sdk they boot from. Re-create them in Android Studio&apos;s Device Manager.</source>
+        <extracomment>What the category android (Android Emulators &amp; System Images) removes</extracomment>
+        <translation>Virtuelle AVD-Geräte in ~/.android/avd und die Systemabbilder in ~/Android/Sdk, von denen sie starten. Im Geräte-Manager von Android Studio neu anlegen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The shared cache folder (~/.cache) used by tools and desktop apps: thumbnails, fonts, Puppeteer, Hugging Face, uv and friends. Excludes the caches listed separately.</source>
+        <extracomment>What the category dotcache (Tool Caches (~/.cache)) removes</extracomment>
+        <translation>Der gemeinsame Cache-Ordner (~/.cache) von Werkzeugen und Desktop-Apps: Vorschaubilder, Schriften, Puppeteer, Hugging Face, uv und Co. Ohne die gesondert aufgeführten Caches.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>node_modules, .venv, __pycache__, .next, .build and Gradle/Cargo build output inside your project folders (Documents, Desktop, src, projects, code, git, repos, workspace). Reinstall or rebuild to get them back.</source>
+        <extracomment>What the category buildfolders (Project Build Folders) removes</extracomment>
+        <translation>node_modules, .venv, __pycache__, .next, .build sowie Gradle- und Cargo-Build-Ausgaben in Ihren Projektordnern (Dokumente, Schreibtisch, src, projects, code, git, repos, workspace). Neu installieren oder neu bauen, um sie zurückzubekommen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Package manager download caches: ~/.npm, the pnpm store in ~/.local/share/pnpm and Yarn&apos;s cache in ~/.cache/yarn. Safe — every install re-fetches what it needs.</source>
+        <extracomment>What the category npm (npm / pnpm / Yarn) removes</extracomment>
+        <translation>Download-Caches der Paketverwaltungen: ~/.npm, der pnpm-Speicher in ~/.local/share/pnpm und der Yarn-Cache in ~/.cache/yarn. Sicher – jede Installation lädt nach, was sie braucht.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Bottle and formula downloads kept by Homebrew on Linux in ~/.cache/Homebrew.</source>
+        <extracomment>What the category brew (Homebrew Downloads) removes</extracomment>
+        <translation>Bottle- und Formel-Downloads, die Homebrew unter Linux in ~/.cache/Homebrew aufbewahrt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Python&apos;s wheel and HTTP cache in ~/.cache/pip. Re-downloaded on the next install.</source>
+        <extracomment>What the category pip (pip &amp; CocoaPods) removes</extracomment>
+        <translation>Der Wheel- und HTTP-Cache von Python in ~/.cache/pip. Wird bei der nächsten Installation neu heruntergeladen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cached pages, images and scripts kept by Chrome, Chromium, Brave, Edge, Firefox, Opera and Vivaldi, Flatpak and Snap ones included. Sites reload fresh; logins and bookmarks stay. Best with browsers closed.</source>
+        <extracomment>What the category browsers (Browser Caches) removes</extracomment>
+        <translation>Zwischengespeicherte Seiten, Bilder und Skripte von Chrome, Chromium, Brave, Edge, Firefox, Opera und Vivaldi, auch als Flatpak oder Snap. Websites laden frisch; Anmeldungen und Lesezeichen bleiben. Am besten bei geschlossenen Browsern.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cache, Code Cache and GPU cache folders in ~/.config kept by apps like Slack, Discord, VS Code and Cursor, Flatpak ones included.</source>
+        <extracomment>What the category electron (App Caches (Electron)) removes</extracomment>
+        <translation>Cache-, Code-Cache- und GPU-Cache-Ordner in ~/.config von Apps wie Slack, Discord, VS Code und Cursor, auch als Flatpak.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Packages, disk images, archives and app installers (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk .dmg .pkg) sitting in Downloads.</source>
+        <extracomment>What the category installers (Installers in Downloads) removes</extracomment>
+        <translation>Pakete, Abbilder, Archive und App-Installer (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk .dmg .pkg) im Ordner „Downloads“.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Empties your Trash (~/.local/share/Trash). The Trash itself stays.</source>
+        <extracomment>What the category trash (Trash) removes</extracomment>
+        <translation>Leert Ihren Papierkorb (~/.local/share/Trash). Der Papierkorb selbst bleibt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Items you trashed on USB drives and external disks. They stay in the drive&apos;s own Trash folder until it is emptied from that drive.</source>
+        <extracomment>What the category externaltrash (Trash on External Disks) removes</extracomment>
+        <translation>Objekte, die Sie auf USB-Sticks und externen Laufwerken gelöscht haben. Sie bleiben im Papierkorb des Laufwerks, bis er dort geleert wird.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Your own files older than a day in the temporary folder ($TMPDIR, else /tmp). Anything touched today, and everything other users own, is left alone.</source>
+        <extracomment>What the category darwintemp (Temporary Items) removes</extracomment>
+        <translation>Ihre eigenen Dateien im temporären Ordner ($TMPDIR, sonst /tmp), die älter als einen Tag sind. Was heute benutzt wurde und was anderen Benutzern gehört, bleibt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Packages apt downloaded to /var/cache/apt/archives, kept after they were installed. Owned by the system, so it asks for your password once.</source>
+        <extracomment>What the category syscaches (Shared System Caches) removes</extracomment>
+        <translation>Pakete, die apt nach /var/cache/apt/archives heruntergeladen und nach der Installation behalten hat. Gehören dem System, daher wird einmal nach Ihrem Passwort gefragt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Rotated and compressed system logs in /var/log (syslog.1, kern.log.2.gz and the like). Live logs and the systemd journal are kept. Needs your password.</source>
+        <extracomment>What the category syslogs (System Logs &amp; Diagnostics) removes</extracomment>
+        <translation>Rotierte und komprimierte Systemprotokolle in /var/log (syslog.1, kern.log.2.gz und ähnliche). Laufende Protokolle und das systemd-Journal bleiben. Erfordert Ihr Passwort.</translation>
+    </message>
 </context>
 <context>
     <name>CategoryListModel</name>
     <message numerus="yes">
-        <location filename="../src/state/category_list_model.cpp" line="+28"/>
+        <location filename="../src/state/category_list_model.cpp" line="+29"/>
         <source>%n folder(s) could not be read, such as %1</source>
         <translation>
             <numerusform>%n Ordner konnte nicht gelesen werden: %1</numerusform>
@@ -518,7 +623,7 @@
 <context>
     <name>CategoryRow</name>
     <message>
-        <location filename="../src/ui/qml/CategoryRow.qml" line="+40"/>
+        <location filename="../src/ui/qml/CategoryRow.qml" line="+42"/>
         <source>selected</source>
         <translation>ausgewählt</translation>
     </message>
@@ -556,7 +661,7 @@
 <context>
     <name>DiskGauge</name>
     <message>
-        <location filename="../src/ui/qml/DiskGauge.qml" line="+193"/>
+        <location filename="../src/ui/qml/DiskGauge.qml" line="+194"/>
         <source>free of %1</source>
         <translation>frei von %1</translation>
     </message>
@@ -574,7 +679,7 @@
 <context>
     <name>FreeUpButton</name>
     <message>
-        <location filename="../src/ui/qml/FreeUpButton.qml" line="+14"/>
+        <location filename="../src/ui/qml/FreeUpButton.qml" line="+15"/>
         <source>Cleaning…</source>
         <translation>Wird bereinigt…</translation>
     </message>
@@ -592,7 +697,7 @@
 <context>
     <name>FullDiskAccessBanner</name>
     <message>
-        <location filename="../src/ui/qml/FullDiskAccessBanner.qml" line="+37"/>
+        <location filename="../src/ui/qml/FullDiskAccessBanner.qml" line="+38"/>
         <source>Full Disk Access is off</source>
         <translation>Festplattenvollzugriff ist aus</translation>
     </message>
@@ -616,7 +721,7 @@
 <context>
     <name>Main</name>
     <message>
-        <location filename="../src/ui/qml/Main.qml" line="+10"/>
+        <location filename="../src/ui/qml/Main.qml" line="+11"/>
         <source>Vastrel Studio</source>
         <translation>Vastrel Studio</translation>
     </message>
@@ -624,7 +729,7 @@
 <context>
     <name>MainPane</name>
     <message>
-        <location filename="../src/ui/qml/MainPane.qml" line="+27"/>
+        <location filename="../src/ui/qml/MainPane.qml" line="+28"/>
         <source>What to clean</source>
         <translation>Was bereinigt wird</translation>
     </message>
@@ -634,12 +739,7 @@
         <translation>Mit einem Klick bereinigen</translation>
     </message>
     <message>
-        <location line="+8"/>
-        <source>Scanning your Mac…</source>
-        <translation>Ihr Mac wird durchsucht…</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+9"/>
         <source>%1 of junk found</source>
         <translation>%1 Datenmüll gefunden</translation>
     </message>
@@ -647,7 +747,7 @@
 <context>
     <name>ModePicker</name>
     <message>
-        <location filename="../src/ui/qml/ModePicker.qml" line="+13"/>
+        <location filename="../src/ui/qml/ModePicker.qml" line="+15"/>
         <source>Normal</source>
         <translation>Normal</translation>
     </message>
@@ -665,30 +765,119 @@
 <context>
     <name>NormalPane</name>
     <message>
-        <location filename="../src/ui/qml/NormalPane.qml" line="+50"/>
+        <location filename="../src/ui/qml/NormalPane.qml" line="+51"/>
         <source>Included in a normal clean</source>
         <translation>In einer normalen Bereinigung enthalten</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+53"/>
         <source>Archives, simulator data and anything marked CAUTION are never touched in Normal mode. Switch to Advanced to pick them yourself.</source>
         <translation>Archive, Simulatordaten und alles mit VORSICHT bleiben im Modus „Normal“ stets unberührt. Wechseln Sie zu „Erweitert“, um sie selbst auszuwählen.</translation>
     </message>
 </context>
 <context>
-    <name>QObject</name>
+    <name>PlatformTexts</name>
     <message>
-        <location filename="../src/state/access_manager.cpp" line="+36"/>
+        <location filename="../build/unity/src/state/catalogue_texts.cpp" line="+3"/>
+        <source>Scanning your Mac…</source>
+        <extracomment>scanning</extracomment>
+        <translation>Ihr Mac wird durchsucht…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Scanning your computer…</source>
+        <extracomment>scanning</extracomment>
+        <translation>Ihr Computer wird durchsucht…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Your Mac is already clean</source>
+        <extracomment>alreadyClean</extracomment>
+        <translation>Ihr Mac ist bereits sauber</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Your computer is already clean</source>
+        <extracomment>alreadyClean</extracomment>
+        <translation>Ihr Computer ist bereits sauber</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Only caches and build products that macOS, Xcode and your package managers rebuild on their own. Nothing you made by hand.</source>
+        <extracomment>normalPromise</extracomment>
+        <translation>Nur Caches und Build-Produkte, die macOS, Xcode und Ihre Paketverwaltungen von selbst neu aufbauen. Nichts, was Sie von Hand erstellt haben.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Only caches and build products that your system, browsers and package managers rebuild on their own. Nothing you made by hand.</source>
+        <extracomment>normalPromise</extracomment>
+        <translation>Nur Caches und Build-Produkte, die Ihr System, Ihre Browser und Paketverwaltungen von selbst neu aufbauen. Nichts, was Sie von Hand erstellt haben.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Empties Safari, Chrome, Brave, Edge, Arc, Firefox, Opera and Vivaldi caches. Logins and bookmarks are untouched.</source>
+        <extracomment>browserPanel</extracomment>
+        <translation>Leert die Caches von Safari, Chrome, Brave, Edge, Arc, Firefox, Opera und Vivaldi. Anmeldungen und Lesezeichen bleiben unberührt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Empties Chrome, Chromium, Brave, Edge, Firefox, Opera and Vivaldi caches, Flatpak and Snap ones too. Logins and bookmarks are untouched.</source>
+        <extracomment>browserPanel</extracomment>
+        <translation>Leert die Caches von Chrome, Chromium, Brave, Edge, Firefox, Opera und Vivaldi, auch die von Flatpak und Snap. Anmeldungen und Lesezeichen bleiben unberührt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>macOS keeps apps out of your files until you say so. Grant Vastrel access to your home folder once and it can find and remove junk in Xcode, developer tools and system caches.</source>
+        <extracomment>accessWhy</extracomment>
+        <translation>macOS hält Apps von Ihren Dateien fern, bis Sie es erlauben. Gewähren Sie Vastrel einmal Zugriff auf Ihren persönlichen Ordner, dann kann es Datenmüll in Xcode, Entwicklerwerkzeugen und System-Caches finden und entfernen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The Flatpak sandbox keeps Vastrel Studio out of your files until you say so. Grant it your home folder once and it can find and remove junk in developer tools, browsers and caches.</source>
+        <extracomment>accessWhy</extracomment>
+        <translation>Die Flatpak-Sandbox hält Vastrel Studio von Ihren Dateien fern, bis Sie es erlauben. Gewähren Sie ihm einmal Zugriff auf Ihren persönlichen Ordner, dann kann es Datenmüll in Entwicklerwerkzeugen, Browsern und Caches finden und entfernen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Nothing is deleted until you press Free Up. You can revoke access any time in System Settings › Privacy &amp; Security › Files and Folders.</source>
+        <extracomment>accessRevoke</extracomment>
+        <translation>Nichts wird gelöscht, bevor Sie auf „Freigeben“ drücken. Den Zugriff können Sie jederzeit in den Systemeinstellungen › Datenschutz &amp; Sicherheit › Dateien und Ordner widerrufen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Nothing is deleted until you press Free Up. From a terminal, “flatpak override --user --filesystem=home org.vastrel.Studio” grants the same, and --nofilesystem=home revokes it.</source>
+        <extracomment>accessRevoke</extracomment>
+        <translation>Nichts wird gelöscht, bevor Sie auf „Freigeben“ drücken. Im Terminal gewährt „flatpak override --user --filesystem=home org.vastrel.Studio“ dasselbe, und --nofilesystem=home entzieht es wieder.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Allow Vastrel to clean your Mac</source>
+        <extracomment>accessPanelTitle</extracomment>
         <translation>Vastrel erlauben, Ihren Mac zu bereinigen</translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>Allow Vastrel to clean your home folder</source>
+        <extracomment>accessPanelTitle</extracomment>
+        <translation>Vastrel erlauben, Ihren persönlichen Ordner zu bereinigen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Your home folder is already selected. Click “Grant Access” so Vastrel can find and remove junk inside it. macOS may then ask about a few folders — once.</source>
+        <extracomment>accessPanelMessage</extracomment>
         <translation>Ihr persönlicher Ordner ist bereits ausgewählt. Klicken Sie auf „Zugriff gewähren“, damit Vastrel darin Datenmüll finden und entfernen kann. macOS fragt danach eventuell nach einigen Ordnern – nur einmal.</translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>Your home folder is already selected. Click “Grant Access” so Vastrel can find and remove junk inside it.</source>
+        <extracomment>accessPanelMessage</extracomment>
+        <translation>Ihr persönlicher Ordner ist bereits ausgewählt. Klicken Sie auf „Zugriff gewähren“, damit Vastrel darin Datenmüll finden und entfernen kann.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../src/state/access_manager.cpp" line="+41"/>
         <source>Grant Access</source>
         <translation>Zugriff gewähren</translation>
     </message>
@@ -696,7 +885,7 @@
 <context>
     <name>RAMPanel</name>
     <message>
-        <location filename="../src/ui/qml/RAMPanel.qml" line="+44"/>
+        <location filename="../src/ui/qml/RAMPanel.qml" line="+47"/>
         <location line="+25"/>
         <source>Memory</source>
         <translation>Arbeitsspeicher</translation>
@@ -725,7 +914,7 @@
 <context>
     <name>RescanButton</name>
     <message>
-        <location filename="../src/ui/qml/RescanButton.qml" line="+10"/>
+        <location filename="../src/ui/qml/RescanButton.qml" line="+11"/>
         <source>Scanning…</source>
         <translation>Suche läuft…</translation>
     </message>
@@ -738,7 +927,7 @@
 <context>
     <name>ResultTexts</name>
     <message numerus="yes">
-        <location filename="../src/state/result_texts.cpp" line="+41"/>
+        <location filename="../src/state/result_texts.cpp" line="+34"/>
         <source>Freed %1 — %n item(s) skipped</source>
         <translation>
             <numerusform>%1 freigegeben — %n Objekt übersprungen</numerusform>
@@ -795,7 +984,7 @@
 <context>
     <name>Sidebar</name>
     <message>
-        <location filename="../src/ui/qml/Sidebar.qml" line="+22"/>
+        <location filename="../src/ui/qml/Sidebar.qml" line="+23"/>
         <source>Vastrel</source>
         <translation>Vastrel</translation>
     </message>
@@ -808,7 +997,7 @@
 <context>
     <name>SizeLabel</name>
     <message numerus="yes">
-        <location filename="../src/ui/qml/SizeLabel.qml" line="+16"/>
+        <location filename="../src/ui/qml/SizeLabel.qml" line="+25"/>
         <source>%n item(s)</source>
         <translation>
             <numerusform>%n Objekt</numerusform>
@@ -821,13 +1010,12 @@
         <translation>Wird gemessen…</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-4"/>
         <source>Link not followed</source>
         <translation>Link nicht gefolgt</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+57"/>
+        <location line="+1"/>
         <source>Clean</source>
         <translation>Sauber</translation>
     </message>
@@ -851,7 +1039,7 @@
 <context>
     <name>StudioMenuBar</name>
     <message>
-        <location filename="../src/ui/qml/StudioMenuBar.qml" line="+23"/>
+        <location filename="../src/ui/qml/StudioMenuBar.qml" line="+26"/>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
@@ -862,17 +1050,17 @@
     </message>
     <message>
         <location line="+0"/>
-        <location line="+70"/>
+        <location line="+75"/>
         <source>Vastrel Studio</source>
         <translation>Vastrel Studio</translation>
     </message>
     <message>
-        <location line="-63"/>
+        <location line="-68"/>
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Clean</source>
         <translation>Bereinigen</translation>
     </message>
@@ -912,7 +1100,7 @@
         <translation>Erweiterten Modus umschalten</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+10"/>
         <source>Access</source>
         <translation>Zugriff</translation>
     </message>
@@ -935,7 +1123,7 @@
 <context>
     <name>SummaryCard</name>
     <message>
-        <location filename="../src/ui/qml/SummaryCard.qml" line="+8"/>
+        <location filename="../src/ui/qml/SummaryCard.qml" line="+9"/>
         <source>Looking around…</source>
         <translation>Wird durchsucht…</translation>
     </message>
@@ -943,16 +1131,6 @@
         <location line="+1"/>
         <source>%1 can go right now</source>
         <translation>%1 können sofort weg</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Your Mac is already clean</source>
-        <translation>Ihr Mac ist bereits sauber</translation>
-    </message>
-    <message>
-        <location line="+91"/>
-        <source>Only caches and build products that macOS, Xcode and your package managers rebuild on their own. Nothing you made by hand.</source>
-        <translation>Nur Caches und Build-Produkte, die macOS, Xcode und Ihre Paketverwaltungen von selbst neu aufbauen. Nichts, was Sie von Hand erstellt haben.</translation>
     </message>
 </context>
 <context>

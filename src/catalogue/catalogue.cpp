@@ -1,8 +1,11 @@
 #include "catalogue/catalogue.h"
 
 #include <algorithm>
+#include <set>
 
 #include "catalogue/claims.h"
+#include "catalogue/linux_locations.h"
+#include "catalogue/platform_texts.h"
 #include "devtools/simulator.h"
 #include "engine/finders.h"
 #include "model/home.h"
@@ -218,7 +221,7 @@ std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, cons
 }
 
 std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, const std::string& simctl,
-                                         const platform::BaseFolders& bases) {
+                                         const platform::BaseFolders& bases, Platform words) {
     const Scanner::SimulatorTool tool = Scanner::simulatorTool(home, simctl);
     std::vector<Claim> own;
     for (const FolderRecord& r : folderRecords())
@@ -233,7 +236,7 @@ std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, cons
     std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<CleanCategory> list;
     for (auto& [number, c] : numbered) list.push_back(std::move(c));
-    return list;
+    return inPlatformWords(std::move(list), words);
 }
 
 const std::vector<CleanCategory>& homeCatalogue() {
@@ -243,15 +246,35 @@ const std::vector<CleanCategory>& homeCatalogue() {
 
 CatalogueTools realTools() { return {Scanner::simctlPath(), deepCleanFolders(), runAdmin}; }
 
-std::vector<CleanCategory> allCategories(const std::filesystem::path& home, const CatalogueTools& tools) {
-    std::vector<CleanCategory> list = homeCatalogue(home, tools.simctl);
-    for (CleanCategory& c : deepCategories(tools.deep, tools.admin)) list.push_back(std::move(c));
+std::vector<CleanCategory> allCategories(const std::filesystem::path& home, const CatalogueTools& tools,
+                                         Platform words) {
+    std::vector<CleanCategory> list = homeCatalogue(home, tools.simctl, platform::baseFolders(home), words);
+    for (CleanCategory& c : inPlatformWords(deepCategories(tools.deep, tools.admin), words))
+        list.push_back(std::move(c));
     return list;
 }
 
 const std::vector<CleanCategory>& allCategories() {
     static const std::vector<CleanCategory> list = allCategories(realHomeURL());
     return list;
+}
+
+bool existsHere(const CleanCategory& category) {
+    // Only the catalogue's own records can belong to another system; anything else was made for here.
+    static const std::set<std::string, std::less<>> records = [] {
+        std::set<std::string, std::less<>> ids;
+        for (const FolderRecord& r : folderRecords()) ids.emplace(r.id);
+        for (const FinderRecord& r : finderRecords()) ids.emplace(r.id);
+        for (const SimulatorRecord& r : simulatorRecords()) ids.emplace(r.id);
+        for (const CleanCategory& c : deepCategories(DeepCleanFolders{}, AdminRunner{})) ids.insert(c.id);
+        return ids;
+    }();
+    return !records.contains(category.id) || hasLinuxLocation(category.id);
+}
+
+std::vector<CleanCategory> onlyThoseHere(std::vector<CleanCategory> categories) {
+    std::erase_if(categories, [](const CleanCategory& c) { return !existsHere(c); });
+    return categories;
 }
 
 }  // namespace vastrel

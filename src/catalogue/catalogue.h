@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/platform_texts.h"
 #include "engine/simctl_path.h"
 #include "model/category.h"
 #include "platform/base_folders.h"
@@ -20,7 +21,7 @@ namespace vastrel {
 std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home,
                                          const std::string& simctl = Scanner::simctlPath());
 std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, const std::string& simctl,
-                                         const platform::BaseFolders& bases);
+                                         const platform::BaseFolders& bases, Platform words = kThisPlatform);
 // The same, for the real home folder; built once and shared read-only.
 const std::vector<CleanCategory>& homeCatalogue();
 
@@ -34,8 +35,17 @@ struct CatalogueTools {
 CatalogueTools realTools();
 
 // Every category: the home-folder records, then the Deep Clean records.
-std::vector<CleanCategory> allCategories(const std::filesystem::path& home, const CatalogueTools& tools = realTools());
+// Details are in `words`' terms: those of the system it runs on, unless asked for another's.
+std::vector<CleanCategory> allCategories(const std::filesystem::path& home, const CatalogueTools& tools = realTools(),
+                                         Platform words = kThisPlatform);
 // The same for the real home folder and tools; built once and shared read-only.
 const std::vector<CleanCategory>& allCategories();
+
+// Whether the category has a location on the running system: false only for a catalogue record made
+// for another system. One that has none can never hold anything here: it is neither measured nor
+// shown, and a group left without categories disappears.
+bool existsHere(const CleanCategory& category);
+// `categories` without those that have no location on the running system, in order.
+std::vector<CleanCategory> onlyThoseHere(std::vector<CleanCategory> categories);
 
 }  // namespace vastrel

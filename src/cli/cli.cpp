@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "catalogue/catalogue.h"
 #include "cli/commands.h"
 #include "cli/descriptor_output.h"
 #include "cli/path_text.h"
@@ -20,13 +21,14 @@ constexpr const char* kUsage =
     "Finds disk space that tools and the system rebuild on their own. Only 'clean' deletes.\n"
     "\n"
     "Commands:\n"
-    "  list [--json]        the categories: id, group, name, badges and what each holds;\n"
-    "                       --json adds whether each looks anywhere on Linux\n"
+    "  list [--all] [--json]\n"
+    "                       the categories this system has: id, group, name, badges and\n"
+    "                       what each holds; --all adds those with no location here\n"
     "  scan [ID...] [--json]\n"
-    "                       measure the given categories (default: all) and print\n"
+    "                       measure the given categories (default: all here) and print\n"
     "                       their size and item count; --json prints id, bytes, items\n"
     "  preview [ID...] [--json]\n"
-    "                       what a clean of the given categories (default: all) would\n"
+    "                       what a clean of the given categories (default: all here) would\n"
     "                       remove now, item by item with its size\n"
     "  clean ID... [--yes]  permanently remove what 'preview' lists, one category after\n"
     "                       another; asks first unless --yes is given. PASSWORD\n"
@@ -106,7 +108,8 @@ bool selectCategories(const std::vector<std::string>& ids, const std::vector<Cle
                       std::vector<const CleanCategory*>& selected, Streams io) {
     selected.clear();
     if (ids.empty()) {
-        for (const CleanCategory& c : categories) selected.push_back(&c);
+        for (const CleanCategory& c : categories)
+            if (existsHere(c)) selected.push_back(&c);
         return true;
     }
     for (const std::string& id : ids) {
@@ -115,6 +118,11 @@ bool selectCategories(const std::vector<std::string>& ids, const std::vector<Cle
             if (c.id == id) found = &c;
         if (found == nullptr) {
             usageError(io, "unknown category '" + id + "' (see 'vastrel list')");
+            return false;
+        }
+        // Its places belong to another system; here they could only hold something else.
+        if (!existsHere(*found)) {
+            usageError(io, "'" + id + "' has no location on this system (see 'vastrel list --all')");
             return false;
         }
         bool already = false;

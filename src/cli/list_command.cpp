@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "catalogue/linux_locations.h"
+#include "catalogue/catalogue.h"
 #include "cli/commands.h"
 
 namespace vastrel::cli {
@@ -20,47 +20,55 @@ std::string badges(const CleanCategory& c) {
     return text;
 }
 
-void printJson(const std::vector<CleanCategory>& categories, std::ostream& out) {
+void printJson(const std::vector<const CleanCategory*>& categories, std::ostream& out) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const CleanCategory& c : categories)
-        list.push_back({{"id", c.id},
-                        {"group", rawValue(c.group)},
-                        {"name", c.name},
-                        {"detail", c.detail},
-                        {"caution", c.caution},
-                        {"advancedOnly", c.advancedOnly},
-                        {"needsAdmin", c.needsAdmin},
-                        {"linuxLocations", hasLinuxLocation(c.id)}});
+    for (const CleanCategory* c : categories)
+        list.push_back({{"id", c->id},
+                        {"group", rawValue(c->group)},
+                        {"name", c->name},
+                        {"detail", c->detail},
+                        {"caution", c->caution},
+                        {"advancedOnly", c->advancedOnly},
+                        {"needsAdmin", c->needsAdmin},
+                        {"linuxLocations", existsHere(*c)}});
     out << list.dump(2) << "\n";
 }
 
 }  // namespace
 
 int listCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
-    const bool json = !args.empty() && args.front() == "--json";
-    if (args.size() > (json ? 1u : 0u)) {
-        const std::string& extra = args[json ? 1 : 0];
-        return usageError(io, (extra.starts_with("-") ? "unknown option '" : "unexpected argument '") + extra + "'");
+    bool json = false, all = false;
+    for (const std::string& a : args) {
+        if (a == "--json")
+            json = true;
+        else if (a == "--all")
+            all = true;
+        else
+            return usageError(io, (a.starts_with("-") ? "unknown option '" : "unexpected argument '") + a + "'");
     }
+    std::vector<const CleanCategory*> shown;
+    for (const CleanCategory& c : categories)
+        if (all || existsHere(c)) shown.push_back(&c);
     if (json) {
-        printJson(categories, io.out);
+        printJson(shown, io.out);
         return 0;
     }
     size_t idWidth = 0, groupWidth = 0, nameWidth = 0;
-    for (const CleanCategory& c : categories) {
-        idWidth = std::max(idWidth, c.id.size());
-        groupWidth = std::max(groupWidth, rawValue(c.group).size());
-        nameWidth = std::max(nameWidth, c.name.size());
+    for (const CleanCategory* c : shown) {
+        idWidth = std::max(idWidth, c->id.size());
+        groupWidth = std::max(groupWidth, rawValue(c->group).size());
+        nameWidth = std::max(nameWidth, c->name.size());
     }
-    for (const CleanCategory& c : categories) {
-        const std::string flags = badges(c);
-        io.out << std::left << std::setw(int(idWidth)) << c.id << "  " << std::setw(int(groupWidth))
-               << rawValue(c.group) << "  ";
+    for (const CleanCategory* c : shown) {
+        std::string flags = badges(*c);
+        if (!existsHere(*c)) flags += flags.empty() ? "NOT HERE" : " NOT HERE";
+        io.out << std::left << std::setw(int(idWidth)) << c->id << "  " << std::setw(int(groupWidth))
+               << rawValue(c->group) << "  ";
         if (flags.empty())
-            io.out << c.name;
+            io.out << c->name;
         else
-            io.out << std::setw(int(nameWidth)) << c.name << "  " << flags;
-        io.out << "\n" << std::string(idWidth + 2, ' ') << c.detail << "\n";
+            io.out << std::setw(int(nameWidth)) << c->name << "  " << flags;
+        io.out << "\n" << std::string(idWidth + 2, ' ') << c->detail << "\n";
     }
     return 0;
 }

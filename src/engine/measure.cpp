@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <set>
 #include <string>
@@ -136,16 +137,18 @@ void keepHolders(const platform::FileDescriptor& root, const std::string& rootPa
     }
 }
 
+// Opens the walked folder again, the way it was reached.
+using Reopen = std::function<platform::FileDescriptor()>;
+
 // Adds everything below the open folder `fd` at `path` to `total`, the folder itself left out.
 // Returns whether a clean would take everything below it, so that the folder itself could go too.
-bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Exclusions& exclusions, WalkPool& walkers,
-                Tally& total) {
+bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Reopen& reopen,
+                const Exclusions& exclusions, WalkPool& walkers, Tally& total) {
     platform::EntryStat opened;
     if (!platform::statEntry(fd.get(), "", opened)) {
         if (platform::isResourceError(errno)) fail(total.m, errno);
         return false;
     }
-    const platform::FileDescriptor root(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));  // to find what stays afterwards
     std::vector<MeasureVisitor> visitors(std::max(1u, walkers.size()), MeasureVisitor(exclusions, opened));
     std::vector<TreeVisitor*> each;
     for (MeasureVisitor& v : visitors) each.push_back(&v);
@@ -158,8 +161,14 @@ bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Excl
         staying.insert(v.staying.begin(), v.staying.end());
     }
     noteUnreadable(total.m, unreadable);
-    if (!staying.empty() && root.valid()) keepHolders(root, path, opened, staying, total.figure);
-    return staying.empty() && root.valid() && error == 0;
+    if (!staying.empty()) {
+        // Reached again only now, and only when something stays, so a walk holds no descriptor more.
+        const platform::FileDescriptor root = openWaiting(reopen);
+        platform::EntryStat again;
+        if (root.valid() && platform::statEntry(root.get(), "", again) && again.sameFile(opened))
+            keepHolders(root, path, opened, staying, total.figure);
+    }
+    return staying.empty() && error == 0;
 }
 
 // Adds the entry `name` of the open folder `holder`, which a clean removes whole: a folder with
@@ -185,7 +194,8 @@ void addEntry(int holder, const std::string& holderPath, const std::string& name
         if (errno == EACCES) noteUnreadable(total.m, {joinedPath(holderPath, name)});
         return;
     }
-    if (walkFolder(std::move(fd), joinedPath(holderPath, name), exclusions, walkers, total))
+    const Reopen reopen = [holder, &name] { return platform::openDirectoryAt(holder, name.c_str()); };
+    if (walkFolder(std::move(fd), joinedPath(holderPath, name), reopen, exclusions, walkers, total))
         total.figure.addFolder(opened);
 }
 
@@ -218,7 +228,8 @@ Measurement walkContents(const std::vector<std::filesystem::path>& paths,
             if (reached.error == EACCES) noteUnreadable(total.m, {standardizedPath(root)});
             continue;
         }
-        walkFolder(std::move(reached.fd), standardizedPath(root), exclusions, walkers, total);
+        const Reopen reopen = [&] { return anchors.open(root, base).fd; };
+        walkFolder(std::move(reached.fd), standardizedPath(root), reopen, exclusions, walkers, total);
     }
     return std::move(total).settled();
 }
@@ -253,7 +264,7 @@ void addWhole(const std::vector<std::filesystem::path>& paths, const Exclusions&
             continue;
         }
         if (path == "/")
-            walkFolder(std::move(reached.fd), path, exclusions, walkers, total);
+            walkFolder(std::move(reached.fd), path, [&] { return anchors.open(path).fd; }, exclusions, walkers, total);
         else
             addEntry(reached.fd.get(), holder.string(), std::filesystem::path(path).filename().string(), nullptr,
                      exclusions, walkers, total);

@@ -1,12 +1,55 @@
 #include "platform/environment.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace vastrel::platform {
 
+namespace {
+
+std::optional<std::string> fileText(const char* path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+bool flatpakWithoutHome(const std::optional<std::string>& info) {
+    if (!info) return false;
+    std::istringstream lines(*info);
+    std::string section;
+    for (std::string line; std::getline(lines, line);) {
+        line = trimmed(line);
+        if (line.starts_with('[')) {
+            section = line;
+            continue;
+        }
+        if (section != "[Context]" || !line.starts_with("filesystems=")) continue;
+        std::istringstream entries(line.substr(12));
+        for (std::string entry; std::getline(entries, entry, ';');) {
+            entry = trimmed(entry);
+            // A read-only home cannot be cleaned; ":rw" and no suffix both write.
+            if (entry.ends_with(":rw")) entry.resize(entry.size() - 3);
+            if (entry == "home" || entry == "host") return false;
+        }
+    }
+    return true;
+}
+
 bool isSandboxed() {
     // The environment of a sandboxed process does not change, so it is read once.
-    static const bool sandboxed = std::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr;
+    static const bool sandboxed =
+        std::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr || flatpakWithoutHome(fileText("/.flatpak-info"));
     return sandboxed;
 }
 

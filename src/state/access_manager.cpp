@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 
+#include "catalogue/platform_texts.h"
 #include "platform/file_facts.h"
 
 namespace vastrel {
@@ -33,10 +35,9 @@ void openFullDiskAccessSettings() {}
 
 FolderPanel homeAccessPanel(const std::filesystem::path& home) {
     return {
-        .title = QObject::tr("Allow Vastrel to clean your Mac"),
+        .title = QCoreApplication::translate("PlatformTexts", std::string(windowText("accessPanelTitle")).c_str()),
         .message =
-            QObject::tr("Your home folder is already selected. Click \u201cGrant Access\u201d so Vastrel can find "
-                        "and remove junk inside it. macOS may then ask about a few folders \u2014 once."),
+            QCoreApplication::translate("PlatformTexts", std::string(windowText("accessPanelMessage")).c_str()),
         .prompt = QObject::tr("Grant Access"),
         .directory = home.parent_path(),
         .nameField = QString::fromStdString(home.filename().string()),

@@ -1,13 +1,16 @@
 #include "state/app_state.h"
 
+#include <QCoreApplication>
 #include <QVariantMap>
 #include <algorithm>
 
+#include "catalogue/platform_texts.h"
 #include "engine/measure.h"
 #include "model/combined_bytes.h"
 #include "model/format_bytes.h"
 #include "platform/file_facts.h"
 #include "state/category_list_model.h"
+#include "state/result_texts.h"
 
 namespace vastrel {
 
@@ -34,7 +37,7 @@ AppState::AppState(StateServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)), categories_(std::move(services_.categories)) {
     settings_ = openSettings(services_.settingsFile);
     access_ = new AccessManager(*settings_, services_.sandboxed, services_.home, services_.pickFolder, this);
-    fullDiskAccess_ = services_.probeFullDiskAccess();
+    fullDiskAccess_ = !services_.probeFullDiskAccess || services_.probeFullDiskAccess();
     mode_ = settings_->value(kModeKey).toString() == QLatin1String("Advanced") ? AppMode::advanced : AppMode::normal;
     for (const auto& category : categories_)
         if (category.defaultOn) selected_.insert(category.id);
@@ -91,6 +94,14 @@ bool AppState::hasWork(const CleanCategory& category) const {
     if (found == states_.end()) return false;
     const auto* done = std::get_if<scan_state::Done>(&found->second);
     return done && (done->bytes > 0 || !done->partlyLinked.files().empty());
+}
+
+QStringList AppState::groups() const {
+    QStringList names;
+    for (const CategoryGroup group : allCategoryGroups)
+        if (std::any_of(categories_.begin(), categories_.end(), [group](const auto& c) { return c.group == group; }))
+            names.push_back(QString::fromUtf8(rawValue(group).data(), qsizetype(rawValue(group).size())));
+    return names;
 }
 
 CategoryList AppState::safeCleanable() const {
@@ -188,7 +199,7 @@ void AppState::scanAll() { scan(everyCategory()); }
 void AppState::refresh() {
     setDisk(services_.readDisk());
     setMemory(services_.readMemory());
-    setFullDiskAccess(services_.probeFullDiskAccess());
+    if (services_.probeFullDiskAccess) setFullDiskAccess(services_.probeFullDiskAccess());
 }
 
 void AppState::setMode(AppMode mode) {
@@ -246,9 +257,16 @@ int AppState::visibleSelectedCount() const {
     return int(std::count_if(visible.begin(), visible.end(), [this](const CleanCategory* c) { return isSelected(c->id); }));
 }
 
-void AppState::recheckFullDiskAccess() { setFullDiskAccess(services_.probeFullDiskAccess()); }
+void AppState::recheckFullDiskAccess() {
+    if (services_.probeFullDiskAccess) setFullDiskAccess(services_.probeFullDiskAccess());
+}
 
-QString AppState::formatBytes(qint64 bytes) const { return QString::fromStdString(vastrel::formatBytes(bytes)); }
+QString AppState::platformText(const QString& key) const {
+    const std::string_view text = windowText(key.toStdString());
+    return QCoreApplication::translate("PlatformTexts", std::string(text).c_str());
+}
+
+QString AppState::formatBytes(qint64 bytes) const { return localizedBytes(bytes); }
 
 void AppState::setState(const std::string& id, ScanState state) {
     states_[id] = std::move(state);

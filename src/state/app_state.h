@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <cstdint>
@@ -57,6 +58,10 @@ class AppState : public QObject {
     Q_PROPERTY(int visibleCount READ visibleCount NOTIFY figuresChanged)
     Q_PROPERTY(int visibleSelectedCount READ visibleSelectedCount NOTIFY figuresChanged)
     Q_PROPERTY(bool sandboxed READ sandboxed CONSTANT)
+    // The groups that hold at least one category, in order; a group left empty is not shown.
+    Q_PROPERTY(QStringList groups READ groups CONSTANT)
+    // Whether the system keeps apps out of some folders until allowed (Full Disk Access); Linux has no such gate.
+    Q_PROPERTY(bool accessGate READ accessGate CONSTANT)
 
 public:
     explicit AppState(StateServices services = realServices(), QObject* parent = nullptr);
@@ -88,6 +93,7 @@ public:
     std::int64_t measuredBytes(const CleanCategory& category) const;
     // Whether its finished measurement found anything a clean would free, alone or with others.
     bool hasWork(const CleanCategory& category) const;
+    QStringList groups() const;
     CategoryList visibleCategories() const;
     CategoryList categories(CategoryGroup group) const;
     CategoryList safeCleanable() const;
@@ -104,6 +110,7 @@ public:
     int visibleCount() const;
     int visibleSelectedCount() const;
     bool sandboxed() const { return services_.sandboxed; }
+    bool accessGate() const { return bool(services_.probeFullDiskAccess); }
     // Cleaned by a normal Free Up: what safeBytes adds up.
     static bool isSafe(const CleanCategory& category);
     // Listed in the current mode, by the same rules as visibleCategories.
@@ -119,6 +126,8 @@ public:
     void warmUpPermissions(std::function<void()> done);
     void setMode(AppMode mode);
 
+    // A text naming the system's own facilities, in its words and the user's language.
+    Q_INVOKABLE QString platformText(const QString& key) const;
     Q_INVOKABLE void startup();
     Q_INVOKABLE void requestAccess();
     Q_INVOKABLE void scanAll();

@@ -25,7 +25,8 @@ void AppState::requestAccess() {
 }
 
 void AppState::warmUpPermissions(std::function<void()> done) {
-    if (settings_->value(kWarmedUpKey).toBool()) {
+    // With no folders to ask about, the system has no questions: no message, nothing to wait for.
+    if (settings_->value(kWarmedUpKey).toBool() || services_.warmFolders.empty()) {
         if (done) done();
         return;
     }

@@ -1,6 +1,7 @@
 #include "state/result_texts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 
@@ -9,9 +10,26 @@
 
 namespace vastrel {
 
+QString localizedBytes(std::int64_t bytes, const QLocale& locale) {
+    if (bytes == 0) return QCoreApplication::translate("Bytes", "Zero KB");
+    const std::string c = formatBytes(bytes);
+    const size_t space = c.rfind(' ');
+    QString number;
+    for (const char ch : c.substr(0, space))
+        number += ch == ',' ? locale.groupSeparator() : ch == '.' ? locale.decimalPoint()
+                  : ch == '-' ? locale.negativeSign() : QString(QChar(ch));
+    const std::string unit = c.substr(space + 1);
+    //: A size: the number, then the unit (KB, MB or GB)
+    if (unit == "KB") return QCoreApplication::translate("Bytes", "%1 KB").arg(number);
+    if (unit == "MB") return QCoreApplication::translate("Bytes", "%1 MB").arg(number);
+    return QCoreApplication::translate("Bytes", "%1 GB").arg(number);
+}
+
+QString localizedBytes(std::int64_t bytes) { return localizedBytes(bytes, QLocale()); }
+
 namespace {
 
-QString bytes(std::int64_t count) { return QString::fromStdString(formatBytes(count)); }
+QString bytes(std::int64_t count) { return localizedBytes(count); }
 
 QStringList qStrings(const std::vector<std::string>& texts) {
     QStringList list;

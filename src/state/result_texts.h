@@ -8,7 +8,15 @@
 
 #include "model/results.h"
 
+class QLocale;
+class QString;
+
 namespace vastrel {
+
+// A byte count as the window shows it: the one rounding rule, with `locale`'s digits and separators
+// and the unit texts in the user's language (the command line keeps the C form).
+QString localizedBytes(std::int64_t bytes, const QLocale& locale);
+QString localizedBytes(std::int64_t bytes);
 
 // What a clean freed: the disk's gain, or the measured size of what was cleaned when the disk shows none.
 std::int64_t freedFigure(std::int64_t freeBefore, std::int64_t freeAfter, std::int64_t expected);

@@ -19,12 +19,14 @@ StateServices servicesWith(const std::filesystem::path& home, std::vector<CleanC
         .home = home,
         .categories = std::move(categories),
         .simctl = std::move(simctl),
-        .warmFolders = warmFolders(home),
+        // Nothing here asks about folders on first use, so there is nothing to warm up.
+        .warmFolders = {},
         .settingsFile = std::move(settingsFile),
         .sandboxed = platform::isSandboxed(),
         .readDisk = [home] { return diskInfo(home); },
         .readMemory = [] { return memoryInfo(); },
-        .probeFullDiskAccess = [] { return probeFullDiskAccess(); },
+        // Linux has no Full Disk Access gate: no probe, so the window offers none.
+        .probeFullDiskAccess = {},
         .purgeMemory = [] { return purgeMemory(); },
         .runningBrowsers = [] { return Scanner::runningBrowserNames(); },
     };
@@ -37,6 +39,8 @@ StateServices servicesFor(const std::filesystem::path& home, const CatalogueTool
 }
 
 // The shared catalogue, built once, rather than a second copy built afresh.
-StateServices realServices() { return servicesWith(realHomeURL(), allCategories(), Scanner::simctlPath(), {}); }
+StateServices realServices() {
+    return servicesWith(realHomeURL(), onlyThoseHere(allCategories()), Scanner::simctlPath(), {});
+}
 
 }  // namespace vastrel

@@ -48,7 +48,7 @@ struct StateServices {
     bool sandboxed = false;
     std::function<DiskInfo()> readDisk;
     std::function<MemoryInfo()> readMemory;
-    std::function<bool()> probeFullDiskAccess;
+    std::function<bool()> probeFullDiskAccess;  // none where the system has no such gate
     std::function<std::optional<std::string>()> purgeMemory;
     std::function<std::vector<std::string>()> runningBrowsers;
     FolderPicker pickFolder;  // none: every request is refused

@@ -35,10 +35,19 @@ int main(int argc, char** argv) {
     for (const vastrel::CategoryGroup group : vastrel::allCategoryGroups)
         write(std::string(vastrel::rawValue(group)), "Title of a group of categories");
     // Only the lists' texts are read; a home that does not exist keeps the build from looking at one.
-    for (const vastrel::CleanCategory& c : vastrel::allCategories("/nonexistent-home")) {
-        write(c.name, "Name of the category " + c.id);
-        write(c.detail, "What the category " + c.id + " (" + c.name + ") removes");
-    }
+    // Each system's wording is translated, whichever this build shows.
+    for (const vastrel::Platform words : {vastrel::Platform::macOS, vastrel::Platform::gnuLinux})
+        for (const vastrel::CleanCategory& c :
+             vastrel::allCategories("/nonexistent-home", vastrel::realTools(), words)) {
+            write(c.name, "Name of the category " + c.id);
+            write(c.detail, "What the category " + c.id + " (" + c.name + ") removes");
+        }
+    out << "// The window's texts that name the system's own facilities.\n";
+    for (const vastrel::PlatformText& t : vastrel::windowTexts())
+        for (const std::string_view text : {t.macOS, t.gnuLinux})
+            if (written.insert(std::string(text)).second)
+                out << "//: " << t.key << "\nQT_TRANSLATE_NOOP(\"PlatformTexts\", " << quoted(std::string(text))
+                    << ");\n";
     out.close();
     if (!out) {
         std::cerr << "vastrel-catalogue-texts: could not write " << argv[1] << "\n";

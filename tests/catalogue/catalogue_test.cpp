@@ -31,8 +31,13 @@ const CleanCategory& byId(const std::vector<CleanCategory>& list, std::string_vi
     throw std::runtime_error("no category " + std::string(id));
 }
 
+// The records as designed, in macOS's words and groups; the Linux words come from the platform table.
+std::vector<CleanCategory> asDesigned(const fs::path& home) {
+    return homeCatalogue(home, Scanner::simctlPath(), platform::baseFolders(home), Platform::macOS);
+}
+
 TEST(HomeCatalogue, RecordsInCatalogueOrder) {
-    const auto list = homeCatalogue("/home/u");
+    const auto list = asDesigned("/home/u");
     std::vector<std::string> ids;
     std::vector<CategoryGroup> groups;
     for (const CleanCategory& c : list) {
@@ -100,7 +105,7 @@ class CatalogueRecord : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(CatalogueRecord, FieldsAndTextsAsDesigned) {
     const RecordCase& r = GetParam();
-    const CleanCategory c = byId(homeCatalogue("/h"), r.id);
+    const CleanCategory c = byId(asDesigned("/h"), r.id);
     EXPECT_EQ(c.group, r.group);
     EXPECT_EQ(c.name, r.name);
     EXPECT_EQ(c.symbol, r.symbol);
@@ -180,7 +185,7 @@ TEST(HomeCatalogue, UserCachesExcludeDeveloperThenBrowserCaches) {
 }
 
 TEST(HomeCatalogue, EmDashesInDetails) {
-    const auto list = homeCatalogue("/h");
+    const auto list = asDesigned("/h");
     EXPECT_NE(byId(list, "dotcache").detail.find("tools \u2014 Codex"), std::string::npos);
     EXPECT_NE(byId(list, "npm").detail.find("Safe \u2014 every"), std::string::npos);
 }

@@ -37,9 +37,10 @@ class CleanCli : public ::testing::Test {
 protected:
     void SetUp() override {
         test::buildTree(home.path(),
-                        {"f Library/Caches/Homebrew/bottle.tar.gz 120000", "f Library/Caches/app/cache.db 30000",
-                         "f Library/Caches/app/sub/x 5000", "f Library/Caches/Google/Chrome/data 4000",
-                         "f Library/Caches/Google/Other/y 100", "f .Trash/old.txt 1000", "f .cache/yarn/pkg 2000",
+                        {"f .cache/Homebrew/bottle.tar.gz 120000", "f .cache/pip/http/a 30000",
+                         "f .cache/pip/http/sub/x 5000", "f .cache/google-chrome/Default/Cache/data 4000",
+                         "f .cache/pip/selfcheck.json 100", "f .local/share/Trash/files/old.txt 1000",
+                         "f .local/share/Trash/info/old.txt.trashinfo 100", "f .cache/yarn/pkg 2000",
                          "f .cache/tool/blob 3000", "f Documents/notes.txt 10", "l ../Documents .cache/docs"});
         categories = homeCatalogue(home.path());
     }
@@ -49,7 +50,7 @@ protected:
 
 // Whatever preview lists is exactly what clean removes: those items go, everything else stays.
 TEST_F(CleanCli, CleanRemovesExactlyWhatPreviewListed) {
-    const std::vector<std::string> ids{"usercaches", "trash", "dotcache"};
+    const std::vector<std::string> ids{"pip", "trash", "dotcache"};
     std::vector<std::string> args{"preview", "--json"};
     args.insert(args.end(), ids.begin(), ids.end());
     const Outcome preview = vastrel(args, categories);
@@ -58,8 +59,9 @@ TEST_F(CleanCli, CleanRemovesExactlyWhatPreviewListed) {
     for (const auto& category : nlohmann::json::parse(preview.out))
         for (const auto& item : category["items"])
             listed.insert(fs::path(item["path"].template get<std::string>()).lexically_relative(home.path()).string());
-    EXPECT_EQ(listed, (std::set<std::string>{"Library/Caches/app", "Library/Caches/Google/Other", ".Trash/old.txt",
-                                             ".cache/tool", ".cache/docs"}));
+    EXPECT_EQ(listed, (std::set<std::string>{".cache/pip/http", ".cache/pip/selfcheck.json",
+                                             ".local/share/Trash/files/old.txt",
+                                             ".local/share/Trash/info/old.txt.trashinfo", ".cache/tool", ".cache/docs"}));
 
     auto expected = test::snapshot(home.path());
     std::erase_if(expected, [&](const auto& entry) {
@@ -72,16 +74,16 @@ TEST_F(CleanCli, CleanRemovesExactlyWhatPreviewListed) {
     const Outcome clean = vastrel(args, categories);
     EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
     EXPECT_EQ(test::snapshot(home.path()), expected);
-    EXPECT_NE(clean.out.find("User Caches (usercaches): removed 2 items"), std::string::npos) << clean.out;
-    EXPECT_NE(clean.out.find("Trash (trash): removed 1 item,"), std::string::npos) << clean.out;
+    EXPECT_NE(clean.out.find("pip & CocoaPods (pip): removed 2 items"), std::string::npos) << clean.out;
+    EXPECT_NE(clean.out.find("Trash (trash): removed 2 items,"), std::string::npos) << clean.out;
 }
 
 TEST_F(CleanCli, PreviewTextShowsEachItemWithItsSizeAndATotal) {
-    const Outcome r = vastrel({"preview", "brew", "logs"}, categories);
+    const Outcome r = vastrel({"preview", "brew", "gradle"}, categories);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Homebrew Downloads (brew): 1 item, 123 KB\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("123 KB  " + (home / "Library/Caches/Homebrew/bottle.tar.gz").string()), std::string::npos);
-    EXPECT_NE(r.out.find("User Logs (logs): nothing to remove\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("123 KB  " + (home / ".cache/Homebrew/bottle.tar.gz").string()), std::string::npos);
+    EXPECT_NE(r.out.find("Gradle Caches (gradle): nothing to remove\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Total: 123 KB in 1 item\n"), std::string::npos) << r.out;
 }
 
@@ -105,15 +107,15 @@ TEST_P(CleanConfirmation, RemovesOnlyWhenConfirmed) {
     if (c.yes) args.push_back("--yes");
     const Outcome r = vastrel(args, categories, c.terminal, c.typed);
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
-    EXPECT_EQ(!fs::exists(home / ".Trash/old.txt"), c.removed);
-    EXPECT_TRUE(fs::exists(home / ".Trash"));
+    EXPECT_EQ(!fs::exists(home / ".local/share/Trash/files/old.txt"), c.removed);
+    EXPECT_TRUE(fs::exists(home / ".local/share/Trash/files"));
     EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << r.out << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, CleanConfirmation,
     ::testing::Values(ConfirmCase{"NoTerminalNoYesRefuses", false, false, "y\n", 2, false, "add --yes"},
-                      ConfirmCase{"NoTerminalWithYes", false, true, "", 0, true, "removed 1 item"},
+                      ConfirmCase{"NoTerminalWithYes", false, true, "", 0, true, "removed 2 items"},
                       ConfirmCase{"TerminalYes", true, false, "y\n", 0, true, "Continue? [y/N]"},
                       ConfirmCase{"TerminalNo", true, false, "n\n", 1, false, "Nothing was removed."},
                       ConfirmCase{"TerminalJustEnter", true, false, "\n", 1, false, "Nothing was removed."},
@@ -229,9 +231,9 @@ TEST(CleanCliOutcome, PasswordCategoriesAreCleanedOneCallEach) {
     auto holding = [](std::int64_t items) { return [items] { return Measurement{items * 4096, items}; }; };
     const std::vector<CleanCategory> categories{
         {.id = "plain", .name = "Plain", .kind = CustomKind{{}, holding(1), admin("plain", {1, {}})}},
-        {.id = "logs",
+        {.id = "applogs",
          .name = "Logs",
-         .kind = CustomKind{{}, holding(2), admin("logs", {0, {"Cancelled: no administrator password was given."}})},
+         .kind = CustomKind{{}, holding(2), admin("applogs", {0, {"Cancelled: no administrator password was given."}})},
          .needsAdmin = true},
         {.id = "caches",
          .name = "Caches",
@@ -243,10 +245,10 @@ TEST(CleanCliOutcome, PasswordCategoriesAreCleanedOneCallEach) {
          .name = "Listed",
          .kind = CustomKind{{}, holding(0), admin("listed", {1, {}}), [] { return std::vector<fs::path>{"/x"}; }},
          .needsAdmin = true}};
-    const Outcome r = vastrel({"clean", "--yes", "logs", "plain", "caches", "empty", "listed"}, categories);
+    const Outcome r = vastrel({"clean", "--yes", "applogs", "plain", "caches", "empty", "listed"}, categories);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"logs", "plain", "caches", "empty", "listed"}));
-    EXPECT_NE(r.out.find("Logs (logs): removed 0 items, Zero KB freed\n"
+    EXPECT_EQ(calls, (std::vector<std::string>{"applogs", "plain", "caches", "empty", "listed"}));
+    EXPECT_NE(r.out.find("Logs (applogs): removed 0 items, Zero KB freed\n"
                          "  not removed: Cancelled: no administrator password was given.\n"),
               std::string::npos)
         << r.out;
@@ -256,9 +258,9 @@ TEST(CleanCliOutcome, PasswordCategoriesAreCleanedOneCallEach) {
               "Logs asks for the administrator password.\nCaches asks for the administrator password.\n"
               "Listed asks for the administrator password.\n");
 
-    const Outcome preview = vastrel({"preview", "logs"}, categories);
+    const Outcome preview = vastrel({"preview", "applogs"}, categories);
     EXPECT_EQ(preview.status, 0);
-    EXPECT_EQ(preview.out, "Logs (logs): cleaned by its own tool\nTotal: Zero KB in 0 items\n");
+    EXPECT_EQ(preview.out, "Logs (applogs): cleaned by its own tool\nTotal: Zero KB in 0 items\n");
 }
 
 struct InterruptCase {

@@ -62,11 +62,26 @@ protected:
     std::vector<CleanCategory> categories;
 };
 
-TEST_F(Cli, ListShowsEveryCategoryInOrderWithBadges) {
+// Only the categories this system has, unless --all asks for every record, marked.
+TEST_F(Cli, ListShowsTheCategoriesHereInOrderWithBadges) {
+    const CliResult all = vastrelRun({"list", "--all"}, categories);
+    ASSERT_EQ(all.status, 0);
+    for (const CleanCategory& c : categories)
+        EXPECT_EQ(all.out.find("\n" + c.id + " ") != std::string::npos || all.out.starts_with(c.id + " "), true) << c.id;
+    std::istringstream allLines(all.out);
+    for (std::string line; std::getline(allLines, line);)
+        for (const char* id : {"derived ", "logs ", "usercaches "})
+            if (line.starts_with(id)) EXPECT_TRUE(line.ends_with("NOT HERE")) << line;
+    const auto json = nlohmann::json::parse(vastrelRun({"list", "--json"}, categories).out);
+    for (const auto& c : json) EXPECT_TRUE(c["linuxLocations"].get<bool>()) << c["id"];
+
     const CliResult r = vastrelRun({"list"}, categories);
     ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("NOT HERE"), std::string::npos);
+    EXPECT_EQ(r.out.find("\nderived "), std::string::npos);
     size_t at = 0;
     for (const CleanCategory& c : categories) {
+        if (!existsHere(c)) continue;
         const size_t found = r.out.find("\n" + c.id + " ", at == 0 ? 0 : at);
         const size_t first = r.out.compare(0, c.id.size() + 1, c.id + " ") == 0 ? 0 : found;
         ASSERT_NE(first, std::string::npos) << c.id;
@@ -79,7 +94,7 @@ TEST_F(Cli, ListShowsEveryCategoryInOrderWithBadges) {
         if (line.starts_with("android ")) {
             EXPECT_NE(line.find("CAUTION ADVANCED"), std::string::npos) << line;
         }
-        if (line.starts_with("derived ")) {
+        if (line.starts_with("dotcache ")) {
             EXPECT_EQ(line.find("CAUTION"), std::string::npos) << line;
         }
     }
@@ -90,14 +105,15 @@ TEST_F(Cli, ScanJsonGivesEveryIdOnceWithTheEnginesFigures) {
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::json::parse(r.out);
     ASSERT_TRUE(json.is_array());
-    ASSERT_EQ(json.size(), categories.size());
-    for (size_t i = 0; i < categories.size(); ++i) {
-        const Measurement m = Scanner::measureCategory(categories[i]);
-        EXPECT_EQ(json[i]["id"], categories[i].id);
+    const std::vector<CleanCategory> here = onlyThoseHere(categories);
+    ASSERT_EQ(json.size(), here.size());
+    for (size_t i = 0; i < here.size(); ++i) {
+        const Measurement m = Scanner::measureCategory(here[i]);
+        EXPECT_EQ(json[i]["id"], here[i].id);
         EXPECT_EQ(json[i]["bytes"], m.bytes);
         EXPECT_EQ(json[i]["items"], m.items);
     }
-    EXPECT_EQ(json[indexOf(categories, "brew")]["items"], 1);
+    EXPECT_EQ(json[indexOf(here, "brew")]["items"], 1);
 }
 
 TEST_F(Cli, ScanTableNamesChosenCategoriesOnceWithTotal) {
@@ -118,8 +134,8 @@ TEST_F(Cli, ProgressOnlyOnATerminalAndNeverInTheResults) {
         ASSERT_EQ(cli::run({"scan", "--json"}, categories, {out, err, terminal}), 0);
         EXPECT_NO_THROW(nlohmann::json::parse(out.str()));
         if (terminal) {
-            EXPECT_NE(err.str().find(std::to_string(categories.size()) + " of " + std::to_string(categories.size())),
-                      std::string::npos);
+            const std::string here = std::to_string(onlyThoseHere(categories).size());
+            EXPECT_NE(err.str().find(here + " of " + here), std::string::npos) << err.str();
             EXPECT_TRUE(err.str().ends_with("\r\033[K")) << "the progress line is cleared at the end";
         } else {
             EXPECT_EQ(err.str(), "");
@@ -159,8 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"frobnicate"}, 2, "err", "unknown command 'frobnicate'"},
                       UsageCase{{"--frob"}, 2, "err", "unknown option '--frob'"},
                       UsageCase{{"scan", "--frob"}, 2, "err", "unknown option '--frob'"},
-                      UsageCase{{"scan", "derived", "nosuch"}, 2, "err", "unknown category 'nosuch'"},
+                      UsageCase{{"scan", "npm", "nosuch"}, 2, "err", "unknown category 'nosuch'"},
+                      UsageCase{{"scan", "derived"}, 2, "err", "'derived' has no location on this system"},
+                      UsageCase{{"clean", "logs", "--yes"}, 2, "err", "'logs' has no location on this system"},
                       UsageCase{{"list", "extra"}, 2, "err", "unexpected argument 'extra'"},
+                      UsageCase{{"list", "--all", "--frob"}, 2, "err", "unknown option '--frob'"},
                       UsageCase{{"preview", "--frob"}, 2, "err", "unknown option '--frob'"},
                       UsageCase{{"preview", "nosuch"}, 2, "err", "unknown category 'nosuch'"},
                       UsageCase{{"clean"}, 2, "err", "name the categories to clean"},
@@ -406,7 +425,7 @@ std::string withClosedOutput(const std::vector<std::string>& args, bool ignorePi
 // SIGPIPE (the shell shows 141), or, where SIGPIPE was ignored before it started, with status 141.
 TEST(CliBinary, AClosedPipeEndsQuietlyAsCoreutilsDo) {
     for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"list"}, {"list", "--json"}, {"scan", "derived"}}) {
+         std::vector<std::vector<std::string>>{{"list"}, {"list", "--json"}, {"scan", "npm"}}) {
         EXPECT_EQ(withClosedOutput(args, false), "signal 13") << args[0];
         EXPECT_EQ(withClosedOutput(args, true), "status 141") << args[0];
     }
@@ -443,7 +462,7 @@ TEST(CliBinary, AFullOrClosedOutputExitsWithThree) {
         const char* reason;
     } cases[] = {{"> /dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
     for (const Case& c : cases) {
-        for (const char* command : {" list ", " scan derived "}) {
+        for (const char* command : {" list ", " scan npm "}) {
             const std::string shown = test::shellOutput(std::string(VASTREL_BINARY) + command + "2>&1 " + c.redirect +
                                                         "; echo \"status $?\"");
             EXPECT_EQ(shown, std::string("vastrel: cannot write the output: ") + c.reason + "\nstatus 3\n")
@@ -533,21 +552,25 @@ TEST(CliBinary, ScanJsonOfTheRealHomeParses) {
         ids.insert(row["id"].get<std::string>());
         EXPECT_GE(row["bytes"].get<std::int64_t>(), 0);
     }
-    for (const CleanCategory& c : allCategories()) EXPECT_EQ(ids.count(c.id), 1u) << c.id;
-    EXPECT_EQ(ids.size(), allCategories().size());
+    for (const CleanCategory& c : allCategories()) EXPECT_EQ(ids.count(c.id), existsHere(c) ? 1u : 0u) << c.id;
+    EXPECT_EQ(ids.size(), onlyThoseHere(allCategories()).size());
 }
 
-TEST(CliBinary, ListShowsAllThirtyCategoriesInOrder) {
-    const std::string out = test::shellOutput(std::string(VASTREL_BINARY) + " list");
-    std::vector<std::string> ids;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.starts_with(" ")) ids.push_back(line.substr(0, line.find(' ')));
-    std::vector<std::string> expected;
-    for (const CleanCategory& c : allCategories()) expected.push_back(c.id);
-    EXPECT_EQ(ids.size(), 30u);
-    EXPECT_EQ(ids, expected);
-    EXPECT_NE(out.find("\nsyslogs "), std::string::npos);
+// The real tool lists the 16 categories this system has, and with --all every one of the 30, in order.
+TEST(CliBinary, ListShowsTheCategoriesHereAndAllThirtyWithAll) {
+    for (const bool all : {false, true}) {
+        const std::string out = test::shellOutput(std::string(VASTREL_BINARY) + " list" + (all ? " --all" : ""));
+        std::vector<std::string> ids;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.starts_with(" ")) ids.push_back(line.substr(0, line.find(' ')));
+        std::vector<std::string> expected;
+        for (const CleanCategory& c : allCategories())
+            if (all || existsHere(c)) expected.push_back(c.id);
+        EXPECT_EQ(ids.size(), all ? 30u : 16u);
+        EXPECT_EQ(ids, expected);
+        EXPECT_NE(out.find("\nsyslogs "), std::string::npos);
+    }
 }
 
 }  // namespace

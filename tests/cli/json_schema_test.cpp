@@ -80,8 +80,10 @@ const Shape kPreviewItem{{"path", Kind::string}, {"bytes", Kind::integer}, {"pat
 TEST(JsonSchema, ListGivesEveryCategoryWithItsFlags) {
     const std::vector<CleanCategory> categories = homeCatalogue("/nonexistent");
     const json list = runJson({"list", "--json"}, categories);
-    ASSERT_EQ(list.size(), categories.size());
-    for (const json& category : list) expectShape(category, kListCategory, "list[" + category.value("id", "?") + "]");
+    ASSERT_EQ(list.size(), onlyThoseHere(categories).size());
+    const json all = runJson({"list", "--all", "--json"}, categories);
+    ASSERT_EQ(all.size(), categories.size());
+    for (const json& category : all) expectShape(category, kListCategory, "list[" + category.value("id", "?") + "]");
 }
 
 TEST(JsonSchema, ScanGivesFiguresOrTheFailure) {

@@ -102,6 +102,7 @@ TEST_F(LinuxHome, EachCategoryHoldsExactlyItsOwnFilesAndTheCleanKeepsTheRest) {
         shown[c["id"]] = {c["bytes"].get<std::int64_t>(), c["items"].get<std::int64_t>()};
     std::map<std::string, std::int64_t> fileBytes;
     for (const CleanCategory& c : categories) {
+        if (!existsHere(c)) continue;
         auto& [bytes, items] = expected[c.id];
         if (!owned.contains(c.id)) continue;
         for (const std::string& p : owned[c.id]) fileBytes[c.id] += test::allocated(home / p);

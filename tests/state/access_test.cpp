@@ -49,10 +49,10 @@ TEST_F(AccessTest, TheFirstGrantIsStoredAndRestoredAtTheNextLaunch) {
         EXPECT_TRUE(state->hasAccess());
         ASSERT_EQ(system->panels.size(), 1u);
         const FolderPanel& panel = system->panels.front();
-        EXPECT_EQ(panel.title, "Allow Vastrel to clean your Mac");
+        EXPECT_EQ(panel.title, "Allow Vastrel to clean your home folder");
         EXPECT_EQ(panel.message,
                   "Your home folder is already selected. Click \u201cGrant Access\u201d so Vastrel can find and remove "
-                  "junk inside it. macOS may then ask about a few folders \u2014 once.");
+                  "junk inside it.");
         EXPECT_EQ(panel.prompt, "Grant Access");
         EXPECT_TRUE(panel.canChooseDirectories);
         EXPECT_FALSE(panel.canChooseFiles || panel.allowsMultipleSelection || panel.canCreateDirectories ||

@@ -214,7 +214,7 @@ TEST_F(CleanTest, FreeUpFigureCountsAFileLinkedFromTwoCategoriesOnce) {
     scanAllAndWait(*state);
     std::vector<Measurement> measured;
     for (const char* id : {"one", "two", "three"}) {
-        const auto& done = std::get<scan_state::Done>(state->state(id));
+        const auto done = std::get<scan_state::Done>(state->state(id));  // state() gives a copy
         EXPECT_EQ(done.bytes, 0) << id;
         EXPECT_EQ(done.items, 1) << id;
         measured.push_back({done.bytes, done.items, {}, 0, {}, {}, done.partlyLinked});

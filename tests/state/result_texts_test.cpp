@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <QCoreApplication>
 #include <QTranslator>
 
@@ -88,6 +90,28 @@ TEST(MemoryResultToast, AFailureShowsItsReasonAsItIs) {
     }
 }
 
+// The window's sizes: the one rounding rule in the locale's digits and separators.
+TEST(LocalizedBytes, FollowTheLocale) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates), german(QLocale::German, QLocale::Germany);
+    const struct {
+        std::int64_t bytes;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {82'800'000'000, "82.8 GB", "82,8 GB"},
+        {1'234'000'000'000, "1,234 GB", "1.234 GB"},
+        {999'960'000, "1 GB", "1 GB"},
+        {1'500'000, "1.5 MB", "1,5 MB"},
+        {1, "1 KB", "1 KB"},
+        {-2'500'000, "-2.5 MB", "-2,5 MB"},
+        {0, "Zero KB", "Zero KB"},  // untranslated here; the German text comes with the translation
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(localizedBytes(c.bytes, english).toStdString(), c.english) << c.bytes;
+        EXPECT_EQ(localizedBytes(c.bytes, german).toStdString(), c.german) << c.bytes;
+    }
+}
+
 // The German translation over the English one, for one test at a time.
 class GermanTexts : public ::testing::Test {
 protected:
@@ -98,6 +122,12 @@ protected:
     void TearDown() override { QCoreApplication::removeTranslator(&german_); }
     QTranslator german_;
 };
+
+TEST_F(GermanTexts, SizesSpeakGerman) {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(localizedBytes(0, german).toStdString(), "Null KB");
+    EXPECT_EQ(localizedBytes(82'800'000'000, german).toStdString(), "82,8 GB");
+}
 
 // The messages are looked up under the context lupdate files them under, with German plural forms.
 TEST_F(GermanTexts, CountsTakeTheirPluralForms) {

@@ -157,7 +157,9 @@ int main(int argc, char** argv) {
     if (parser.value("palette") == "dark") QApplication::setPalette(darkPalette());
     ViewFixture fixture;
     const QString scenario = parser.value("scenario");
-    QVariantMap options{{"catalogue", "home"}, {"mode", scenario == "advanced" ? "Advanced" : "Normal"}};
+    // The window as it runs here: no access gate to offer; "access" is the prompt inside a Flatpak sandbox.
+    QVariantMap options{
+        {"catalogue", "home"}, {"mode", scenario == "advanced" ? "Advanced" : "Normal"}, {"accessGate", false}};
     if (parser.isSet("home")) options["home"] = parser.value("home");
     if (scenario == "access") options["sandboxed"] = true;
     if (scenario == "toast-failure") options["cleanFailure"] = true;

@@ -110,7 +110,7 @@ std::vector<CleanCategory> homeCategories(const std::filesystem::path& home, con
     folders.startupVolume = root;
     const AdminRunner refuse = [](const std::string&) { return AdminResult{std::nullopt, true}; };
     std::vector<CleanCategory> categories =
-        allCategories(home, CatalogueTools{(root / "system/simctl").string(), folders, refuse});
+        onlyThoseHere(allCategories(home, CatalogueTools{(root / "system/simctl").string(), folders, refuse}));
     // The fixture home is ours to delete from; the system folders above are fixtures too, and their
     // administrator runner refuses.
     if (realClean) return categories;
@@ -136,22 +136,29 @@ void allocateFile(const std::filesystem::path& file, off_t bytes) {
 }  // namespace
 
 void generateHome(const std::filesystem::path& home, int files) {
-    // A few large items where the catalogue looks, so the figures read like a real machine's.
+    // A few large items where the catalogue looks on Linux, so the figures read like a developer's machine.
     const std::pair<const char*, off_t> large[] = {
-        {"Library/Developer/Xcode/DerivedData/Shop-abc/Build/big.o", 1'800'000'000},
-        {"Library/Developer/Xcode/Archives/2026-11-02/Shop.xcarchive/app", 900'000'000},
+        {".cache/google-chrome/Default/Cache/Cache_Data/data_1", 820'000'000},
+        {".cache/mozilla/firefox/abcd.default-release/cache2/entries/0A1B", 310'000'000},
+        {".config/Code/Cache/Cache_Data/data_0", 180'000'000},
+        {".config/Slack/Service Worker/CacheStorage/q", 95'000'000},
         {".npm/_cacache/content-v2/pack", 640'000'000},
         {".gradle/caches/modules-2/files.jar", 420'000'000},
-        {".cache/thumbnails/large.db", 96'000'000},
-        {"Library/Caches/com.example.app/cache.db", 210'000'000},
-        {"Library/Logs/app.log", 32'000'000},
-        {".Trash/old-report.pdf", 150'000'000},
-        {"Downloads/Installer.dmg", 520'000'000},
+        {".cache/pip/http-v2/a/b/wheel", 150'000'000},
+        {".cache/thumbnails/large/t.png", 96'000'000},
+        {"src/shop/package.json", 1'000},
+        {"src/shop/node_modules/react/index.js", 1'200'000'000},
+        {"src/engine/Cargo.toml", 1'000},
+        {"src/engine/target/debug/engine", 900'000'000},
+        {"Android/Sdk/system-images/android-34/system.img", 1'600'000'000},
+        {".local/share/Trash/files/old-report.pdf", 150'000'000},
+        {".local/share/Trash/info/old-report.pdf.trashinfo", 100},
+        {"Downloads/tool_1.0_amd64.deb", 520'000'000},
     };
     for (const auto& [path, bytes] : large) allocateFile(home / path, bytes);
     // The many small files go where caches keep them: a thousand per folder.
     for (int i = 0; i < files; ++i) {
-        const auto folder = home / (i % 2 ? ".cache/pkg" : "Library/Caches/com.example.many") /
+        const auto folder = home / (i % 2 ? ".cache/pkg" : ".cache/com.example.many") /
                             ("d" + std::to_string(i / 2000)) / ("e" + std::to_string(i / 1000 % 2));
         allocateFile(folder / ("f" + std::to_string(i)), i % 7 == 0 ? 6000 : 300);
     }
@@ -210,11 +217,13 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
         .sandboxed = options.value("sandboxed").toBool(),
         .readDisk = [disk] { return disk; },
         .readMemory = [memory] { return memory; },
-        .probeFullDiskAccess =
-            [gates] {
-                std::lock_guard lock(gates->mutex);
-                return gates->fullDiskAccess;
-            },
+        // "accessGate: false" is Linux as it runs: no Full Disk Access to probe or offer.
+        .probeFullDiskAccess = !options.value("accessGate", true).toBool()
+                                   ? std::function<bool()>()
+                                   : [gates] {
+                                         std::lock_guard lock(gates->mutex);
+                                         return gates->fullDiskAccess;
+                                     },
         .purgeMemory =
             [gates, purgeFails, purgeFailure]() -> std::optional<std::string> {
                 gates->tally("purge");

@@ -44,7 +44,7 @@ Item {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width, 420)
-                text: qsTr("macOS keeps apps out of your files until you say so. Grant Vastrel access to your home folder once and it can find and remove junk in Xcode, developer tools and system caches.")
+                text: prompt.appState.platformText("accessWhy")
                 font.pixelSize: Typography.callout
                 color: StudioPalette.secondary
                 horizontalAlignment: Text.AlignHCenter
@@ -67,7 +67,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(parent.width, 420)
-            text: qsTr("Nothing is deleted until you press Free Up. You can revoke access any time in System Settings › Privacy & Security › Files and Folders.")
+            text: prompt.appState.platformText("accessRevoke")
             font.pixelSize: Typography.caption2
             color: StudioPalette.tertiary
             horizontalAlignment: Text.AlignHCenter

@@ -12,12 +12,19 @@ Item {
     // Seconds since the pane came on screen; the rows' staggered entrance plays from it.
     property real clock: 0
 
-    readonly property var groups: [
+    readonly property var allGroups: [
         { name: "Xcode", symbol: "hammer.fill" },
         { name: "Developer Tools", symbol: "terminal.fill" },
         { name: "System", symbol: "macwindow" },
         { name: "Deep Clean", symbol: "shield.lefthalf.filled" }
     ]
+    // A group with no category on this system is not shown at all.
+    readonly property var groups: {
+        const shown = []
+        for (const group of allGroups)
+            if (appState.groups.indexOf(group.name) >= 0) shown.push(group)
+        return shown
+    }
 
     onShownChanged: if (shown) entranceClock.restart()
     Component.onCompleted: if (shown) entranceClock.restart()

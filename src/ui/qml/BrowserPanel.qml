@@ -79,7 +79,7 @@ Item {
                 id: button
                 objectName: "clearBrowsers"
                 readonly property string help:
-                    qsTr("Empties Safari, Chrome, Brave, Edge, Arc, Firefox, Opera and Vivaldi caches. Logins and bookmarks are untouched.")
+                    panel.appState.platformText("browserPanel")
                 anchors.fill: parent
                 fontSize: 13
                 verticalPadding: 8

@@ -33,7 +33,7 @@ Item {
                 }
                 FadeText {
                     objectName: "subtitle"
-                    text: pane.appState.isScanning ? qsTr("Scanning your Mac…")
+                    text: pane.appState.isScanning ? pane.appState.platformText("scanning")
                         : qsTr("%1 of junk found").arg(pane.appState.formatBytes(pane.appState.visibleBytes))
                     font.pixelSize: Typography.subheadline
                     color: StudioPalette.secondary
@@ -49,7 +49,7 @@ Item {
         Item {
             id: bannerSlot
             objectName: "bannerSlot"
-            readonly property bool shown: !pane.appState.fullDiskAccess
+            readonly property bool shown: pane.appState.accessGate && !pane.appState.fullDiskAccess
             Layout.fillWidth: true
             Layout.preferredHeight: shown ? banner.implicitHeight + 14 : 0
             Behavior on Layout.preferredHeight { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }

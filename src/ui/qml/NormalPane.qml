@@ -70,8 +70,10 @@ Item {
                             id: slot
                             required property var model
                             required property bool safe
+                            required property bool listed
                             required property int safePosition
-                            active: safe
+                            // What Advanced would not list (a tool that is not installed) is no chip either.
+                            active: safe && listed
                             visible: active
                             width: grid.chipWidth
                             readonly property real entrance: Motion.spring(pane.clock - safePosition * 0.04, 0.5, 0.8)

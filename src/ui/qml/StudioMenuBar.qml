@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Vastrel
 
-// File, Clean, Access and Help menus. Their shortcuts work wherever the focus is in the window; where an
+// File, Clean, Access (where the system has an access gate) and Help menus. Their shortcuts work wherever the focus is in the window; where an
 // action can do nothing now, the state decides that itself.
 MenuBar {
     id: bar
@@ -85,7 +85,11 @@ MenuBar {
             onTriggered: bar.appState.toggleMode()
         }
     }
+    // Only where the system keeps apps out of folders until allowed; Linux has no such gate.
+    Component.onCompleted: if (!appState.accessGate) removeMenu(accessMenu)
     Menu {
+        id: accessMenu
+        objectName: "accessMenu"
         title: qsTr("Access")
         Action {
             objectName: "fullDiskAccessAction"

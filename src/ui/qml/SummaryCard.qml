@@ -8,7 +8,7 @@ Item {
     required property AppState appState
     readonly property string headline: appState.isScanning ? qsTr("Looking around…")
         : appState.safeBytes > 0 ? qsTr("%1 can go right now").arg(appState.formatBytes(appState.safeBytes))
-        : qsTr("Your Mac is already clean")
+        : card.appState.platformText("alreadyClean")
 
     implicitHeight: row.implicitHeight + 44
 
@@ -99,7 +99,7 @@ Item {
             }
             Text {
                 width: parent.width
-                text: qsTr("Only caches and build products that macOS, Xcode and your package managers rebuild on their own. Nothing you made by hand.")
+                text: card.appState.platformText("normalPromise")
                 font.pixelSize: Typography.callout
                 color: StudioPalette.secondary
                 wrapMode: Text.WordWrap

@@ -28,14 +28,14 @@ ViewCase {
     // The real catalogue, whose texts are translated like the views', on a small home where
     // categories of several groups find something (a generated home is gigabytes per case).
     readonly property var homeFiles: [
-        "Library/Developer/Xcode/DerivedData/Shop/Build/big.o",
-        "Library/Developer/Xcode/Archives/2026-11-02/Shop.xcarchive/app",
+        ".cache/google-chrome/Default/Cache/Cache_Data/data_1",
+        "src/shop/package.json",
+        "src/shop/node_modules/react/index.js",
         ".npm/_cacache/content-v2/pack",
         ".gradle/caches/modules-2/files.jar",
-        "Library/Caches/com.example.app/cache.db",
-        "Library/Logs/app.log",
-        ".Trash/old-report.pdf",
-        "Downloads/Installer.dmg",
+        ".cache/com.example.app/cache.db",
+        ".local/share/Trash/files/old-report.pdf",
+        "Downloads/tool_1.0_amd64.deb",
     ]
     function showOnHome(options, fresh) {
         const state = Fixture.makeState(Object.assign({ catalogue: "home", emptyHome: true }, options))

@@ -43,7 +43,7 @@ ViewCase {
         compare(subtitle.text, view.appState.formatBytes(listedBytes) + " of junk found")
         Fixture.hold("scan")
         mouseClick(item(view, "rescan"))
-        compare(subtitle.text, "Scanning your Mac…")
+        compare(subtitle.text, "Scanning your computer…")
         Fixture.release("scan")
         tryCompare(subtitle, "text", view.appState.formatBytes(listedBytes) + " of junk found")
     }

@@ -246,7 +246,7 @@ ViewCase {
         mouseMove(button, button.width / 2, button.height / 2)
         const tip = item(panel, "browserHelp")
         tryCompare(tip, "visible", true)
-        compare(tip.text, "Empties Safari, Chrome, Brave, Edge, Arc, Firefox, Opera and Vivaldi caches. Logins and bookmarks are untouched.")
+        compare(tip.text, "Empties Chrome, Chromium, Brave, Edge, Firefox, Opera and Vivaldi caches, Flatpak and Snap ones too. Logins and bookmarks are untouched.")
     }
 
     function test_clearButtonCleansTheBrowsers() {

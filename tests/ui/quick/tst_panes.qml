@@ -131,11 +131,15 @@ ViewCase {
         compare(state.selectedBytes, 2000000 + 1000 + 7000000, "the hidden category is selected too")
     }
 
-    function test_everyGroupHasItsTitle() {
+    // A group with a category has its title, even when that category is not listed now (a tool that is
+    // not installed); a group with none on this system has no title at all.
+    function test_onlyGroupsWithCategoriesHaveTitles() {
         const view = showContent({ mode: "Advanced", categories: [
-            { id: "derived", bytes: 2000000, items: 3, flags: "D", group: "xcode" }] })
-        for (const title of ["Xcode", "Developer Tools", "System", "Deep Clean"])
-            verify(findChild(view, "group-" + title), "a title for " + title)
+            { id: "derived", bytes: 2000000, items: 3, flags: "D", group: "xcode" },
+            { id: "runtimes", bytes: 7000000, items: 1, flags: "C", group: "xcode" },
+            { id: "deep", bytes: 1000, items: 1, flags: "A", group: "deep" }] })
+        for (const title of ["Xcode", "Deep Clean"]) verify(findChild(view, "group-" + title), "a title for " + title)
+        for (const title of ["Developer Tools", "System"]) verify(!findChild(view, "group-" + title), "no title for " + title)
     }
 
     function test_actionsAppearOnHoverAndFocus() {
@@ -189,7 +193,7 @@ ViewCase {
         return [
             { tag: "scanning", hold: true, bytes: 1000000, text: "Looking around…" },
             { tag: "something to free", hold: false, bytes: 1000000, text: "1 MB can go right now" },
-            { tag: "nothing", hold: false, bytes: 0, text: "Your Mac is already clean" },
+            { tag: "nothing", hold: false, bytes: 0, text: "Your computer is already clean" },
         ]
     }
     function test_headline(data) {

@@ -9,11 +9,11 @@ ViewCase {
     function test_freeUpRemovesWhatTwoSelectedRowsHold() {
         const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
         Fixture.writeFile(".gradle/caches/modules-2/lib.jar", 40000)
-        Fixture.writeFile("Library/Logs/app/app.log", 20000)
+        Fixture.writeFile(".cache/pip/http-v2/a/wheel", 20000)
         Fixture.writeFile(".npm/_cacache/index-v5/entry", 30000)
         const view = showState(scanned(state))
         mouseClick(item(view, "selectNone"))
-        for (const id of ["gradle", "logs"]) {
+        for (const id of ["gradle", "pip"]) {
             const row = item(view, "row-" + id)
             row.forceActiveFocus()
             keyClick(Qt.Key_Space)
@@ -26,7 +26,7 @@ ViewCase {
         tryVerify(() => state.toast && !state.isCleaning && !state.isScanning, 20000, "the clean reports")
 
         verify(!Fixture.exists(".gradle/caches/modules-2/lib.jar"))
-        verify(!Fixture.exists("Library/Logs/app/app.log"))
+        verify(!Fixture.exists(".cache/pip/http-v2/a/wheel"))
         verify(Fixture.exists(".gradle/caches"), "the category's own folder stays")
         verify(Fixture.exists(".npm/_cacache/index-v5/entry"), "an unselected category is not touched")
         compare(state.celebration, celebration + 1)
@@ -34,7 +34,7 @@ ViewCase {
         verify(state.toast.title.startsWith("Freed "), state.toast.title)
         compare(item(view, "toastTitle").text, state.toast.title)
         tryCompare(item(item(view, "row-gradle"), "size"), "text", "Clean")
-        tryCompare(item(item(view, "row-logs"), "size"), "text", "Clean")
+        tryCompare(item(item(view, "row-pip"), "size"), "text", "Clean")
         compare(item(item(view, "row-npm"), "size").text, npmBefore)
     }
 

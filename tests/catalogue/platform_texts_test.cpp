@@ -1,0 +1,86 @@
+// Each system speaks of itself: the window's texts and the categories' details in the running
+// system's words, the macOS wording kept as that system's table, and only the categories with a
+// place here offered.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/platform_texts.h"
+#include "support/fixture.h"
+
+namespace vastrel {
+namespace {
+
+const std::regex kOtherSystems(
+    R"(\bMac\b|macOS|Finder|System Settings|Safari|iCloud|Apple Mail|App Store|Time Machine|/var/folders|Library/)");
+
+std::vector<CleanCategory> catalogueIn(Platform words) {
+    return allCategories("/nonexistent-home", realTools(), words);
+}
+
+TEST(PlatformTexts, LinuxWordsNameNoOtherSystem) {
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const PlatformText& t : windowTexts()) shown.emplace_back(std::string(t.key), std::string(windowText(t.key)));
+    for (const CleanCategory& c : onlyThoseHere(catalogueIn(Platform::gnuLinux))) {
+        shown.emplace_back(c.id + " name", c.name);
+        shown.emplace_back(c.id + " detail", c.detail);
+    }
+    for (const auto& [where, text] : shown) {
+        EXPECT_FALSE(text.empty()) << where;
+        EXPECT_FALSE(std::regex_search(text, kOtherSystems)) << where << ": " << text;
+    }
+}
+
+// The wording written for macOS stays that system's, unchanged, and differs where Linux has its own.
+TEST(PlatformTexts, MacOSKeepsItsOwnWording) {
+    const struct {
+        const char* key;
+        const char* macOS;
+        const char* gnuLinux;
+    } cases[] = {
+        {"scanning", "Scanning your Mac\u2026", "Scanning your computer\u2026"},
+        {"alreadyClean", "Your Mac is already clean", "Your computer is already clean"},
+        {"nosuchkey", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(windowText(c.key, Platform::macOS), c.macOS) << c.key;
+        EXPECT_EQ(windowText(c.key, Platform::gnuLinux), c.gnuLinux) << c.key;
+        EXPECT_EQ(windowText(c.key), c.gnuLinux) << c.key;
+    }
+    const std::vector<CleanCategory> mac = catalogueIn(Platform::macOS), linux = catalogueIn(Platform::gnuLinux);
+    ASSERT_EQ(mac.size(), linux.size());
+    for (size_t i = 0; i < mac.size(); ++i) {
+        EXPECT_EQ(mac[i].name, linux[i].name) << mac[i].id;
+        if (mac[i].id == "syscaches") {
+            EXPECT_NE(mac[i].detail.find("/Library/Caches"), std::string::npos);
+            EXPECT_NE(linux[i].detail.find("/var/cache/apt/archives"), std::string::npos);
+        }
+        if (mac[i].id == "installers") {
+            EXPECT_EQ(mac[i].detail.find(".deb"), std::string::npos);
+            for (const char* type : {".deb", ".rpm", ".AppImage"}) EXPECT_NE(linux[i].detail.find(type), std::string::npos);
+        }
+    }
+}
+
+// What has no place on this system is left out, in order; every group but Xcode keeps a category.
+TEST(PlatformTexts, OnlyCategoriesWithAPlaceHere) {
+    std::vector<std::string> left, here;
+    std::set<CategoryGroup> groups;
+    const std::vector<CleanCategory> all = catalogueIn(Platform::gnuLinux);
+    for (const CleanCategory& c : all)
+        if (!existsHere(c)) left.push_back(c.id);
+    for (const CleanCategory& c : onlyThoseHere(all)) {
+        here.push_back(c.id);
+        groups.insert(c.group);
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"derived", "devicesupport", "archives", "xcodecaches", "simcaches",
+                                              "unavailablesims", "eraseallsims", "runtimes", "usercaches",
+                                              "iosbackups", "maildownloads", "logs", "darwincache", "tmsnapshots"}));
+    EXPECT_EQ(here.size() + left.size(), all.size());
+    EXPECT_EQ(groups, (std::set<CategoryGroup>{CategoryGroup::devTools, CategoryGroup::system, CategoryGroup::deep}));
+}
+
+}  // namespace
+}  // namespace vastrel

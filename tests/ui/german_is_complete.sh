@@ -1,0 +1,15 @@
+#!/bin/sh
+# Fails when a text that lupdate finds in the sources has no finished German translation.
+# Usage: german_is_complete.sh LUPDATE TS-FILE SOURCE-LIST
+set -eu
+lupdate=$1 ts=$2 list=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$ts" "$work/de.ts"
+"$lupdate" -silent -locations none -no-obsolete "@$list" -ts "$work/de.ts" >/dev/null
+missing=$(grep -c 'type="unfinished"' "$work/de.ts" || true)
+if [ "$missing" != 0 ]; then
+  grep -B4 'type="unfinished"' "$work/de.ts" | grep '<source>' >&2 || true
+  echo "$missing texts have no German translation in $ts" >&2
+  exit 1
+fi

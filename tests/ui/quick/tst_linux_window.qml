@@ -1,0 +1,85 @@
+import QtQuick
+import QtTest
+import Vastrel
+import VastrelTest
+
+// The window as it runs on Linux: the real catalogue on a Linux-shaped home, no access gate. Nothing
+// names another system, and no category that cannot hold anything here is shown or counted.
+ViewCase {
+    name: "LinuxWindow"
+
+    Component {
+        id: mainComponent
+        Main {}
+    }
+
+    readonly property var notHere: ["derived", "devicesupport", "archives", "xcodecaches", "simcaches",
+        "unavailablesims", "eraseallsims", "runtimes", "usercaches", "iosbackups", "maildownloads", "logs",
+        "darwincache", "tmsnapshots"]
+    readonly property var otherSystems: /\bMac\b|macOS|Finder|System Settings|Safari|iCloud|Apple Mail|App Store|Time Machine|\/var\/folders|Library\//
+
+    // Every text shown below `root`, by item.
+    function shownTexts(root) {
+        const texts = []
+        const visit = item => {
+            if (!item || !item.visible) return
+            if (typeof item.text === "string" && item.text.length > 0) texts.push(item.text)
+            if (item.children) for (let i = 0; i < item.children.length; ++i) visit(item.children[i])
+        }
+        visit(root)
+        return texts
+    }
+
+    function expectNoOtherSystem(texts, where) {
+        for (const text of texts) verify(!otherSystems.test(text), where + " shows: " + text)
+    }
+
+    function test_onlyCategoriesHereInBothModes() {
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, accessGate: false, mode: "Advanced" })
+        Fixture.writeFile(".cache/pip/http-v2/a/wheel", 20000)
+        const view = showState(scanned(state))
+        for (const id of notHere) {
+            verify(!findChild(view, "row-" + id), "row " + id)
+            verify(!findChild(view, "chip-" + id), "chip " + id)
+        }
+        verify(!findChild(view, "group-Xcode"), "the Xcode group is gone")
+        for (const group of ["Developer Tools", "System", "Deep Clean"]) verify(findChild(view, "group-" + group), group)
+        compare(state.visibleCount, 16)
+        verify(state.visibleSelectedCount <= state.visibleCount)
+        expectNoOtherSystem(shownTexts(view), "Advanced")
+        mouseClick(item(view, "modeNormal"))
+        tryVerify(() => item(view, "normalPane").visible)
+        expectNoOtherSystem(shownTexts(view), "Normal")
+    }
+
+    function test_scanAndCleanStatesSpeakOfTheComputer() {
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, accessGate: false })
+        const view = showState(state)
+        Fixture.hold("scan")
+        state.startup()
+        compare(item(view, "subtitle").text, "Scanning your computer…")
+        Fixture.release("scan")
+        tryVerify(() => !state.isScanning, 5000, "the scan ends")
+        tryVerify(() => shownTexts(view).includes("Your computer is already clean"), 5000, "the empty home reads clean")
+        expectNoOtherSystem(shownTexts(view), "after the scan")
+        verify(!state.toast, "no first-run message about folders on a system that asks none")
+    }
+
+    function test_noAccessMenuOrBannerWithoutAGate() {
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, accessGate: false })
+        const window = createTemporaryObject(mainComponent, null, { appState: state })
+        tryCompare(window, "visible", true)
+        const bar = window.menuBar
+        for (let i = 0; i < bar.count; ++i) {
+            const menu = bar.menuAt(i)
+            verify(menu.title !== "Access", "an Access menu")
+            for (let j = 0; j < menu.count; ++j) {
+                const entry = menu.itemAt(j)
+                if (entry && entry.text) expectNoOtherSystem([entry.text], menu.title)
+            }
+        }
+        verify(state.fullDiskAccess, "nothing is held back")
+        const banner = findChild(window.contentItem, "fullDiskAccessBanner")
+        verify(!banner || !banner.visible, "no Full Disk Access banner")
+    }
+}
