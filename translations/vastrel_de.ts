@@ -51,7 +51,7 @@
 <context>
     <name>AdvancedPane</name>
     <message>
-        <location filename="../src/ui/qml/AdvancedPane.qml" line="+47"/>
+        <location filename="../src/ui/qml/AdvancedPane.qml" line="+53"/>
         <source>%1 of %2 selected</source>
         <translation>%1 von %2 ausgewählt</translation>
     </message>
@@ -451,7 +451,7 @@
         <location line="+2"/>
         <source>Trash on External Disks</source>
         <extracomment>Name of the category externaltrash</extracomment>
-        <translation>Papierkorb externer Laufwerke</translation>
+        <translation>Externe Papierkörbe</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -769,11 +769,6 @@
         <source>Included in a normal clean</source>
         <translation>In einer normalen Bereinigung enthalten</translation>
     </message>
-    <message>
-        <location line="+53"/>
-        <source>Archives, simulator data and anything marked CAUTION are never touched in Normal mode. Switch to Advanced to pick them yourself.</source>
-        <translation>Archive, Simulatordaten und alles mit VORSICHT bleiben im Modus „Normal“ stets unberührt. Wechseln Sie zu „Erweitert“, um sie selbst auszuwählen.</translation>
-    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -812,6 +807,18 @@
         <source>Only caches and build products that your system, browsers and package managers rebuild on their own. Nothing you made by hand.</source>
         <extracomment>normalPromise</extracomment>
         <translation>Nur Caches und Build-Produkte, die Ihr System, Ihre Browser und Paketverwaltungen von selbst neu aufbauen. Nichts, was Sie von Hand erstellt haben.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Archives, simulator data and anything marked CAUTION are never touched in Normal mode. Switch to Advanced to pick them yourself.</source>
+        <extracomment>normalFootnote</extracomment>
+        <translation>Archive, Simulatordaten und alles mit VORSICHT bleiben im Modus „Normal“ stets unberührt. Wechseln Sie zu „Erweitert“, um sie selbst auszuwählen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Project build folders, installers and anything marked CAUTION are never touched in Normal mode. Switch to Advanced to pick them yourself.</source>
+        <extracomment>normalFootnote</extracomment>
+        <translation>Projekt-Build-Ordner, Installer und alles mit VORSICHT bleiben im Modus „Normal“ stets unberührt. Wechseln Sie zu „Erweitert“, um sie selbst auszuwählen.</translation>
     </message>
     <message>
         <location line="+2"/>

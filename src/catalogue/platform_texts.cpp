@@ -22,6 +22,11 @@ const std::vector<PlatformText>& windowTexts() {
          "you made by hand.",
          "Only caches and build products that your system, browsers and package managers rebuild on their own. "
          "Nothing you made by hand."},
+        {"normalFootnote",
+         "Archives, simulator data and anything marked CAUTION are never touched in Normal mode. Switch to Advanced "
+         "to pick them yourself.",
+         "Project build folders, installers and anything marked CAUTION are never touched in Normal mode. Switch to "
+         "Advanced to pick them yourself."},
         {"browserPanel",
          "Empties Safari, Chrome, Brave, Edge, Arc, Firefox, Opera and Vivaldi caches. Logins and bookmarks are "
          "untouched.",

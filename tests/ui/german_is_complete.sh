@@ -6,7 +6,7 @@ lupdate=$1 ts=$2 list=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$ts" "$work/de.ts"
-"$lupdate" -silent -locations none -no-obsolete "@$list" -ts "$work/de.ts" >/dev/null
+"$lupdate" -silent -locations none -no-obsolete "@$list" -ts "$work/de.ts" >/dev/null 2>&1
 missing=$(grep -c 'type="unfinished"' "$work/de.ts" || true)
 if [ "$missing" != 0 ]; then
   grep -B4 'type="unfinished"' "$work/de.ts" | grep '<source>' >&2 || true

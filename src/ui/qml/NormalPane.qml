@@ -101,7 +101,7 @@ Item {
                 width: parent.width
                 leftPadding: 4
                 rightPadding: 4
-                text: qsTr("Archives, simulator data and anything marked CAUTION are never touched in Normal mode. Switch to Advanced to pick them yourself.")
+                text: pane.appState.platformText("normalFootnote")
                 font.pixelSize: Typography.caption
                 color: StudioPalette.tertiary
                 wrapMode: Text.WordWrap
