@@ -57,6 +57,7 @@ class AppState : public QObject {
     Q_PROPERTY(int visibleCount READ visibleCount NOTIFY figuresChanged)
     Q_PROPERTY(int visibleSelectedCount READ visibleSelectedCount NOTIFY figuresChanged)
     Q_PROPERTY(bool sandboxed READ sandboxed CONSTANT)
+    Q_PROPERTY(QString homeWarning READ homeWarning CONSTANT)
 
 public:
     explicit AppState(StateServices services = realServices(), QObject* parent = nullptr);
@@ -104,6 +105,7 @@ public:
     int visibleCount() const;
     int visibleSelectedCount() const;
     bool sandboxed() const { return services_.sandboxed; }
+    QString homeWarning() const { return services_.homeWarning; }
     // Cleaned by a normal Free Up: what safeBytes adds up.
     static bool isSafe(const CleanCategory& category);
     // Listed in the current mode, by the same rules as visibleCategories.

@@ -37,6 +37,10 @@ StateServices servicesFor(const std::filesystem::path& home, const CatalogueTool
 }
 
 // The shared catalogue, built once, rather than a second copy built afresh.
-StateServices realServices() { return servicesWith(realHomeURL(), allCategories(), Scanner::simctlPath(), {}); }
+StateServices realServices() {
+    StateServices services = servicesWith(realHomeURL(), allCategories(), Scanner::simctlPath(), {});
+    if (const auto& warning = homeWarning()) services.homeWarning = QString::fromStdString(*warning);
+    return services;
+}
 
 }  // namespace vastrel
