@@ -54,6 +54,16 @@ TEST_F(AppStateTest, StartsUnmeasuredWithTheDefaultSelectionAndFreshReadings) {
     EXPECT_TRUE(state->selectionCleanable().empty());
 }
 
+// Why $HOME was passed over reaches the window as a property; none leaves it empty.
+TEST_F(AppStateTest, TheHomeWarningIsOfferedToTheWindow) {
+    for (const QString warning : {QString(), QStringLiteral("HOME (x) is not an absolute path; using /home/u instead")}) {
+        auto services = fakeServices({fixedCategory("a", D, 1)});
+        services.homeWarning = warning;
+        const auto state = makeState(std::move(services));
+        EXPECT_EQ(state->property("homeWarning").toString(), warning);
+    }
+}
+
 TEST_F(AppStateTest, ModeChangesAreStoredAtOnceAndLeaveTheSelectionAlone) {
     const auto state = makeState({fixedCategory("a", D, 1), fixedCategory("b", 0, 1)});
     const auto selection = state->selected();
