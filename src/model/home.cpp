@@ -12,12 +12,17 @@ namespace {
 
 std::string_view faultText(platform::OwnedFolderFault fault) {
     switch (fault) {
-        case platform::OwnedFolderFault::relative: return "is not an absolute path";
-        case platform::OwnedFolderFault::missing: return "does not exist";
-        case platform::OwnedFolderFault::notFolder: return "is not a folder";
-        case platform::OwnedFolderFault::otherOwner: return "is a folder you do not own";
+        case platform::OwnedFolderFault::relative:
+            return "is not an absolute path";
+        case platform::OwnedFolderFault::missing:
+            return "does not exist";
+        case platform::OwnedFolderFault::notFolder:
+            return "is not a folder";
+        case platform::OwnedFolderFault::otherOwner:
+            return "is a folder you do not own";
         case platform::OwnedFolderFault::unreachable:
-        case platform::OwnedFolderFault::none: break;
+        case platform::OwnedFolderFault::none:
+            break;
     }
     return "cannot be reached";
 }
@@ -29,7 +34,8 @@ const HomeChoice& realChoice() {
 
 }  // namespace
 
-HomeChoice chooseHome(const std::optional<std::string>& environment, const std::optional<fs::path>& database, uid_t uid) {
+HomeChoice chooseHome(const std::optional<std::string>& environment, const std::optional<fs::path>& database,
+                      uid_t uid) {
     std::optional<platform::OwnedFolder> own;
     if (environment && !environment->empty()) {
         own = platform::ownedFolder(*environment, uid);
@@ -44,8 +50,9 @@ HomeChoice chooseHome(const std::optional<std::string>& environment, const std::
     if (!environment) return choice;
     const std::string reason =
         own ? "HOME (" + *environment + ") " + std::string(faultText(own->fault)) : "HOME is set but empty";
-    choice.warning = reason + "; " + (found ? "using " + choice.home.string() + " instead"
-                                            : "the user database names no home folder either, so nothing is measured");
+    choice.warning = reason + "; " +
+                     (found ? "using " + choice.home.string() + " instead"
+                            : "the user database names no home folder either, so nothing is measured");
     return choice;
 }
 

@@ -18,8 +18,8 @@ struct HomeChoice {
 // $HOME (`environment`, none when unset) when it is an absolute path to an existing folder `uid`
 // owns, as every Linux tool reads it; else the user database's home (`database`). The home is
 // named by its real path, links resolved.
-HomeChoice chooseHome(const std::optional<std::string>& environment, const std::optional<std::filesystem::path>& database,
-                      uid_t uid);
+HomeChoice chooseHome(const std::optional<std::string>& environment,
+                      const std::optional<std::filesystem::path>& database, uid_t uid);
 
 // The running user's home folder, chosen once for the process.
 const std::filesystem::path& realHomeURL();

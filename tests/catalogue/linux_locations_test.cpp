@@ -216,12 +216,11 @@ TEST(LinuxLocations, TheApplicationsOwnCacheFolderIsNeverOffered) {
     for (const auto& c : cases) {
         TempDir home;
         const std::string own = c.cache + "/Vastrel/Vastrel+Studio";
-        test::buildTree(home.path(), {"f " + own + "/qmlcache/17acbe.qmlc 3000000",
-                                      "f " + own + "/qtpipelinecache-x/p 2000000",
-                                      "f " + c.cache + "/Vastrel/another-app/x 100",
-                                      "f " + c.cache + "/KDE/okular/qmlcache/1.qmlc 100",
-                                      "f " + c.cache + "/qtshadercache-x86_64-little_endian-lp64/ab 100",
-                                      "f " + c.cache + "/tool/blob 100"});
+        test::buildTree(
+            home.path(),
+            {"f " + own + "/qmlcache/17acbe.qmlc 3000000", "f " + own + "/qtpipelinecache-x/p 2000000",
+             "f " + c.cache + "/Vastrel/another-app/x 100", "f " + c.cache + "/KDE/okular/qmlcache/1.qmlc 100",
+             "f " + c.cache + "/qtshadercache-x86_64-little_endian-lp64/ab 100", "f " + c.cache + "/tool/blob 100"});
         const fs::path ownFolder = home / (c.cache + "/Vastrel/Vastrel Studio");
         const auto before = test::snapshot(ownFolder);
         CleanCategory dotcache;
@@ -229,9 +228,9 @@ TEST(LinuxLocations, TheApplicationsOwnCacheFolderIsNeverOffered) {
             if (k.id == "dotcache") dotcache = k;
         std::vector<std::string> targets = test::relativePaths(home.path(), *Scanner::cleanTargets(dotcache.kind));
         std::sort(targets.begin(), targets.end());
-        EXPECT_EQ(targets, (std::vector<std::string>{c.cache + "/KDE", c.cache + "/Vastrel/another-app",
-                                                     c.cache + "/qtshadercache-x86_64-little_endian-lp64",
-                                                     c.cache + "/tool"}))
+        EXPECT_EQ(targets,
+                  (std::vector<std::string>{c.cache + "/KDE", c.cache + "/Vastrel/another-app",
+                                            c.cache + "/qtshadercache-x86_64-little_endian-lp64", c.cache + "/tool"}))
             << c.cache;
         const Measurement m = Scanner::measureCategory(dotcache);
         EXPECT_EQ(m.items, 4) << c.cache;

@@ -563,8 +563,7 @@ TEST(CliBinary, HomeIsTheEnvironmentsAndAFallbackIsSaidOnce) {
     EXPECT_EQ(json.at(0)["items"].get<std::int64_t>(), 1) << scan;
 
     const std::string errors = test::shellOutput("HOME=relative/home " + program + " list 2>&1 >/dev/null");
-    EXPECT_TRUE(errors.starts_with("vastrel: warning: HOME (relative/home) is not an absolute path; using "))
-        << errors;
+    EXPECT_TRUE(errors.starts_with("vastrel: warning: HOME (relative/home) is not an absolute path; using ")) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     const std::string first = test::shellOutput("HOME=relative/home " + program + " list 2>&1 | head -n 1");
     EXPECT_TRUE(first.starts_with("vastrel: warning: ")) << "before any output: " << first;

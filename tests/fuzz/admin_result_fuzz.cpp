@@ -21,7 +21,8 @@ void checkReading(const vastrel::AdminResult& result, const std::optional<vastre
     FUZZ_CHECK(result.failed);
     // A reason is taken from what the tool printed on its error stream, or says it never started;
     // when it is put in words, what was printed stays as the detail.
-    if (run && result.text) FUZZ_CHECK(isWithin(result.detail.empty() ? *result.text : result.detail, run->errorOutput));
+    if (run && result.text)
+        FUZZ_CHECK(isWithin(result.detail.empty() ? *result.text : result.detail, run->errorOutput));
     FUZZ_CHECK(!vastrel::adminFailureText(result).empty());
 }
 

@@ -103,33 +103,36 @@ constexpr const char* kNoBus =
 constexpr const char* kNoDaemon =
     "Error checking for authorization org.freedesktop.policykit.exec: GDBus.Error:org.freedesktop.DBus.Error."
     "ServiceUnknown: The name org.freedesktop.PolicyKit1 was not provided by any .service files";
-constexpr const char* kRefused = "Error executing command as another user: Not authorized\n\nThis incident has been reported.";
+constexpr const char* kRefused =
+    "Error executing command as another user: Not authorized\n\nThis incident has been reported.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadPkexec,
-    testing::Values(ReadCase{"not started", std::nullopt, {kPkexecNotStarted, true}},
-                    ReadCase{"success", CommandResult{0, "done\n", "noise"}, {"done\n", false}},
-                    ReadCase{"dialog dismissed",
-                             CommandResult{126, "",
-                                           "Error executing command as another user: "
-                                           "Request dismissed\n"},
-                             kCancelled},
-                    ReadCase{"no agent", CommandResult{127, "", std::string(kNoAgent) + "\n"},
-                             {kPkexecNoAgent, true, kNoAgent}},
-                    ReadCase{"no agent and no terminal for its own", CommandResult{127, "", std::string(kNoTerminal) + "\n"},
-                             {kPkexecNoAgent, true, kNoTerminal}},
-                    ReadCase{"no system bus", CommandResult{127, "", std::string(kNoBus) + "\n"},
-                             {kPkexecNoPolkit, true, kNoBus}},
-                    ReadCase{"no polkit daemon", CommandResult{127, "", std::string(kNoDaemon) + "\n"},
-                             {kPkexecNoPolkit, true, kNoDaemon}},
-                    ReadCase{"not authorized", CommandResult{127, "", std::string(kRefused) + "\n"},
-                             {kPkexecNotAuthorized, true, kRefused}},
-                    // The command's own failures are its words, whatever they say.
-                    ReadCase{"command says not authorized", CommandResult{1, "", "Not authorized\n"},
-                             {"Not authorized", true}},
-                    ReadCase{"command not found in the shell", CommandResult{127, "", "sh: 1: purge: not found\n"},
-                             {"sh: 1: purge: not found", true}},
-                    ReadCase{"command failed quietly", CommandResult{1, "", " \n"}, {"", true}}),
+    testing::Values(
+        ReadCase{"not started", std::nullopt, {kPkexecNotStarted, true}},
+        ReadCase{"success", CommandResult{0, "done\n", "noise"}, {"done\n", false}},
+        ReadCase{"dialog dismissed",
+                 CommandResult{126, "",
+                               "Error executing command as another user: "
+                               "Request dismissed\n"},
+                 kCancelled},
+        ReadCase{"no agent", CommandResult{127, "", std::string(kNoAgent) + "\n"}, {kPkexecNoAgent, true, kNoAgent}},
+        ReadCase{"no agent and no terminal for its own",
+                 CommandResult{127, "", std::string(kNoTerminal) + "\n"},
+                 {kPkexecNoAgent, true, kNoTerminal}},
+        ReadCase{"no system bus", CommandResult{127, "", std::string(kNoBus) + "\n"}, {kPkexecNoPolkit, true, kNoBus}},
+        ReadCase{"no polkit daemon",
+                 CommandResult{127, "", std::string(kNoDaemon) + "\n"},
+                 {kPkexecNoPolkit, true, kNoDaemon}},
+        ReadCase{"not authorized",
+                 CommandResult{127, "", std::string(kRefused) + "\n"},
+                 {kPkexecNotAuthorized, true, kRefused}},
+        // The command's own failures are its words, whatever they say.
+        ReadCase{"command says not authorized", CommandResult{1, "", "Not authorized\n"}, {"Not authorized", true}},
+        ReadCase{"command not found in the shell",
+                 CommandResult{127, "", "sh: 1: purge: not found\n"},
+                 {"sh: 1: purge: not found", true}},
+        ReadCase{"command failed quietly", CommandResult{1, "", " \n"}, {"", true}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(AdminFailureText, NamesCancelEmptyAndReason) {

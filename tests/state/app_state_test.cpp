@@ -56,7 +56,8 @@ TEST_F(AppStateTest, StartsUnmeasuredWithTheDefaultSelectionAndFreshReadings) {
 
 // Why $HOME was passed over reaches the window as a property; none leaves it empty.
 TEST_F(AppStateTest, TheHomeWarningIsOfferedToTheWindow) {
-    for (const QString warning : {QString(), QStringLiteral("HOME (x) is not an absolute path; using /home/u instead")}) {
+    for (const QString warning :
+         {QString(), QStringLiteral("HOME (x) is not an absolute path; using /home/u instead")}) {
         auto services = fakeServices({fixedCategory("a", D, 1)});
         services.homeWarning = warning;
         const auto state = makeState(std::move(services));
