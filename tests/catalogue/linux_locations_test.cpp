@@ -218,7 +218,7 @@ TEST(LinuxLocations, TheApplicationsOwnCacheFolderIsNeverOffered) {
         const std::string own = c.cache + "/Vastrel/Vastrel+Studio";
         test::buildTree(
             home.path(),
-            {"f " + own + "/qmlcache/17acbe.qmlc 3000000", "f " + own + "/qtpipelinecache-x/p 2000000",
+            {"f " + own + "/qmlcache/17acbe.qmlc 3000000", "f " + own + "/_qt_QGfxShaderBuilder_6.4.2/d475.qsb 2000000",
              "f " + c.cache + "/Vastrel/another-app/x 100", "f " + c.cache + "/KDE/okular/qmlcache/1.qmlc 100",
              "f " + c.cache + "/qtshadercache-x86_64-little_endian-lp64/ab 100", "f " + c.cache + "/tool/blob 100"});
         const fs::path ownFolder = home / (c.cache + "/Vastrel/Vastrel Studio");
