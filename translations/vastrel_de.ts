@@ -987,6 +987,11 @@
         <source>macOS will ask about a few folders. Click Allow on each so Vastrel can clean there. It only asks once.</source>
         <translation>macOS fragt nach einigen Ordnern. Klicken Sie jeweils auf „Erlauben“, damit Vastrel dort bereinigen kann. Es fragt nur einmal.</translation>
     </message>
+    <message>
+        <location filename="../src/state/app_state_startup.cpp" line="+21"/>
+        <source>Not the home folder $HOME names</source>
+        <translation>Nicht der persönliche Ordner aus $HOME</translation>
+    </message>
 </context>
 <context>
     <name>Sidebar</name>

@@ -227,6 +227,9 @@ std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, cons
     for (const FolderRecord& r : folderRecords())
         for (const fs::path& p : underHome(home, r.paths)) own.emplace_back(r.id, p);
     for (std::string_view p : Scanner::browserCachePaths) own.emplace_back("browsers", home / p);
+    // The application's own cache folder, where Qt keeps the window's compiled shaders and QML: claimed
+    // by no category, so no category that holds it offers it, and the total does not grow with every start.
+    own.emplace_back("", home / resolve({Base::cache, std::string(kOwnCacheFolder)}, bases));
     const Claims claims(home, bases, own);
     std::vector<std::pair<int, CleanCategory>> numbered;
     for (const FolderRecord& r : folderRecords()) numbered.emplace_back(r.number, folderCategory(r, home, claims));

@@ -14,6 +14,10 @@
 
 namespace vastrel {
 
+// The application's own folder in the cache folder: Qt's cache location for the organisation and
+// application names the window gives itself. No category offers what it holds.
+inline constexpr std::string_view kOwnCacheFolder = "Vastrel/Vastrel Studio";
+
 // The home-folder records in catalogue order, built against `home` and the simulator tool `simctl`
 // (tests pass fixture homes and fake tools). Each record looks in its own locations and in its Linux
 // ones below the base folders `bases` (by default those this process's environment names); no

@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "cli/descriptor_output.h"
 #include "catalogue/catalogue.h"
+#include "model/home.h"
 #include "platform/limits.h"
 
 namespace {
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     holdClosedStandardStreams();
     vastrel::platform::raiseDescriptorLimit();
     std::vector<std::string> args(argv + 1, argv + argc);
+    // Said once, before anything else, so a script's log shows which home was cleaned.
+    if (const auto& warning = vastrel::homeWarning()) std::cerr << "vastrel: warning: " << *warning << "\n";
     vastrel::cli::DescriptorOutput output(STDOUT_FILENO);
     std::ostream out(&output);
     return vastrel::cli::run(args, vastrel::allCategories(),

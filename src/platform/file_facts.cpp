@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace vastrel::platform {
@@ -48,6 +51,25 @@ std::optional<fs::path> userDatabaseHome() {
     return found ? existingFolder(found->pw_dir) : std::nullopt;
 }
 
-std::optional<fs::path> environmentHome() { return existingFolder(std::getenv("HOME")); }
+std::optional<std::string> environmentHome() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? std::optional<std::string>(home) : std::nullopt;
+}
+
+OwnedFolder ownedFolder(std::string_view path, uid_t uid) {
+    if (!path.starts_with('/')) return {{}, OwnedFolderFault::relative};
+    const std::string text(path);
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(text.c_str(), nullptr), &std::free);
+    if (!real) {
+        if (errno == ENOENT) return {{}, OwnedFolderFault::missing};
+        return {{}, errno == ENOTDIR ? OwnedFolderFault::notFolder : OwnedFolderFault::unreachable};
+    }
+    // The resolved path is checked itself, not through the link that led to it.
+    struct stat st;
+    if (::lstat(real.get(), &st) != 0) return {{}, OwnedFolderFault::unreachable};
+    if (!S_ISDIR(st.st_mode)) return {{}, OwnedFolderFault::notFolder};
+    if (st.st_uid != uid) return {{}, OwnedFolderFault::otherOwner};
+    return {fs::path(real.get()), OwnedFolderFault::none};
+}
 
 }  // namespace vastrel::platform

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace vastrel::platform {
 
@@ -22,7 +25,19 @@ bool isExecutableFile(const fs::path& path);
 // The home folder recorded for the current user in the user database, if it is a folder.
 std::optional<fs::path> userDatabaseHome();
 
-// The home folder the environment names ($HOME), if it is a folder.
-std::optional<fs::path> environmentHome();
+// The home folder the environment names: $HOME as it is, none when unset.
+std::optional<std::string> environmentHome();
+
+// Why a path cannot stand for a folder of one user's own: none, or what is wrong with it.
+enum class OwnedFolderFault { none, relative, missing, notFolder, otherOwner, unreachable };
+
+struct OwnedFolder {
+    fs::path real;  // the path with every link resolved, when there is no fault
+    OwnedFolderFault fault = OwnedFolderFault::none;
+};
+
+// Whether `path` is an absolute path to a folder `uid` owns, following links to it; the folder is
+// named by its real path, so nothing that later works below it passes a link.
+OwnedFolder ownedFolder(std::string_view path, uid_t uid);
 
 }  // namespace vastrel::platform

@@ -108,11 +108,35 @@ bool osascriptCancelled(const Scanner::CommandResult& result) {
 
 std::vector<std::string> pkexecArguments(const std::string& command) { return {"/bin/sh", "-c", command}; }
 
+namespace {
+
+// pkexec's messages for the failures of the prompt itself, as polkit's pkexec prints them (status
+// 127); a status the command itself gave is never read this way.
+struct PkexecMessage {
+    std::string_view marker;
+    const char* words;
+};
+constexpr PkexecMessage kPkexecMessages[] = {
+    {"No authentication agent found", kPkexecNoAgent},
+    {"Error creating textual authentication agent", kPkexecNoAgent},
+    {"Error registering local authentication agent", kPkexecNoAgent},
+    {"Error getting authority", kPkexecNoPolkit},
+    {"Error checking for authorization", kPkexecNoPolkit},
+    {"Not authorized", kPkexecNotAuthorized},
+};
+constexpr int kPkexecFailed = 127;
+
+}  // namespace
+
 AdminResult readPkexecResult(const std::optional<Scanner::CommandResult>& result) {
     if (!result) return {kPkexecNotStarted, true};
     if (result->status == 0) return {result->output, false};
     if (result->status == kPkexecDismissed) return {std::nullopt, true};
-    return {std::string(trimmed(result->errorOutput)), true};
+    std::string raw(trimmed(result->errorOutput));
+    if (result->status == kPkexecFailed)
+        for (const PkexecMessage& m : kPkexecMessages)
+            if (raw.find(m.marker) != std::string::npos) return {m.words, true, std::move(raw)};
+    return {std::move(raw), true};
 }
 
 CleanOutcome adminDelete(const std::vector<fs::path>& targets, const std::vector<fs::path>& roots,

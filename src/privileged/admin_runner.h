@@ -16,10 +16,12 @@ namespace vastrel {
 
 // What one administrator command came to. Success: `failed` false and `text` the command's
 // standard output. Failure: `failed` true and `text` the reason (maybe empty). A dismissed
-// password prompt: `failed` true and no text.
+// password prompt: `failed` true and no text. When the reason is the prompt's own failure put in
+// words, `detail` keeps what the tool printed.
 struct AdminResult {
     std::optional<std::string> text;
     bool failed = true;
+    std::string detail;
     friend bool operator==(const AdminResult&, const AdminResult&) = default;
 };
 
@@ -34,8 +36,13 @@ AdminResult runAdmin(const std::string& command);
 inline constexpr const char* kPkexec = "/usr/bin/pkexec";
 AdminRunner pkexecRunner(std::string pkexec = kPkexec);
 
-// The reason given whenever pkexec itself could not be started.
-inline constexpr const char* kPkexecNotStarted = "pkexec could not be started.";
+// The reasons pkexec's own failures are given as: it could not be started, no desktop agent shows
+// the prompt, polkit itself cannot be reached, polkit refused this user.
+inline constexpr const char* kPkexecNotStarted = "No password prompt is available: pkexec is not installed.";
+inline constexpr const char* kPkexecNoAgent =
+    "No password prompt is available: no polkit authentication agent is running.";
+inline constexpr const char* kPkexecNoPolkit = "No password prompt is available: the polkit service is not running.";
+inline constexpr const char* kPkexecNotAuthorized = "Not permitted: this account may not act as the administrator.";
 
 // pkexec's status when the password dialog was dismissed.
 inline constexpr int kPkexecDismissed = 126;
@@ -69,7 +76,8 @@ AdminResult readOsascriptResult(const std::optional<Scanner::CommandResult>& res
 // osascript's report of a dismissed password prompt: its error number -128 anywhere.
 bool osascriptCancelled(const Scanner::CommandResult& result);
 
-// The pkexec form: "pkexec /bin/sh -c COMMAND", and the reading of what pkexec reported.
+// The pkexec form: "pkexec /bin/sh -c COMMAND", and the reading of what pkexec reported: its own
+// failures (status 127 with its message) in words, the tool's text as the detail; 126 a dismissal.
 std::vector<std::string> pkexecArguments(const std::string& command);
 AdminResult readPkexecResult(const std::optional<Scanner::CommandResult>& result);
 

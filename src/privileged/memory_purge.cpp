@@ -47,9 +47,11 @@ std::optional<std::string> purgeMemory(bool sandboxed, const std::string& pkexec
         pressure();
         return std::nullopt;
     }
-    const auto result = Scanner::runCommandIfStarted(pkexec, pkexecArguments(kPurgeCommand));
-    if (!result) return kPkexecNotStarted;
-    return readPurgeResult(*result, result->status == kPkexecDismissed);
+    const AdminResult result = readPkexecResult(Scanner::runCommandIfStarted(pkexec, pkexecArguments(kPurgeCommand)));
+    if (!result.failed) return std::nullopt;
+    if (!result.text) return "Cancelled.";
+    // The words first; what pkexec printed follows on its own line, as the detail.
+    return *result.text + (result.detail.empty() ? "" : "\n" + result.detail);
 }
 
 std::optional<std::string> purgeMemory() {

@@ -16,7 +16,8 @@ namespace vastrel {
 inline constexpr const char* kPurgeCommand = "sync; echo 3 > /proc/sys/vm/drop_caches";
 
 // Asks the system to release inactive memory; blocks for the length of the purge and the password
-// prompt. None on success, otherwise a one-line reason ("Cancelled." for a dismissed prompt).
+// prompt. None on success, otherwise the reason ("Cancelled." for a dismissed prompt); when the
+// prompt itself failed, the reason in words, then on a second line what pkexec printed.
 std::optional<std::string> purgeMemory();
 // The same with the sandbox answer, the pkexec tool and the sandbox fallback injected.
 std::optional<std::string> purgeMemory(bool sandboxed, const std::string& pkexec,

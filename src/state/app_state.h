@@ -62,6 +62,7 @@ class AppState : public QObject {
     Q_PROPERTY(QStringList groups READ groups CONSTANT)
     // Whether the system keeps apps out of some folders until allowed (Full Disk Access); Linux has no such gate.
     Q_PROPERTY(bool accessGate READ accessGate CONSTANT)
+    Q_PROPERTY(QString homeWarning READ homeWarning CONSTANT)
 
 public:
     explicit AppState(StateServices services = realServices(), QObject* parent = nullptr);
@@ -111,6 +112,7 @@ public:
     int visibleSelectedCount() const;
     bool sandboxed() const { return services_.sandboxed; }
     bool accessGate() const { return bool(services_.probeFullDiskAccess); }
+    QString homeWarning() const { return services_.homeWarning; }
     // Cleaned by a normal Free Up: what safeBytes adds up.
     static bool isSafe(const CleanCategory& category);
     // Listed in the current mode, by the same rules as visibleCategories.
@@ -203,6 +205,7 @@ private:
     AppMode mode_ = AppMode::normal;
     int celebration_ = 0;
     std::map<std::string, ScanState> states_;
+    bool homeWarned_ = false;
     std::set<std::string> selected_;
     bool isScanning_ = false;
     bool isCleaning_ = false;

@@ -1,6 +1,8 @@
 #include <QTimer>
 
 #include "state/app_state.h"
+
+#include <QCoreApplication>
 #include "state/result_texts.h"
 #include "state/warm_up.h"
 
@@ -13,6 +15,13 @@ constexpr const char* kWarmedUpKey = "permissionsWarmedUp";
 void AppState::startup() { startup({}); }
 
 void AppState::startup(std::function<void()> done) {
+    // A $HOME that could not be used is said once, as the command line says it.
+    if (!services_.homeWarning.isEmpty() && !homeWarned_) {
+        homeWarned_ = true;
+        setToast(Toast::make(QCoreApplication::translate("ResultTexts", "Not the home folder $HOME names")
+                                 .toStdString(),
+                             services_.homeWarning.toStdString(), false));
+    }
     warmUpPermissions([this, done = std::move(done)]() mutable { scan(everyCategory(), std::move(done)); });
 }
 

@@ -40,7 +40,9 @@ StateServices servicesFor(const std::filesystem::path& home, const CatalogueTool
 
 // The shared catalogue, built once, rather than a second copy built afresh.
 StateServices realServices() {
-    return servicesWith(realHomeURL(), onlyThoseHere(allCategories()), Scanner::simctlPath(), {});
+    StateServices services = servicesWith(realHomeURL(), onlyThoseHere(allCategories()), Scanner::simctlPath(), {});
+    if (const auto& warning = homeWarning()) services.homeWarning = QString::fromStdString(*warning);
+    return services;
 }
 
 }  // namespace vastrel

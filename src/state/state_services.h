@@ -46,6 +46,7 @@ struct StateServices {
     std::vector<std::filesystem::path> warmFolders;
     QString settingsFile;  // empty: the platform's own store for the application
     bool sandboxed = false;
+    QString homeWarning;  // why $HOME was passed over for the user database's home; empty when it was not
     std::function<DiskInfo()> readDisk;
     std::function<MemoryInfo()> readMemory;
     std::function<bool()> probeFullDiskAccess;  // none where the system has no such gate

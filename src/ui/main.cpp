@@ -19,6 +19,9 @@ Q_IMPORT_QML_PLUGIN(VastrelPlugin)
 
 int main(int argc, char** argv) {
     vastrel::platform::raiseDescriptorLimit();
+    // Qt's shader disk cache is shared by every Qt program (~/.cache/qtshadercache-*): written there,
+    // the window's own shaders would show up as junk after every clean. The driver caches them anyway.
+    QApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     QApplication app(argc, argv);  // widgets, for the folder dialog
     QApplication::setOrganizationName(QStringLiteral("Vastrel"));
     QApplication::setApplicationName(QStringLiteral("Vastrel Studio"));

@@ -205,6 +205,44 @@ TEST(LinuxLocations, TargetsInSmallLayouts) {
     }
 }
 
+// The application's own cache folder (Qt's QML and pipeline caches) is no junk: the tool caches
+// category neither measures, previews nor removes it, wherever the cache folder is, while its
+// neighbours, other applications' Qt caches and Qt's shared shader cache among them, still go.
+TEST(LinuxLocations, TheApplicationsOwnCacheFolderIsNeverOffered) {
+    const struct {
+        platform::BaseFolders bases;
+        std::string cache;  // the cache folder, relative to the home
+    } cases[] = {{{}, ".cache"}, {{".cache/xdg", ".config", ".local/share"}, ".cache/xdg"}};
+    for (const auto& c : cases) {
+        TempDir home;
+        const std::string own = c.cache + "/Vastrel/Vastrel+Studio";
+        test::buildTree(
+            home.path(),
+            {"f " + own + "/qmlcache/17acbe.qmlc 3000000", "f " + own + "/_qt_QGfxShaderBuilder_6.4.2/d475.qsb 2000000",
+             "f " + c.cache + "/Vastrel/another-app/x 100", "f " + c.cache + "/KDE/okular/qmlcache/1.qmlc 100",
+             "f " + c.cache + "/qtshadercache-x86_64-little_endian-lp64/ab 100", "f " + c.cache + "/tool/blob 100"});
+        const fs::path ownFolder = home / (c.cache + "/Vastrel/Vastrel Studio");
+        const auto before = test::snapshot(ownFolder);
+        CleanCategory dotcache;
+        for (CleanCategory& k : homeCatalogue(home.path(), (home / "no-simctl").string(), c.bases))
+            if (k.id == "dotcache") dotcache = k;
+        std::vector<std::string> targets = test::relativePaths(home.path(), *Scanner::cleanTargets(dotcache.kind));
+        std::sort(targets.begin(), targets.end());
+        EXPECT_EQ(targets,
+                  (std::vector<std::string>{c.cache + "/KDE", c.cache + "/Vastrel/another-app",
+                                            c.cache + "/qtshadercache-x86_64-little_endian-lp64", c.cache + "/tool"}))
+            << c.cache;
+        const Measurement m = Scanner::measureCategory(dotcache);
+        EXPECT_EQ(m.items, 4) << c.cache;
+        EXPECT_LT(m.bytes, 1000000) << "the own folder's 5 MB are not counted: " << c.cache;
+        Scanner::cleanKind(dotcache.kind);
+        EXPECT_EQ(test::snapshot(ownFolder), before) << c.cache;
+        EXPECT_EQ(before.size(), 4u);
+        for (const char* gone : {"/KDE/okular", "/Vastrel/another-app", "/tool/blob"})
+            EXPECT_FALSE(fs::exists(home / (c.cache + gone))) << c.cache << gone;
+    }
+}
+
 // A projects root inside another, or named twice, is searched once: each build folder is found once.
 TEST(LinuxLocations, ProjectRootsReachedTwiceAreSearchedOnce) {
     TempDir home;

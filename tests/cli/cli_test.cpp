@@ -573,5 +573,24 @@ TEST(CliBinary, ListShowsTheCategoriesHereAndAllThirtyWithAll) {
     }
 }
 
+// The program measures the home $HOME names, and says so once, first, when it has to use another.
+TEST(CliBinary, HomeIsTheEnvironmentsAndAFallbackIsSaidOnce) {
+    const test::TempDir dir;
+    const fs::path home = fs::canonical(dir.path());
+    test::writeFile(home / ".cache/tool/blob", 40000);
+    const std::string program = std::string(VASTREL_BINARY);
+    const std::string scan = test::shellOutput("env -u XDG_CACHE_HOME HOME='" + home.string() + "' " + program +
+                                               " scan dotcache --json 2>&1");
+    const auto json = nlohmann::json::parse(scan);
+    EXPECT_GE(json.at(0)["bytes"].get<std::int64_t>(), 40000) << scan;
+    EXPECT_EQ(json.at(0)["items"].get<std::int64_t>(), 1) << scan;
+
+    const std::string errors = test::shellOutput("HOME=relative/home " + program + " list 2>&1 >/dev/null");
+    EXPECT_TRUE(errors.starts_with("vastrel: warning: HOME (relative/home) is not an absolute path; using ")) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    const std::string first = test::shellOutput("HOME=relative/home " + program + " list 2>&1 | head -n 1");
+    EXPECT_TRUE(first.starts_with("vastrel: warning: ")) << "before any output: " << first;
+}
+
 }  // namespace
 }  // namespace vastrel

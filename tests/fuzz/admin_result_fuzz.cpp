@@ -19,8 +19,10 @@ void checkReading(const vastrel::AdminResult& result, const std::optional<vastre
         return;
     }
     FUZZ_CHECK(result.failed);
-    // A reason is taken from what the tool printed on its error stream, or says it never started.
-    if (run && result.text) FUZZ_CHECK(isWithin(*result.text, run->errorOutput));
+    // A reason is taken from what the tool printed on its error stream, or says it never started;
+    // when it is put in words, what was printed stays as the detail.
+    if (run && result.text)
+        FUZZ_CHECK(isWithin(result.detail.empty() ? *result.text : result.detail, run->errorOutput));
     FUZZ_CHECK(!vastrel::adminFailureText(result).empty());
 }
 

@@ -89,29 +89,58 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ReadPkexec : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadPkexec, GivesTheThreeOutcomes) { EXPECT_EQ(readPkexecResult(GetParam().result), GetParam().expected); }
+TEST_P(ReadPkexec, NamesThePromptsOwnFailuresInWords) {
+    EXPECT_EQ(readPkexecResult(GetParam().result), GetParam().expected);
+}
+
+// pkexec's messages as polkit prints them; the words stand first, what it printed stays as the detail.
+constexpr const char* kNoAgent = "Error executing command as another user: No authentication agent found.";
+constexpr const char* kNoTerminal =
+    "Error creating textual authentication agent: Error opening current controlling terminal for the process "
+    "(`/dev/tty'): No such device or address";
+constexpr const char* kNoBus =
+    "Error getting authority: Error initializing authority: Could not connect: No such file or directory";
+constexpr const char* kNoDaemon =
+    "Error checking for authorization org.freedesktop.policykit.exec: GDBus.Error:org.freedesktop.DBus.Error."
+    "ServiceUnknown: The name org.freedesktop.PolicyKit1 was not provided by any .service files";
+constexpr const char* kRefused =
+    "Error executing command as another user: Not authorized\n\nThis incident has been reported.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadPkexec,
-    testing::Values(ReadCase{"not started", std::nullopt, {"pkexec could not be started.", true}},
-                    ReadCase{"success", CommandResult{0, "done\n", "noise"}, {"done\n", false}},
-                    ReadCase{"dialog dismissed",
-                             CommandResult{126, "",
-                                           "Error executing command as another user: "
-                                           "Request dismissed\n"},
-                             kCancelled},
-                    ReadCase{"no agent",
-                             CommandResult{127, "",
-                                           "Error executing command as another user: No "
-                                           "authentication agent found.\n"},
-                             {"Error executing command as another user: No authentication agent found.", true}},
-                    ReadCase{"command failed quietly", CommandResult{1, "", " \n"}, {"", true}}),
+    testing::Values(
+        ReadCase{"not started", std::nullopt, {kPkexecNotStarted, true}},
+        ReadCase{"success", CommandResult{0, "done\n", "noise"}, {"done\n", false}},
+        ReadCase{"dialog dismissed",
+                 CommandResult{126, "",
+                               "Error executing command as another user: "
+                               "Request dismissed\n"},
+                 kCancelled},
+        ReadCase{"no agent", CommandResult{127, "", std::string(kNoAgent) + "\n"}, {kPkexecNoAgent, true, kNoAgent}},
+        ReadCase{"no agent and no terminal for its own",
+                 CommandResult{127, "", std::string(kNoTerminal) + "\n"},
+                 {kPkexecNoAgent, true, kNoTerminal}},
+        ReadCase{"no system bus", CommandResult{127, "", std::string(kNoBus) + "\n"}, {kPkexecNoPolkit, true, kNoBus}},
+        ReadCase{"no polkit daemon",
+                 CommandResult{127, "", std::string(kNoDaemon) + "\n"},
+                 {kPkexecNoPolkit, true, kNoDaemon}},
+        ReadCase{"not authorized",
+                 CommandResult{127, "", std::string(kRefused) + "\n"},
+                 {kPkexecNotAuthorized, true, kRefused}},
+        // The command's own failures are its words, whatever they say.
+        ReadCase{"command says not authorized", CommandResult{1, "", "Not authorized\n"}, {"Not authorized", true}},
+        ReadCase{"command not found in the shell",
+                 CommandResult{127, "", "sh: 1: purge: not found\n"},
+                 {"sh: 1: purge: not found", true}},
+        ReadCase{"command failed quietly", CommandResult{1, "", " \n"}, {"", true}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(AdminFailureText, NamesCancelEmptyAndReason) {
     EXPECT_EQ(adminFailureText(kCancelled), "Cancelled: no administrator password was given.");
     EXPECT_EQ(adminFailureText({"", true}), "The administrator command failed.");
     EXPECT_EQ(adminFailureText({"rm: busy", true}), "rm: busy");
+    // A clean's outcome holds one line: the words, not what pkexec printed.
+    EXPECT_EQ(adminFailureText({kPkexecNoAgent, true, kNoAgent}), kPkexecNoAgent);
 }
 
 TEST(PkexecRunner, RunsTheCommandThroughShAndReadsTheStatus) {
@@ -127,7 +156,7 @@ TEST(PkexecRunner, RunsTheCommandThroughShAndReadsTheStatus) {
 
     EXPECT_EQ(pkexecRunner(pkexec)("exit 126"), kCancelled);
     EXPECT_EQ(pkexecRunner(pkexec)("echo ' denied ' >&2; exit 127"), (AdminResult{"denied", true}));
-    EXPECT_EQ(pkexecRunner((dir / "missing").string())("true"), (AdminResult{"pkexec could not be started.", true}));
+    EXPECT_EQ(pkexecRunner((dir / "missing").string())("true"), (AdminResult{kPkexecNotStarted, true}));
 }
 
 TEST(ShellQuoted, IsOneWordWhateverTheText) {

@@ -66,13 +66,20 @@ TEST_F(PurgeMemory, RunsTheDropCachesCommandAsAdministrator) {
     EXPECT_EQ(pressureRuns, 0);
 }
 
-TEST_F(PurgeMemory, GivesOneLineForEveryFailure) {
+TEST_F(PurgeMemory, NamesEveryFailureInWordsWithWhatPkexecPrintedAsTheDetail) {
     EXPECT_EQ(purge(pkexec("echo 'Request dismissed' >&2; exit 126")), "Cancelled.");
-    EXPECT_EQ(purge(pkexec("echo ' No authentication agent found. ' >&2; exit 127")), "No authentication agent found.");
+    EXPECT_EQ(purge(pkexec("echo ' No authentication agent found. ' >&2; exit 127")),
+              std::string(kPkexecNoAgent) + "\nNo authentication agent found.");
+    EXPECT_EQ(
+        purge(pkexec("echo 'Error getting authority: Error initializing authority: Could not connect: No such "
+                     "file or directory' >&2; exit 127")),
+        std::string(kPkexecNoPolkit) +
+            "\nError getting authority: Error initializing authority: Could not connect: No such file or directory");
+    EXPECT_EQ(purge(pkexec("echo 'sh: 1: sync: not found' >&2; exit 127")), "sh: 1: sync: not found");
     EXPECT_EQ(purge(pkexec("exit 1")), "");
     // The same words as a category's clean without pkexec.
-    EXPECT_EQ(purge((dir / "missing").string()), "pkexec could not be started.");
-    EXPECT_EQ(purge(writeScript(dir / "not-runnable", "exit 0", 0644)), "pkexec could not be started.");
+    EXPECT_EQ(purge((dir / "missing").string()), kPkexecNotStarted);
+    EXPECT_EQ(purge(writeScript(dir / "not-runnable", "exit 0", 0644)), kPkexecNotStarted);
 }
 
 TEST_F(PurgeMemory, UsesMemoryPressureInsideTheSandbox) {

@@ -54,6 +54,25 @@ TEST_F(AppStateTest, StartsUnmeasuredWithTheDefaultSelectionAndFreshReadings) {
     EXPECT_TRUE(state->selectionCleanable().empty());
 }
 
+// Why $HOME was passed over reaches the window as a property and, once, as a message at start-up;
+// none leaves both empty.
+TEST_F(AppStateTest, TheHomeWarningIsOfferedToTheWindow) {
+    for (const QString warning :
+         {QString(), QStringLiteral("HOME (x) is not an absolute path; using /home/u instead")}) {
+        auto services = fakeServices({fixedCategory("a", D, 1)});
+        services.homeWarning = warning;
+        services.warmFolders.clear();
+        const auto state = makeState(std::move(services));
+        EXPECT_EQ(state->property("homeWarning").toString(), warning);
+        state->startup();
+        EXPECT_EQ(state->toast().has_value(), !warning.isEmpty());
+        if (state->toast()) {
+            EXPECT_EQ(state->toast()->detail, warning.toStdString());
+            EXPECT_FALSE(state->toast()->success);
+        }
+    }
+}
+
 TEST_F(AppStateTest, ModeChangesAreStoredAtOnceAndLeaveTheSelectionAlone) {
     const auto state = makeState({fixedCategory("a", D, 1), fixedCategory("b", 0, 1)});
     const auto selection = state->selected();

@@ -82,7 +82,9 @@ TEST(MemoryResultToast, ReleasedAndAvailableNeverGoBelowZero) {
 }
 
 TEST(MemoryResultToast, AFailureShowsItsReasonAsItIs) {
-    for (const std::string reason : {"Cancelled.", "", "Error executing command as another user"}) {
+    for (const std::string reason :
+         {"Cancelled.", "", "Error executing command as another user",
+          "No password prompt is available: the polkit service is not running.\nError getting authority"}) {
         const Toast toast = memoryResultToast(reason, 1, {2, 1});
         EXPECT_EQ(toast.title, "RAM not freed");
         EXPECT_EQ(toast.detail, reason);
