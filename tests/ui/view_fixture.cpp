@@ -1,5 +1,7 @@
 #include "view_fixture.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QQmlEngine>
 #include <QSettings>
 #include <condition_variable>
@@ -268,7 +270,23 @@ void ViewFixture::store(const QString& key, const QVariant& value) {
     QSettings(settingsFile_, QSettings::IniFormat).setValue(key, value);
 }
 
+bool ViewFixture::useLanguage(const QString& language) {
+    if (translator_) QCoreApplication::removeTranslator(translator_.get());
+    translator_ = std::make_unique<QTranslator>();
+    if (!translator_->load(":/i18n/vastrel_" + language + ".qm") || !QCoreApplication::installTranslator(translator_.get()))
+        return false;
+    QLocale::setDefault(QLocale(language));
+    if (auto* engine = qobject_cast<QQmlEngine*>(parent())) engine->retranslate();
+    return true;
+}
+
 void ViewFixture::reset() {
+    if (translator_) {
+        QCoreApplication::removeTranslator(translator_.get());
+        translator_.reset();
+        QLocale::setDefault(QLocale::c());
+        if (auto* engine = qobject_cast<QQmlEngine*>(parent())) engine->retranslate();
+    }
     std::vector<std::string> gates;
     {
         std::lock_guard lock(gates_->mutex);

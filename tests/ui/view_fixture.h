@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTranslator>
 #include <QVariant>
 #include <filesystem>
 #include <map>
@@ -62,6 +63,9 @@ public:
     Q_INVOKABLE bool exists(const QString& relative) const;
     // Drops every state (waiting for their jobs) and opens the gates.
     Q_INVOKABLE void reset();
+    // The views in `language` (its translation and its locale's numbers), as a user of it sees them; reset
+    // returns to English.
+    Q_INVOKABLE bool useLanguage(const QString& language);
 
     AppState* latest() const;
     const std::filesystem::path& root() const { return dir_.path(); }
@@ -73,6 +77,7 @@ private:
     std::filesystem::path home_;
     int made_ = 0;
     std::vector<std::unique_ptr<AppState>> states_;
+    std::unique_ptr<QTranslator> translator_;
 };
 
 // Fills `home` with a few of each kind of data the catalogue looks for, `files` files in all, of

@@ -99,10 +99,14 @@ FocusScope {
                 width: parent.width
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
+                    objectName: "rowName"
                     text: row.name
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                     color: StudioPalette.primary
+                    // A name too long to stand beside its badges takes a second line rather than being cut.
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     width: Math.min(implicitWidth, parent.width - badges.width - 6)
                 }

@@ -54,6 +54,7 @@ Item {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - 28 - size.width - 2 * row.spacing - 6
+            objectName: "chipName"
             text: chip.name
             font.pixelSize: 13
             font.weight: Font.Medium

@@ -65,6 +65,35 @@ ViewCase {
         verify(!state.toast, "no first-run message about folders on a system that asks none")
     }
 
+    // At the window's default size, in German as in English, no category name is cut short.
+    function test_noNameCutAtTheDefaultSize_data() {
+        return [{ tag: "English", language: "" }, { tag: "German", language: "de" }]
+    }
+    function test_noNameCutAtTheDefaultSize(data) {
+        if (data.language) verify(Fixture.useLanguage(data.language), "the translation loads")
+        const state = Fixture.makeState({ catalogue: "home", accessGate: false, mode: "Normal" })
+        const window = createTemporaryObject(mainComponent, null, { appState: state })
+        tryCompare(window, "visible", true)
+        scanned(state)
+        if (data.language) verify(item(window.contentItem, "subtitle").text.indexOf("gefunden") >= 0, "German is shown")
+        const cut = (root, name) => {
+            const names = []
+            const visit = item => {
+                if (!item) return
+                if (item.objectName === name && item.visible && item.truncated) names.push(item.text)
+                if (item.children) for (let i = 0; i < item.children.length; ++i) visit(item.children[i])
+            }
+            visit(root)
+            return names
+        }
+        waitForRendering(window.contentItem)
+        compare(cut(window.contentItem, "chipName"), [], "chips cut in Normal")
+        state.mode = "Advanced"
+        tryVerify(() => item(window.contentItem, "advancedPane").visible)
+        waitForRendering(window.contentItem)
+        compare(cut(window.contentItem, "rowName"), [], "names cut in Advanced")
+    }
+
     function test_noAccessMenuOrBannerWithoutAGate() {
         const state = Fixture.makeState({ catalogue: "home", emptyHome: true, accessGate: false })
         const window = createTemporaryObject(mainComponent, null, { appState: state })
