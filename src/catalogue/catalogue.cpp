@@ -174,8 +174,22 @@ void appendNew(std::vector<fs::path>& list, const std::vector<fs::path>& more) {
         if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
 }
 
-CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path& home, const Claims& claims) {
-    std::vector<fs::path> paths = underHome(home, r.paths);
+// Whether a record's own place below the home means the same on `words`' system: on Linux, ~/Library
+// and ~/.Trash are folders of a user's own, which no category may empty.
+bool ownPlaceHere(std::string_view relative, Platform words) {
+    return words == Platform::macOS || !(relative.starts_with("Library/") || relative == ".Trash");
+}
+
+std::vector<std::string_view> ownPlacesHere(const std::vector<std::string_view>& relative, Platform words) {
+    std::vector<std::string_view> here;
+    for (std::string_view p : relative)
+        if (ownPlaceHere(p, words)) here.push_back(p);
+    return here;
+}
+
+CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path& home, const Claims& claims,
+                             Platform words) {
+    std::vector<fs::path> paths = underHome(home, ownPlacesHere(r.paths, words));
     appendNew(paths, claims.folders(r.id));
     std::vector<fs::path> excluding = underHome(home, r.excluding);
     for (const fs::path& p : paths) appendNew(excluding, claims.othersInside(r.id, p));
@@ -194,8 +208,11 @@ CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path&
                                    true});
 }
 
-CleanCategory finderCategory(const FinderRecord& r, const std::filesystem::path& home, const Claims& claims) {
-    const Scanner::MoreLocations more = claims.more(r.id);
+CleanCategory finderCategory(const FinderRecord& r, const std::filesystem::path& home, const Claims& claims,
+                             Platform words) {
+    Scanner::MoreLocations more = claims.more(r.id);
+    // The browser and application caches' own places all lie in ~/Library.
+    more.ownPlaces = words == Platform::macOS || (r.id != "browsers" && r.id != "electron");
     // Where it looks, so that one of them behind a link is reported rather than silently empty.
     std::vector<fs::path> locations = underHome(home, r.reveal);
     for (const fs::path& p : r.own()) appendNew(locations, {home / p});
@@ -232,8 +249,10 @@ std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, cons
     own.emplace_back("", home / resolve({Base::cache, std::string(kOwnCacheFolder)}, bases));
     const Claims claims(home, bases, own);
     std::vector<std::pair<int, CleanCategory>> numbered;
-    for (const FolderRecord& r : folderRecords()) numbered.emplace_back(r.number, folderCategory(r, home, claims));
-    for (const FinderRecord& r : finderRecords()) numbered.emplace_back(r.number, finderCategory(r, home, claims));
+    for (const FolderRecord& r : folderRecords())
+        numbered.emplace_back(r.number, folderCategory(r, home, claims, words));
+    for (const FinderRecord& r : finderRecords())
+        numbered.emplace_back(r.number, finderCategory(r, home, claims, words));
     for (const SimulatorRecord& r : simulatorRecords())
         numbered.emplace_back(r.number, simulatorCategory(r, home, tool));
     std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "model/results.h"
 #include "platform/directory.h"
@@ -9,33 +9,28 @@
 namespace vastrel {
 
 // What removing the entries of a walk frees, gathered while it walks. A file with one link and a
-// folder the clean removes count at once; a file with several links is remembered until every
-// entry was seen, since it frees its blocks only when all of its links go.
+// folder the clean removes count at once; each link met of a file with several is noted, and only
+// once every entry was seen is it known whether all of a file's links lie inside: its blocks count
+// then, once.
 class FigureTally {
 public:
     void addFile(const platform::EntryStat& st);
     void addFolder(const platform::EntryStat& st) { bytes_ += st.allocated(); }
     // A folder counted before that stays after all, since something inside it does.
     void removeFolder(const platform::EntryStat& st) { bytes_ -= st.allocated(); }
-    void add(const FigureTally& other);
+    void add(FigureTally&& other);
 
     std::int64_t items() const { return items_; }
     // Into `m`: the items, the bytes with each file whose links all were seen counted once, and the
     // files whose other links lie elsewhere.
-    void settle(Measurement& m) const;
+    void settle(Measurement& m);
 
 private:
-    struct Key {
-        std::uint64_t device, inode;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const { return std::hash<std::uint64_t>()(k.inode * 31 + k.device); }
-    };
-
     std::int64_t bytes_ = 0;
     std::int64_t items_ = 0;
-    std::unordered_map<Key, LinkedFile, KeyHash> linked_;
+    // One entry per link met, 32 bytes each: a sort at the end groups them, which costs less memory
+    // and time than a table looked up per link.
+    std::vector<LinkedFile> links_;
 };
 
 }  // namespace vastrel

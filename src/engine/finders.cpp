@@ -253,10 +253,12 @@ std::vector<fs::path> browserCacheEntries(const fs::path& home, const MoreLocati
     std::vector<fs::path> found;
     FileDescriptor homeFd = openHome(home);
     if (!homeFd.valid()) return found;
-    MoreLocations own;
-    own.folders.assign(browserCachePaths.begin(), browserCachePaths.end());
-    for (std::string_view root : kProfileRoots) own.profiles.push_back({root, chromiumProfileCacheNames()});
-    appendCaches(homeFd.get(), home, own, found);
+    if (more.ownPlaces) {
+        MoreLocations own;
+        own.folders.assign(browserCachePaths.begin(), browserCachePaths.end());
+        for (std::string_view root : kProfileRoots) own.profiles.push_back({root, chromiumProfileCacheNames()});
+        appendCaches(homeFd.get(), home, own, found);
+    }
     appendCaches(homeFd.get(), home, more, found);
     return found;
 }
@@ -266,7 +268,7 @@ std::vector<fs::path> electronCacheEntries(const fs::path& home, const MoreLocat
     FileDescriptor homeFd = openHome(home);
     if (!homeFd.valid()) return found;
     static const std::vector<std::string> browsers = browserFoldersInSupport();
-    appendProfileCaches(homeFd.get(), home, {kSupport, applicationCacheNames(), browsers}, found);
+    if (more.ownPlaces) appendProfileCaches(homeFd.get(), home, {kSupport, applicationCacheNames(), browsers}, found);
     appendCaches(homeFd.get(), home, more, found);
     return found;
 }

@@ -50,6 +50,9 @@ struct MoreLocations {
     std::vector<std::filesystem::path> folders;  // folders whose entries all belong (cache finders); roots (projects)
     std::vector<ProfileCaches> profiles;         // cache finders
     std::vector<std::string> extensions;         // installers, lower-case
+    // Whether the finder also looks in its own (macOS) places below the home; not where they mean
+    // something else.
+    bool ownPlaces = true;
 };
 
 // The cache names of a Chromium-family profile, and of an Electron application's folder.

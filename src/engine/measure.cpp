@@ -41,8 +41,13 @@ public:
         if (!self.sameFile(root_)) figure.addFolder(self);
     }
 
-    // Most folders hold no exclusion at all; that is looked up once per folder, not per entry.
-    void enterFolder(std::string_view path) override { holdsExclusion_ = exclusions_.holdsOneBelow(path); }
+    // Most folders hold no exclusion at all; that is looked up once per folder, not per entry. One
+    // that does is never a target of the clean, which goes into it instead, so it stays even when
+    // what it would hold is not there.
+    void enterFolder(std::string_view path) override {
+        holdsExclusion_ = exclusions_.holdsOneBelow(path);
+        if (holdsExclusion_) staying.emplace(path);
+    }
 
     bool enterDirectory(int, std::string_view parentPath, const std::string& name) override {
         if (!skipped(parentPath, name)) return true;
@@ -155,8 +160,8 @@ bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Reop
     const int error = walkTreeShared(std::move(fd), path, each, walkers);
     if (error != 0) fail(total.m, error);
     std::set<std::string> unreadable, staying;
-    for (const MeasureVisitor& v : visitors) {
-        total.figure.add(v.figure);
+    for (MeasureVisitor& v : visitors) {
+        total.figure.add(std::move(v.figure));
         unreadable.insert(v.unreadable.begin(), v.unreadable.end());
         staying.insert(v.staying.begin(), v.staying.end());
     }
@@ -347,7 +352,7 @@ Preview previewKind(const CleanKind& kind, const Anchors& anchors) {
         for (const std::filesystem::path& target : custom.targets()) {
             Tally one;
             addWhole({target}, none, WalkPool::shared(), one);
-            all.figure.add(one.figure);
+            all.figure.add(FigureTally(one.figure));  // a copy: the item's own figure settles next
             preview.items->push_back({target, std::move(one).settled().bytes});
         }
         preview.total = std::move(all).settled();
@@ -358,7 +363,7 @@ Preview previewKind(const CleanKind& kind, const Anchors& anchors) {
     for (const RootedRemoval::Planned& p : planned) {
         Tally one;
         if (p.error == 0) addPlanned(*removal, p, WalkPool::shared(), one);
-        all.figure.add(one.figure);
+        all.figure.add(FigureTally(one.figure));  // a copy: the item's own figure settles next
         const Measurement m = std::move(one).settled();
         preview.items->push_back({p.path, m.bytes});
         addUnreadable(preview.unreadable, m);

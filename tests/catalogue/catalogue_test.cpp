@@ -63,7 +63,7 @@ TEST(HomeCatalogue, RecordsInCatalogueOrder) {
 
 // All but the runtimes record, whose runtimes live on the system's volumes.
 TEST(HomeCatalogue, EveryPathLiesInTheGivenHome) {
-    for (const CleanCategory& c : homeCatalogue("/home/u")) {
+    for (const CleanCategory& c : asDesigned("/home/u")) {
         std::vector<const std::vector<fs::path>*> lists;
         if (const auto* k = std::get_if<ContentsKind>(&c.kind)) {
             EXPECT_FALSE(k->paths.empty()) << c.id;
@@ -129,7 +129,7 @@ TEST_P(FinderRecord, FindsItsOwnItemsInItsHome) {
     TempDir home;
     test::buildTree(home.path(), {"d Desktop/app/node_modules", "f Library/Caches/Mozilla/x 10",
                                   "f Library/Application+Support/Slack/Cache/x 10", "f Downloads/a.dmg 10"});
-    const CleanCategory c = byId(homeCatalogue(fs::path(home.path().string())), GetParam().id);
+    const CleanCategory c = byId(asDesigned(fs::path(home.path().string())), GetParam().id);
     const auto& find = std::get<EntriesKind>(c.kind).find;
     ASSERT_TRUE(find);
     EXPECT_EQ(find(), test::under(home.path(), {GetParam().foundItem}));
@@ -225,7 +225,9 @@ TEST(HomeCatalogue, EmptyHomeMeasuresZeroEverywhere) {
 TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
     TempDir home;
     const platform::BaseFolders bases;
-    const auto list = homeCatalogue(home.path(), (home / "no-simctl").string(), bases);
+    // Every record's own places and its Linux ones together, as macOS words keep them; on Linux the
+    // ~/Library places drop out, which only takes files away from records.
+    const auto list = homeCatalogue(home.path(), (home / "no-simctl").string(), bases, Platform::macOS);
     std::set<fs::path> planted;
     auto plant = [&](const fs::path& file) {
         test::writeFile(file, 5000);

@@ -53,9 +53,9 @@ size_t indexOf(const std::vector<CleanCategory>& categories, std::string_view id
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::writeFile(home / "Library/Caches/Homebrew/bottle.tar.gz", 120000);
+        test::writeFile(home / ".cache/Homebrew/bottle.tar.gz", 120000);
         test::writeFile(home / "Library/Caches/app/cache.db", 30000);
-        test::writeFile(home / ".Trash/old.txt", 1000);
+        test::writeFile(home / ".local/share/Trash/files/old.txt", 1000);
         categories = homeCatalogue(home.path());
     }
     TempDir home;
@@ -233,7 +233,7 @@ TEST(Base64, MatchesTheStandardsExamples) {
 class CliOddNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const std::string& name : names) test::writeFile(home / ".Trash" / name, 10);
+        for (const std::string& name : names) test::writeFile(home / ".local/share/Trash/files" / name, 10);
         categories = homeCatalogue(home.path());
     }
     TempDir home;
@@ -245,7 +245,7 @@ TEST_F(CliOddNames, PreviewTextQuotesThemOnOneLineEach) {
     const CliResult r = vastrelRun({"preview", "trash"}, categories);
     ASSERT_EQ(r.status, 0) << r.err;
     // The whole path is quoted, as ls quotes a whole name.
-    const std::string trash = (home / ".Trash").string();
+    const std::string trash = (home / ".local/share/Trash/files").string();
     for (const std::string& shown : {"'" + trash + "/line'$'\\n''break'", "'" + trash + "/esc'$'\\033'']0;title'$'\\a'",
                                      "'" + trash + "/latin'$'\\351'", trash + "/plain name"})
         EXPECT_NE(r.out.find("  " + shown + "\n"), std::string::npos) << shown << "\n" << r.out;
@@ -269,7 +269,7 @@ TEST_F(CliOddNames, PreviewJsonKeepsEveryPathReversible) {
         exact.insert(test::shellOutput("printf '%s' '" + item.at("pathBytes").get<std::string>() + "' | base64 -d"));
     }
     std::set<std::string> expected;
-    for (const std::string& name : names) expected.insert((home / ".Trash" / name).string());
+    for (const std::string& name : names) expected.insert((home / ".local/share/Trash/files" / name).string());
     EXPECT_EQ(exact, expected);
 }
 
@@ -438,7 +438,7 @@ TEST(CliCleanOutput, IsNeverCutShortByAClosedOutput) {
     TempDir home;
     std::vector<std::string> tree{"f .cache/tool/blob 100"};
     for (int i = 0; i < 300; ++i)
-        tree.push_back("f .Trash/kept-folder-with-a-long-name-" + std::to_string(i) + "/Music/m 0");
+        tree.push_back("f .local/share/Trash/files/kept-folder-with-a-long-name-" + std::to_string(i) + "/Music/m 0");
     test::buildTree(home.path(), tree);
     const auto categories = homeCatalogue(home.path(), (home / "no-simctl").string(), platform::BaseFolders{});
     const std::string result = test::runInChild([&] {
@@ -453,7 +453,7 @@ TEST(CliCleanOutput, IsNeverCutShortByAClosedOutput) {
     });
     EXPECT_EQ(result, "status 0 (closed)");
     EXPECT_TRUE(fs::is_empty(home / ".cache"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(home / ".Trash"), fs::directory_iterator()), 300);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / ".local/share/Trash/files"), fs::directory_iterator()), 300);
 }
 
 TEST(CliBinary, AFullOrClosedOutputExitsWithThree) {

@@ -117,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
         FigureCase{"CargoTargetAndCaches", kCargo, {"buildfolders", "dotcache"}},
         FigureCase{"ManySmallFolders", manySmallFolders(), {"dotcache"}},
         FigureCase{"ManySmallFoldersAndTrash", with(manySmallFolders(), kTrash), {"dotcache", "trash"}},
-        FigureCase{"TrashRootsStay", kTrash, {"trash"}}),
+        FigureCase{"TrashRootsStay", kTrash, {"trash"}},
+        // A folder that would hold another record's place stays although that place is not there.
+        FigureCase{"HolderOfAMissingExclusionStays", {"f .cache/mozilla/other/f 10000", "f .cache/tool/g 5000"},
+                   {"dotcache"}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

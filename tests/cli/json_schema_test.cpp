@@ -105,8 +105,8 @@ TEST(JsonSchema, ScanGivesFiguresOrTheFailure) {
 
 TEST(JsonSchema, PreviewGivesCategoriesWithTheirItems) {
     test::TempDir home;
-    test::writeFile(home / ".Trash/plain name", 1000);
-    test::writeFile(home / ".Trash/latin\xE9", 1000);  // not UTF-8: the exact bytes come as pathBytes
+    test::writeFile(home / ".local/share/Trash/files/plain name", 1000);
+    test::writeFile(home / ".local/share/Trash/files/latin\xE9", 1000);  // not UTF-8: the exact bytes come as pathBytes
     const json preview = runJson({"preview", "trash", "--json"}, homeCatalogue(home.path()));
     ASSERT_EQ(preview.size(), 1u);
     expectShape(preview.at(0), kPreviewCategory, "preview[trash]");

@@ -63,6 +63,13 @@ const std::vector<std::pair<std::string, std::string>> kDesktop{
     {"android", "f Android/Sdk/system-images/android-34/x 4000"},
     {"-", "f Android/Sdk/platforms/android-34/android.jar 300"},
     {"-", "f Documents/letter.odt 10"},
+    // macOS places mean nothing here: a folder of these names is the user's own.
+    {"-", "f Library/Caches/pip/mine 100"},
+    {"-", "f Library/Caches/Homebrew/mine 100"},
+    {"-", "f Library/Caches/Google/Chrome/Default/Cache/mine 100"},
+    {"-", "f Library/Application+Support/Slack/Cache/mine 100"},
+    {"-", "f Library/pnpm/store/mine 100"},
+    {"-", "f .Trash/mine.txt 100"},
 };
 
 struct Outcome {
