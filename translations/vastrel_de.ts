@@ -539,9 +539,9 @@
     </message>
     <message>
         <location line="+2"/>
-        <source>Package manager download caches: ~/.npm, the pnpm store in ~/.local/share/pnpm and Yarn&apos;s cache in ~/.cache/yarn. Safe — every install re-fetches what it needs.</source>
+        <source>Package manager download caches: npm&apos;s and npx&apos;s in ~/.npm, the pnpm store in ~/.local/share/pnpm and Yarn&apos;s cache in ~/.cache/yarn. Safe — every install re-fetches what it needs.</source>
         <extracomment>What the category npm (npm / pnpm / Yarn) removes</extracomment>
-        <translation>Download-Caches der Paketverwaltungen: ~/.npm, der pnpm-Speicher in ~/.local/share/pnpm und der Yarn-Cache in ~/.cache/yarn. Sicher – jede Installation lädt nach, was sie braucht.</translation>
+        <translation>Download-Caches der Paketverwaltungen: die von npm und npx in ~/.npm, der pnpm-Speicher in ~/.local/share/pnpm und der Yarn-Cache in ~/.cache/yarn. Sicher – jede Installation lädt nach, was sie braucht.</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -633,7 +633,7 @@
         <translation>nicht ausgewählt</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+78"/>
         <source>CAUTION</source>
         <translation>VORSICHT</translation>
     </message>

@@ -64,7 +64,8 @@ const std::vector<LinuxLocations>& table() {
         {"android", {{home, "Android/Sdk/system-images"}}, {}, {}, {}},
         {"buildfolders", {{home, "projects"}, {home, "src"}, {home, "code"}, {home, "git"}, {home, "repos"},
                           {home, "workspace"}}, {}, {}, {}},
-        {"npm", {{data, "pnpm/store"}}, {}, {}, {}},
+        // npx keeps the packages it ran beside npm's own cache; the next run fetches them again.
+        {"npm", {{data, "pnpm/store"}, {home, ".npm/_npx"}}, {}, {}, {}},
         {"brew", {{cache, "Homebrew"}}, {}, {}, {}},
         {"pip", {{cache, "pip"}}, {}, {}, {}},
         {"browsers", {}, {}, browserProfiles(), {}},

@@ -62,8 +62,9 @@ const std::vector<PlatformText>& linuxDetails() {
                         "from. Re-create them in Android Studio's Device Manager."},
         {"dotcache", "", "The shared cache folder (~/.cache) used by tools and desktop apps: thumbnails, fonts, "
                          "Puppeteer, Hugging Face, uv and friends. Excludes the caches listed separately."},
-        {"npm", "", "Package manager download caches: ~/.npm, the pnpm store in ~/.local/share/pnpm and Yarn's "
-                    "cache in ~/.cache/yarn. Safe \u2014 every install re-fetches what it needs."},
+        {"npm", "", "Package manager download caches: npm's and npx's in ~/.npm, the pnpm store in "
+                    "~/.local/share/pnpm and Yarn's cache in ~/.cache/yarn. Safe \u2014 every install re-fetches what "
+                    "it needs."},
         {"buildfolders", "", "node_modules, .venv, __pycache__, .next, .build and Gradle/Cargo build output inside "
                              "your project folders (Documents, Desktop, src, projects, code, git, repos, workspace). "
                              "Reinstall or rebuild to get them back."},

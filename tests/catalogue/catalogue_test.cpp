@@ -259,7 +259,7 @@ TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
         total += items[c.id];
     }
     EXPECT_EQ(items["brew"], 2);       // Library/Caches/Homebrew and .cache/Homebrew
-    EXPECT_EQ(items["npm"], 5);        // including .cache/yarn and pnpm's store
+    EXPECT_EQ(items["npm"], 6);        // including .cache/yarn, pnpm's store and npx's packages
     EXPECT_EQ(items["dotcache"], 1);   // its own file; the others below .cache are other records'
     EXPECT_EQ(items["simcaches"], 2);  // including Library/Logs/CoreSimulator
     EXPECT_EQ(items["logs"], 1);

@@ -51,6 +51,8 @@ const std::vector<std::pair<std::string, std::string>> kDesktop{
     {"brew", "f .cache/Homebrew/downloads/pkg.tar.gz 8000"},
     {"npm", "f .cache/yarn/v6/pkg 2000"},
     {"npm", "f .local/share/pnpm/store/v3/files/00/x 1000"},
+    {"npm", "f .npm/_npx/4a5b/node_modules/cowsay/index.js 3000"},
+    {"npm", "f .npm/_cacache/index-v5/aa/bb 400"},
     {"dotcache", "f .cache/fontconfig/cache-1 100"},
     {"dotcache", "f .cache/thumbnails/normal/t.png 200"},
     {"installers", "f Downloads/tool_1.0_amd64.deb 6000"},
