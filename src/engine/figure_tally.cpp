@@ -1,8 +1,8 @@
 #include "engine/figure_tally.h"
 
-#include <algorithm>
 #include <iterator>
-#include <tuple>
+
+#include "model/combined_bytes.h"
 
 namespace vastrel {
 
@@ -31,25 +31,8 @@ void FigureTally::settle(Measurement& m) {
     std::vector<LinkedFile> all = std::move(links_);
     links_.clear();
     all.insert(all.end(), m.partlyLinked.files().begin(), m.partlyLinked.files().end());
-    std::sort(all.begin(), all.end(), [](const LinkedFile& a, const LinkedFile& b) {
-        return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
-    });
-    // Each file's entries become one: its links met added up, its link count the largest seen (a
-    // link made while the walk went on).
     std::vector<LinkedFile> partly;
-    for (auto first = all.begin(); first != all.end();) {
-        LinkedFile file = *first;
-        auto next = first + 1;
-        for (; next != all.end() && next->device == file.device && next->inode == file.inode; ++next) {
-            file.seen += next->seen;
-            file.links = std::max(file.links, next->links);
-        }
-        if (file.seen >= file.links)
-            m.bytes += file.bytes;
-        else
-            partly.push_back(file);
-        first = next;
-    }
+    m.bytes += settleLinks(std::move(all), &partly);
     m.partlyLinked = PartlyLinked(std::move(partly));
 }
 

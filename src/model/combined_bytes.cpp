@@ -5,26 +5,41 @@
 
 namespace vastrel {
 
-std::int64_t combinedBytes(const std::vector<FigurePart>& parts) {
-    std::int64_t total = 0;
-    std::vector<LinkedFile> linked;
-    for (const FigurePart& part : parts) {
-        total += part.bytes;
-        if (part.partlyLinked)
-            linked.insert(linked.end(), part.partlyLinked->files().begin(), part.partlyLinked->files().end());
-    }
-    std::sort(linked.begin(), linked.end(), [](const LinkedFile& a, const LinkedFile& b) {
+std::int64_t settleLinks(std::vector<LinkedFile> links, std::vector<LinkedFile>* partly) {
+    std::sort(links.begin(), links.end(), [](const LinkedFile& a, const LinkedFile& b) {
         return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
     });
-    for (auto first = linked.begin(); first != linked.end();) {
-        auto last = first;
-        std::uint64_t seen = 0;
-        for (; last != linked.end() && last->device == first->device && last->inode == first->inode; ++last)
-            seen += last->seen;
-        if (seen >= first->links) total += first->bytes;
-        first = last;
+    std::int64_t bytes = 0;
+    for (auto first = links.begin(); first != links.end();) {
+        LinkedFile file = *first;
+        auto next = first + 1;
+        for (; next != links.end() && next->device == file.device && next->inode == file.inode; ++next) {
+            file.seen += next->seen;
+            file.links = std::max(file.links, next->links);  // a link made while the walk went on
+        }
+        if (file.seen >= file.links)
+            bytes += file.bytes;
+        else if (partly)
+            partly->push_back(file);
+        first = next;
     }
-    return total;
+    return bytes;
+}
+
+std::int64_t combinedBytes(const std::vector<FigurePart>& parts) {
+    std::int64_t total = 0;
+    std::size_t linkedParts = 0;
+    for (const FigurePart& part : parts) {
+        total += part.bytes;
+        if (part.partlyLinked && !part.partlyLinked->files().empty()) ++linkedParts;
+    }
+    // A part's own partly linked files never complete alone: only two parts or more can join links.
+    if (linkedParts < 2) return total;
+    std::vector<LinkedFile> linked;
+    for (const FigurePart& part : parts)
+        if (part.partlyLinked)
+            linked.insert(linked.end(), part.partlyLinked->files().begin(), part.partlyLinked->files().end());
+    return total + settleLinks(std::move(linked));
 }
 
 std::int64_t combinedBytes(const std::vector<Measurement>& measurements) {

@@ -121,6 +121,10 @@ CategoryList AppState::selectionCleanable() const {
 const CleanCategory* AppState::browsersCategory() const { return category("browsers"); }
 
 std::int64_t AppState::combinedMeasuredBytes(const CategoryList& list) const {
+    // Bindings read the totals again and again between measurements; joining links is not free.
+    std::vector<std::string> key;
+    for (const CleanCategory* category : list) key.push_back(category->id);
+    if (const auto found = combinedCache_.find(key); found != combinedCache_.end()) return found->second;
     std::vector<FigurePart> parts;
     for (const CleanCategory* category : list) {
         const auto found = states_.find(category->id);
@@ -128,7 +132,7 @@ std::int64_t AppState::combinedMeasuredBytes(const CategoryList& list) const {
         if (const auto* done = std::get_if<scan_state::Done>(&found->second))
             parts.push_back({done->bytes, &done->partlyLinked});
     }
-    return combinedBytes(parts);
+    return combinedCache_[std::move(key)] = combinedBytes(parts);
 }
 
 std::int64_t AppState::selectedBytes() const {
@@ -270,6 +274,7 @@ QString AppState::formatBytes(qint64 bytes) const { return localizedBytes(bytes)
 
 void AppState::setState(const std::string& id, ScanState state) {
     states_[id] = std::move(state);
+    combinedCache_.clear();
     emit categoryStateChanged(QString::fromStdString(id));
     emit figuresChanged();
 }

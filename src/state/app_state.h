@@ -206,6 +206,8 @@ private:
     int celebration_ = 0;
     std::map<std::string, ScanState> states_;
     bool homeWarned_ = false;
+    // Totals over category lists (by id) since the last change of a state.
+    mutable std::map<std::vector<std::string>, std::int64_t> combinedCache_;
     std::set<std::string> selected_;
     bool isScanning_ = false;
     bool isCleaning_ = false;
