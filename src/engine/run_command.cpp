@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -103,15 +105,26 @@ private:
 };
 
 // Reads both pipes as data arrives, so a child filling one pipe while we wait on the other never stalls.
-void drain(int outFd, int errFd, std::string& out, std::string& err) {
+// False when `limit` (none when zero) ran out first.
+bool drain(int outFd, int errFd, std::string& out, std::string& err, std::chrono::milliseconds limit) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + limit;
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
     char buffer[64 * 1024];
     for (int open = 2; open > 0;) {
-        if (::poll(fds, 2, -1) < 0) {
+        int wait = -1;
+        if (limit.count() > 0) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) return false;
+            wait = static_cast<int>(std::min<std::int64_t>(left.count(), 60'000));
+        }
+        const int ready = ::poll(fds, 2, wait);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             fail(errno, "poll");
         }
+        if (ready == 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
             const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
@@ -123,11 +136,18 @@ void drain(int outFd, int errFd, std::string& out, std::string& err) {
             }
         }
     }
+    return true;
 }
 
 }  // namespace
 
 CommandResult runCommand(const std::string& path, const std::vector<std::string>& arguments) {
+    return runCommand(path, arguments, std::chrono::milliseconds{0});
+}
+
+CommandResult runCommand(const std::string& path, const std::vector<std::string>& arguments,
+                         std::chrono::milliseconds limit) {
+    const bool limited = limit.count() > 0;
     Pipe out = makePipe();
     Pipe err = makePipe();
 
@@ -149,7 +169,13 @@ CommandResult runCommand(const std::string& path, const std::vector<std::string>
     sigaddset(&pipeSignal, SIGPIPE);
     check(::posix_spawnattr_setsigmask(&attributes.value, &none), "setsigmask");
     check(::posix_spawnattr_setsigdefault(&attributes.value, &pipeSignal), "setsigdefault");
-    check(::posix_spawnattr_setflags(&attributes.value, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF), "setflags");
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    // A limited child leads its own process group, so whatever it started goes with it when time runs out.
+    if (limited) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        check(::posix_spawnattr_setpgroup(&attributes.value, 0), "setpgroup");
+    }
+    check(::posix_spawnattr_setflags(&attributes.value, flags), "setflags");
 
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
@@ -166,9 +192,10 @@ CommandResult runCommand(const std::string& path, const std::vector<std::string>
     err.write.reset();
 
     std::string output, errorOutput;
-    drain(out.read.get(), err.read.get(), output, errorOutput);
+    const bool finished = drain(out.read.get(), err.read.get(), output, errorOutput, limit);
+    if (!finished) ::kill(-pid, SIGKILL);
     const int status = child.wait();
-    return {status, toValidUTF8(output), toValidUTF8(errorOutput)};
+    return {status, toValidUTF8(output), toValidUTF8(errorOutput), !finished};
 }
 
 std::string toValidUTF8(std::string_view bytes) {
@@ -214,9 +241,10 @@ std::string toValidUTF8(std::string_view bytes) {
     return text;
 }
 
-std::optional<CommandResult> runCommandIfStarted(const std::string& path, const std::vector<std::string>& arguments) {
+std::optional<CommandResult> runCommandIfStarted(const std::string& path, const std::vector<std::string>& arguments,
+                                                 std::chrono::milliseconds limit) {
     try {
-        return runCommand(path, arguments);
+        return runCommand(path, arguments, limit);
     } catch (const std::system_error&) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@ struct CommandResult {
     std::int32_t status = 0;  // exit status; 128 + signal number when the child was killed by a signal
     std::string output;       // standard output, as valid UTF-8
     std::string errorOutput;  // standard error, as valid UTF-8
+    bool timedOut = false;    // killed, with whatever it started, when its time ran out
     friend bool operator==(const CommandResult&, const CommandResult&) = default;
 };
 
@@ -21,8 +23,14 @@ struct CommandResult {
 // started; a non-zero exit status is returned normally. Safe to call from several threads at once.
 CommandResult runCommand(const std::string& path, const std::vector<std::string>& arguments);
 
+// The same with a time limit (none when zero): a child still running when it ends is killed with its
+// process group, and the result says so with the output read until then.
+CommandResult runCommand(const std::string& path, const std::vector<std::string>& arguments,
+                         std::chrono::milliseconds limit);
+
 // The same, with nothing for a child that could not be started.
-std::optional<CommandResult> runCommandIfStarted(const std::string& path, const std::vector<std::string>& arguments);
+std::optional<CommandResult> runCommandIfStarted(const std::string& path, const std::vector<std::string>& arguments,
+                                                 std::chrono::milliseconds limit = {});
 
 // `bytes` with each maximal ill-formed subsequence replaced by U+FFFD, as decoders in the Unicode
 // "substitution of maximal subparts" practice do; valid text is returned unchanged.

@@ -51,6 +51,34 @@ TEST(RunCommand, CollectsLargeErrorOutputWrittenBeforeOutputEnds) {
     EXPECT_EQ(result.errorOutput.find_first_not_of('e'), std::string::npos);
 }
 
+// A tool that hangs, and a child of it holding the pipes open, end when the time runs out.
+TEST(RunCommand, KillsAHangingToolAndWhatItStartedAtTheLimit) {
+    TempDir dir;
+    const std::string tool = writeScript(dir / "hang", "printf partial\nsleep 30 &\necho $! > \"$1\"\nsleep 30\n");
+    const auto started = std::chrono::steady_clock::now();
+    const CommandResult result = runCommand(tool, {(dir / "child").string()}, std::chrono::milliseconds(300));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_EQ(result.status, 128 + SIGKILL);
+    EXPECT_EQ(result.output, "partial");
+    std::ifstream in(dir / "child");
+    pid_t grandchild = 0;
+    ASSERT_TRUE(in >> grandchild);
+    // Killed with its group: gone, or a zombie left for whoever adopted it.
+    const auto dead = [&] {
+        std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
+        std::string pid, name, state;
+        return !(stat >> pid >> name >> state) || state == "Z";
+    };
+    for (int i = 0; i < 100 && !dead(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(dead());
+    EXPECT_TRUE(noChildren());
+
+    const CommandResult quick = runCommand(writeScript(dir / "quick", "echo done\n"), {}, std::chrono::seconds(10));
+    EXPECT_FALSE(quick.timedOut);
+    EXPECT_EQ(quick.output, "done\n");
+}
+
 TEST(RunCommand, PassesEachArgumentAsOneWord) {
     TempDir dir;
     const std::string tool = writeScript(dir / "args", "printf '%s\\n' \"$0\" \"$#\" \"$@\"\n");
