@@ -291,6 +291,7 @@ bool existsHere(const CleanCategory& category) {
         for (const CleanCategory& c : deepCategories(DeepCleanFolders{}, AdminRunner{})) ids.insert(c.id);
         return ids;
     }();
+    if (category.present && !category.present()) return false;
     return !records.contains(category.id) || hasLinuxLocation(category.id);
 }
 

@@ -45,8 +45,8 @@ std::vector<CleanCategory> allCategories(const std::filesystem::path& home, cons
 // The same for the real home folder and tools; built once and shared read-only.
 const std::vector<CleanCategory>& allCategories();
 
-// Whether the category has a location on the running system: false only for a catalogue record made
-// for another system. One that has none can never hold anything here: it is neither measured nor
+// Whether the category has a location on the running system: false for a catalogue record made
+// for another system, and for one whose tool or folder is not on this machine. One that has none can never hold anything here: it is neither measured nor
 // shown, and a group left without categories disappears.
 bool existsHere(const CleanCategory& category);
 // `categories` without those that have no location on the running system, in order.

@@ -76,6 +76,9 @@ struct CleanCategory {
     bool caution = false;
     bool advancedOnly = false;
     bool needsAdmin = false;
+    // Whether what it cleans is on this machine at all (its tool installed, its folder made); none:
+    // always. One that is absent is neither measured nor shown. Cheap: no child process.
+    std::function<bool()> present = {};
 
     // The kind's first list of folders, keeping those that exist, in order.
     std::vector<fs::path> revealURLs() const;
