@@ -6,9 +6,11 @@
 #include "catalogue/claims.h"
 #include "catalogue/linux_locations.h"
 #include "catalogue/platform_texts.h"
+#include "devtools/go_tool.h"
 #include "devtools/simulator.h"
 #include "engine/finders.h"
 #include "model/home.h"
+#include "platform/environment.h"
 
 namespace vastrel {
 
@@ -64,73 +66,90 @@ std::vector<std::string_view> userCachesExclusions() {
 // clang-format off
 const std::vector<FolderRecord>& folderRecords() {
     static const std::vector<FolderRecord> records{
-    {1, "derived", xcode, "DerivedData", "shippingbox.fill", D,
+    {10, "derived", xcode, "DerivedData", "shippingbox.fill", D,
      "Intermediate build products, indexes and module caches. Rebuilt on next build.",
      {"Library/Developer/Xcode/DerivedData"}, {}},
-    {2, "devicesupport", xcode, "Device Support", "iphone.gen3", D,
+    {20, "devicesupport", xcode, "Device Support", "iphone.gen3", D,
      "Symbols copied from every iPhone, iPad, Watch and Apple TV you ever plugged in. Re-copied when needed.",
      {"Library/Developer/Xcode/iOS DeviceSupport", "Library/Developer/Xcode/watchOS DeviceSupport",
       "Library/Developer/Xcode/tvOS DeviceSupport", "Library/Developer/Xcode/visionOS DeviceSupport"},
      {}},
-    {3, "archives", xcode, "Archives", "archivebox.fill", C,
+    {30, "archives", xcode, "Archives", "archivebox.fill", C,
      "Old .xcarchive bundles. Keep the ones you shipped to the App Store if you need crash symbolication.",
      {"Library/Developer/Xcode/Archives"}, {}},
-    {4, "xcodecaches", xcode, "Xcode Caches & Previews", "eye.fill", D,
+    {40, "xcodecaches", xcode, "Xcode Caches & Previews", "eye.fill", D,
      "Xcode's own cache folder and SwiftUI preview builds.",
      {"Library/Caches/com.apple.dt.Xcode", "Library/Developer/Xcode/UserData/Previews"}, {}},
-    {5, "simcaches", xcode, "Simulator Caches & Logs", "ipad.landscape", D,
+    {50, "simcaches", xcode, "Simulator Caches & Logs", "ipad.landscape", D,
      "CoreSimulator caches and simulator log files.",
      {"Library/Developer/CoreSimulator/Caches", "Library/Logs/CoreSimulator"}, {}},
-    {9, "swiftpm", xcode, "Swift Package Caches", "swift", D | A,
+    {90, "swiftpm", xcode, "Swift Package Caches", "swift", D | A,
      "Cloned package repositories and manifests cached by SwiftPM. Re-fetched on resolve.",
      {"Library/Caches/org.swift.swiftpm", "Library/org.swift.swiftpm"}, {}},
-    {10, "gradle", devTools, "Gradle Caches", "cube.fill", D,
+    {100, "gradle", devTools, "Gradle Caches", "cube.fill", D,
      "Android dependency and build caches (~/.gradle). Re-downloaded on next build.",
      {".gradle/caches", ".gradle/daemon", ".gradle/wrapper/dists"}, {}},
-    {11, "android", devTools, "Android Emulators & System Images", "smartphone", C | A,
+    {110, "android", devTools, "Android Emulators & System Images", "smartphone", C | A,
      "AVD virtual devices and the system images they boot from. Re-create them in Android Studio's Device "
      "Manager.",
      {".android/avd", "Library/Android/sdk/system-images"}, {}},
-    {12, "dotcache", devTools, "Tool Caches (~/.cache)", "folder.badge.gearshape", D,
+    {120, "dotcache", devTools, "Tool Caches (~/.cache)", "folder.badge.gearshape", D,
      "The shared cache folder used by CLI tools \u2014 Codex, Puppeteer, Hugging Face, uv, and friends.",
      {".cache"}, {".cache/yarn"}},
-    {14, "npm", devTools, "npm / pnpm / Yarn", "shippingbox", D,
+    {140, "npm", devTools, "npm / pnpm / Yarn", "shippingbox", D,
      "Package manager download caches. Safe \u2014 every install re-fetches what it needs.",
      {".npm/_cacache", "Library/pnpm/store", "Library/Caches/Yarn", ".cache/yarn"}, {}},
-    {15, "brew", devTools, "Homebrew Downloads", "mug.fill", D, "Bottle and formula downloads kept by Homebrew.",
+    {150, "brew", devTools, "Homebrew Downloads", "mug.fill", D, "Bottle and formula downloads kept by Homebrew.",
      {"Library/Caches/Homebrew"}, {}},
-    {16, "pip", devTools, "pip & CocoaPods", "cylinder.split.1x2.fill", D,
+    {160, "pip", devTools, "pip & CocoaPods", "cylinder.split.1x2.fill", D,
      "Python wheel cache and CocoaPods spec/pod cache.", {"Library/Caches/pip", "Library/Caches/CocoaPods"}, {}},
-    {17, "usercaches", sys, "User Caches", "internaldrive.fill", D,
+    {170, "usercaches", sys, "User Caches", "internaldrive.fill", D,
      "~/Library/Caches for every app. Apps rebuild these silently. Excludes the developer caches listed above.",
      {"Library/Caches"}, userCachesExclusions()},
-    {21, "iosbackups", sys, "iPhone & iPad Backups", "externaldrive.fill.badge.icloud", C | A,
+    {210, "iosbackups", sys, "iPhone & iPad Backups", "externaldrive.fill.badge.icloud", C | A,
      "Local device backups made by Finder. Only remove them if you back up to iCloud too.",
      {"Library/Application Support/MobileSync/Backup"}, {}},
-    {22, "maildownloads", sys, "Mail Attachments Cache", "envelope.open.fill", D | A,
+    {220, "maildownloads", sys, "Mail Attachments Cache", "envelope.open.fill", D | A,
      "Attachments Apple Mail has opened or quick-looked. Mail re-downloads them from the server.",
      {"Library/Containers/com.apple.mail/Data/Library/Mail Downloads"}, {}},
-    {23, "logs", sys, "User Logs", "doc.text.fill", D, "Diagnostic and crash logs under ~/Library/Logs.",
+    {230, "logs", sys, "User Logs", "doc.text.fill", D, "Diagnostic and crash logs under ~/Library/Logs.",
      {"Library/Logs"}, {"Library/Logs/CoreSimulator"}},
-    {24, "trash", sys, "Trash", "trash.fill", D, "Empties the Trash for your user.", {".Trash"}, {}},
+    {240, "trash", sys, "Trash", "trash.fill", D, "Empties the Trash for your user.", {".Trash"}, {}},
+    };
+    return records;
+}
+
+// The records only Linux has, with no place of their own: the Linux table gives their folders.
+// Each is shown only where one of its folders exists.
+const std::vector<FolderRecord>& linuxFolderRecords() {
+    static const std::vector<FolderRecord> records{
+    {161, "cargo", devTools, "Cargo Registry & Git Caches", "gearshape.2.fill", D,
+     "Crates Cargo downloaded and unpacked, and the repositories it cloned, in ~/.cargo. Installed tools stay; "
+     "the next build fetches what it needs.", {}, {}},
+    {162, "go", devTools, "Go Module & Build Caches", "chevron.left.forwardslash.chevron.right", D,
+     "Go's module download cache and build cache. Go empties them itself when it is installed; the next build "
+     "downloads and compiles again.", {}, {}},
+    {163, "maven", devTools, "Maven Repository", "square.grid.3x3.fill", C,
+     "Artifacts Maven downloaded to ~/.m2/repository. Maven fetches them again, but anything you only installed "
+     "locally with mvn install is gone.", {}, {}},
     };
     return records;
 }
 
 const std::vector<FinderRecord>& finderRecords() {
     static const std::vector<FinderRecord> records{
-    {13, "buildfolders", devTools, "Project Build Folders", "folder.fill.badge.minus", C | A,
+    {130, "buildfolders", devTools, "Project Build Folders", "folder.fill.badge.minus", C | A,
      "node_modules, Pods, .build, .venv, __pycache__, .next and Gradle/Cargo build output inside your project "
      "folders. Reinstall or rebuild to get them back.",
      {"Documents", "Desktop"}, Scanner::projectBuildFolders, Scanner::projectRootFolders},
-    {18, "browsers", sys, "Browser Caches", "safari.fill", D,
+    {180, "browsers", sys, "Browser Caches", "safari.fill", D,
      "Cached pages, images and scripts kept by Safari, Chrome, Brave, Edge, Arc, Firefox, Opera and Vivaldi. "
      "Sites reload fresh; logins and bookmarks stay. Best with browsers closed.",
      {"Library/Caches"}, Scanner::browserCacheEntries, Scanner::browserCacheLocations},
-    {19, "electron", sys, "App Caches (Electron)", "app.badge.fill", D,
+    {190, "electron", sys, "App Caches (Electron)", "app.badge.fill", D,
      "Cache, Code Cache and GPU cache folders kept by apps like Claude, Slack, Discord, VS Code and Cursor.",
      {"Library/Application Support"}, Scanner::electronCacheEntries, Scanner::electronCacheLocations},
-    {20, "installers", sys, "Installers in Downloads", "arrow.down.doc.fill", C | A,
+    {200, "installers", sys, "Installers in Downloads", "arrow.down.doc.fill", C | A,
      "Disk images, packages, archives and app installers (.dmg .pkg .zip .xip .ipa .apk .iso) sitting in "
      "Downloads.",
      {"Downloads"}, Scanner::installersInDownloads, Scanner::installerLocations},
@@ -140,15 +159,15 @@ const std::vector<FinderRecord>& finderRecords() {
 
 const std::vector<SimulatorRecord>& simulatorRecords() {
     static const std::vector<SimulatorRecord> records{
-    {6, "unavailablesims", xcode, "Unavailable Simulators", "trash.slash.fill", D,
+    {60, "unavailablesims", xcode, "Unavailable Simulators", "trash.slash.fill", D,
      "Simulators whose runtime was removed by an Xcode update. Dead weight.",
      {"Library/Developer/CoreSimulator/Devices"},
      Scanner::measureUnavailableSimulators, Scanner::deleteUnavailableSimulators},
-    {7, "eraseallsims", xcode, "Erase All Simulators", "iphone.slash", C | A,
+    {70, "eraseallsims", xcode, "Erase All Simulators", "iphone.slash", C | A,
      "Wipes installed apps and data from every simulator. The simulators themselves stay.",
      {"Library/Developer/CoreSimulator/Devices"},
      Scanner::measureSimulatorData, Scanner::eraseAllSimulators},
-    {8, "runtimes", xcode, "Unused Simulator Runtimes", "square.stack.3d.down.right.fill", C | A,
+    {80, "runtimes", xcode, "Unused Simulator Runtimes", "square.stack.3d.down.right.fill", C | A,
      "Downloaded iOS/watchOS/tvOS simulator runtimes that no simulator uses any more. Around 8 GB each.",
      {"/Library/Developer/CoreSimulator/Volumes"},
      Scanner::measureUnusedRuntimes, Scanner::deleteUnusedRuntimes},
@@ -208,6 +227,34 @@ CleanCategory folderCategory(const FolderRecord& r, const std::filesystem::path&
                                    true});
 }
 
+// Whether one of `folders` is there (a link too, so that it is reported rather than hidden).
+bool anyThere(const std::vector<fs::path>& folders) {
+    std::error_code error;
+    for (const fs::path& f : folders)
+        if (fs::symlink_status(f, error).type() != fs::file_type::not_found) return true;
+    return false;
+}
+
+CleanCategory linuxFolderCategory(const FolderRecord& r, const std::filesystem::path& home, const Claims& claims,
+                                  const platform::BaseFolders& bases, const std::string& go) {
+    CleanCategory c = folderCategory(r, home, claims, Platform::gnuLinux);
+    auto& kind = std::get<ContentsKind>(c.kind);
+    c.present = [folders = kind.paths] { return anyThere(folders); };
+    if (r.id == "go") {
+        // Go makes the modules it unpacks read-only; it empties its caches itself where it is installed.
+        kind.unlockFolders = true;
+        const fs::path modules = home / bases.goModules, build = home / bases.goBuildFolder();
+        const auto ours = [&kind](const fs::path& p) {
+            return std::find(kind.paths.begin(), kind.paths.end(), p) != kind.paths.end();
+        };
+        // Go would empty both wherever they are: only when both are this category's own.
+        if (!go.empty() && ours(modules) && ours(build))
+            kind.ownClean = [go, modules, build] { return Scanner::goClean(go, modules, build); };
+        if (!go.empty()) c.present = [] { return true; };
+    }
+    return c;
+}
+
 CleanCategory finderCategory(const FinderRecord& r, const std::filesystem::path& home, const Claims& claims,
                              Platform words) {
     Scanner::MoreLocations more = claims.more(r.id);
@@ -238,7 +285,7 @@ std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, cons
 }
 
 std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, const std::string& simctl,
-                                         const platform::BaseFolders& bases, Platform words) {
+                                         const platform::BaseFolders& bases, Platform words, const std::string& go) {
     const Scanner::SimulatorTool tool = Scanner::simulatorTool(home, simctl);
     std::vector<Claim> own;
     for (const FolderRecord& r : folderRecords())
@@ -251,6 +298,9 @@ std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, cons
     std::vector<std::pair<int, CleanCategory>> numbered;
     for (const FolderRecord& r : folderRecords())
         numbered.emplace_back(r.number, folderCategory(r, home, claims, words));
+    if (words == Platform::gnuLinux)
+        for (const FolderRecord& r : linuxFolderRecords())
+            numbered.emplace_back(r.number, linuxFolderCategory(r, home, claims, bases, go));
     for (const FinderRecord& r : finderRecords())
         numbered.emplace_back(r.number, finderCategory(r, home, claims, words));
     for (const SimulatorRecord& r : simulatorRecords())
@@ -266,11 +316,13 @@ const std::vector<CleanCategory>& homeCatalogue() {
     return list;
 }
 
-CatalogueTools realTools() { return {Scanner::simctlPath(), deepCleanFolders(), runAdmin}; }
+CatalogueTools realTools() {
+    return {Scanner::simctlPath(), deepCleanFolders(), runAdmin, platform::findExecutable("go")};
+}
 
 std::vector<CleanCategory> allCategories(const std::filesystem::path& home, const CatalogueTools& tools,
                                          Platform words) {
-    std::vector<CleanCategory> list = homeCatalogue(home, tools.simctl, platform::baseFolders(home), words);
+    std::vector<CleanCategory> list = homeCatalogue(home, tools.simctl, platform::baseFolders(home), words, tools.go);
     for (CleanCategory& c : inPlatformWords(deepCategories(tools.deep, tools.admin), words))
         list.push_back(std::move(c));
     return list;

@@ -24,8 +24,10 @@ inline constexpr std::string_view kOwnCacheFolder = "Vastrel/Vastrel Studio";
 // file lies in the locations of two records.
 std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home,
                                          const std::string& simctl = Scanner::simctlPath());
+// On Linux `go` (empty: not installed) empties Go's caches.
 std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, const std::string& simctl,
-                                         const platform::BaseFolders& bases, Platform words = kThisPlatform);
+                                         const platform::BaseFolders& bases, Platform words = kThisPlatform,
+                                         const std::string& go = {});
 // The same, for the real home folder; built once and shared read-only.
 const std::vector<CleanCategory>& homeCatalogue();
 
@@ -34,6 +36,7 @@ struct CatalogueTools {
     std::string simctl;
     DeepCleanFolders deep;
     AdminRunner admin;
+    std::string go = {};  // empty where Go is not installed
 };
 // The system's own tools and folders.
 CatalogueTools realTools();

@@ -12,6 +12,7 @@ constexpr auto home = Base::home;
 constexpr auto cache = Base::cache;
 constexpr auto config = Base::config;
 constexpr auto data = Base::data;
+constexpr auto cargo = Base::cargo;
 
 // The Chromium family: the profile root's name under the config and cache folders, and the browser's
 // Flatpak application id and Snap name where it ships as one.
@@ -75,6 +76,11 @@ const std::vector<LinuxLocations>& table() {
                               {{home, ".var/app/com.discordapp.Discord/config/discord"}, CacheNames::application, true}},
          {}},
         {"installers", {}, {}, {}, {"deb", "rpm", "appimage", "run", "flatpakref", "snap"}},
+        // Cargo's downloaded crates, their unpacked sources and its git clones; its installed binaries stay.
+        {"cargo", {{cargo, "registry/cache"}, {cargo, "registry/src"}, {cargo, "git/db"}, {cargo, "git/checkouts"}},
+         {}, {}, {}},
+        {"go", {{Base::goModules, ""}, {Base::goBuild, ""}}, {}, {}, {}},
+        {"maven", {{home, ".m2/repository"}}, {}, {}, {}},
         // The Trash folder and its two subfolders stay, so the desktop's Trash keeps working.
         {"trash", {{data, "Trash/files"}, {data, "Trash/info"}}, {{data, "Trash/directorysizes"}}, {}, {}},
     };
@@ -108,6 +114,9 @@ std::filesystem::path resolve(const Place& place, const platform::BaseFolders& b
         case Base::cache: base = bases.cache; break;
         case Base::config: base = bases.config; break;
         case Base::data: base = bases.data; break;
+        case Base::cargo: base = bases.cargo; break;
+        case Base::goModules: base = bases.goModules; break;
+        case Base::goBuild: base = bases.goBuildFolder(); break;
     }
     if (place.path.empty()) return base;
     return base.empty() ? std::filesystem::path(place.path) : base / place.path;

@@ -11,7 +11,7 @@ namespace vastrel {
 
 // Where each home category's data also lives on Linux, as data: added to the category's own
 // locations, never replacing them.
-enum class Base { home, cache, config, data };
+enum class Base { home, cache, config, data, cargo, goModules, goBuild };
 
 struct Place {
     Base base;

@@ -15,6 +15,7 @@
 #include "engine/rooted_removal.h"
 #include "engine/trash_info.h"
 #include "engine/tree_walk.h"
+#include "engine/unlock_folders.h"
 #include "platform/directory.h"
 #include "platform/mount_table.h"
 
@@ -137,10 +138,24 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors) {
     // The roots are opened before the listing, which lists them through those descriptors, and
     // checked after it, so the removal works in the very folders that were listed.
     if (const auto* contents = std::get_if<ContentsKind>(&kind)) {
+        std::int64_t byTool = 0;
+        // The tool goes by the paths: it runs only when no link lies on the way to them.
+        if (contents->ownClean && RootedRemoval(contents->paths, anchors, contents->base).notFollowed().empty()) {
+            const std::vector<fs::path> before = cleanTargets(kind, anchors).value_or(std::vector<fs::path>{});
+            if (std::optional<std::string> failure = contents->ownClean())
+                return CleanOutcome{0, {*failure}, {{"", *failure}}, {}};
+            for (const fs::path& item : before) byTool += fs::symlink_status(item).type() == fs::file_type::not_found;
+        }
         RootedRemoval removal(contents->paths, anchors, contents->base);
+        // Each root opened afresh: a copy of its descriptor would share, and use up, its listing position.
+        if (contents->unlockFolders)
+            for (const RootedRemoval::Root& root : removal.roots())
+                if (root.fd.valid()) unlockFoldersBelow(platform::openDirectoryAt(root.fd.get(), "."), root.path);
         const std::vector<fs::path> targets = contentsTargets(removal, contents->excluding);
         removal.confirmRoots();
-        return removal.removeAll(targets);
+        CleanOutcome outcome = removal.removeAll(targets);
+        outcome.deleted += byTool;
+        return outcome;
     }
     if (const auto* entries = std::get_if<EntriesKind>(&kind)) {
         RootedRemoval removal = entriesRemoval(*entries, anchors);

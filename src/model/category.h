@@ -39,6 +39,11 @@ struct ContentsKind {
     std::vector<fs::path> paths;
     std::vector<fs::path> excluding;
     fs::path base = {};
+    // The owning tool's own clean, run first when set: none, or why it failed (then nothing else is
+    // removed). Whatever it leaves inside `paths` is removed after it.
+    std::function<std::optional<std::string>()> ownClean = {};
+    // Folders inside that their owner (the user) made read-only are made writable before the removal.
+    bool unlockFolders = false;
 };
 
 // The items `find` returns, looked for afresh at every scan and every clean. A clean reaches each

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -54,6 +56,53 @@ void readUserDirs(const fs::path& home, const fs::path& file, std::vector<fs::pa
     }
 }
 
+// The settings `go env -w` keeps: KEY=VALUE lines in the file GOENV names, else go/env in the config folder.
+std::map<std::string, std::string> goEnvFile(const fs::path& home, const EnvironmentLookup& lookup,
+                                             const fs::path& config) {
+    std::map<std::string, std::string> values;
+    const char* named = lookup("GOENV");
+    if (named && std::string_view(named) == "off") return values;
+    std::ifstream in(named && *named ? fs::path(named) : home / config / "go/env");
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos && !line.starts_with('#')) values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+// A toolchain folder is emptied by its category: never a user folder or a base folder, nor one holding either.
+void chooseToolFolders(const fs::path& home, const EnvironmentLookup& lookup, const std::vector<fs::path>& own,
+                       BaseFolders& chosen) {
+    const std::map<std::string, std::string> go = goEnvFile(home, lookup, chosen.config);
+    const auto setting = [&](const char* name) -> std::optional<std::string> {
+        if (const char* value = lookup(name); value && *value) return std::string(value);
+        if (auto it = go.find(name); it != go.end() && !it->second.empty()) return it->second;
+        return std::nullopt;
+    };
+    const auto accepted = [&](const std::optional<std::string>& value) -> std::optional<fs::path> {
+        if (!value) return std::nullopt;
+        const auto relative = insideHome(home, value->c_str());
+        if (!relative) return std::nullopt;
+        for (const fs::path& folder : own)
+            if (overlap(*relative, folder)) return std::nullopt;
+        for (const fs::path& base : {chosen.cache, chosen.config, chosen.data})
+            if (overlap(base, *relative) && relative->begin() != relative->end() &&
+                std::distance(relative->begin(), relative->end()) <= std::distance(base.begin(), base.end()))
+                return std::nullopt;  // the base folder itself, or a folder holding it
+        return relative;
+    };
+    if (auto cargo = accepted(lookup("CARGO_HOME") ? std::optional<std::string>(lookup("CARGO_HOME")) : std::nullopt))
+        chosen.cargo = *cargo;
+    if (auto modules = accepted(setting("GOMODCACHE"))) {
+        chosen.goModules = *modules;
+    } else if (auto gopath = setting("GOPATH")) {
+        // Go takes the first folder of the list.
+        if (auto first = accepted(gopath->substr(0, gopath->find(':')))) chosen.goModules = *first / "pkg/mod";
+    }
+    if (auto build = accepted(setting("GOCACHE"))) chosen.goBuild = *build;
+}
+
 }  // namespace
 
 std::vector<fs::path> userFolders(const fs::path& home, const EnvironmentLookup& lookup) {
@@ -89,6 +138,7 @@ BaseFolders baseFolders(const fs::path& home, const EnvironmentLookup& lookup) {
         }
         if (!refused) chosen.*base.folder = *value;
     }
+    chooseToolFolders(home, lookup, own, chosen);
     return chosen;
 }
 

@@ -2,15 +2,22 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vastrel::platform {
 
-// The freedesktop base folders, relative to the home folder.
+// The freedesktop base folders, and the folders the toolchains keep their downloads and builds in,
+// relative to the home folder.
 struct BaseFolders {
     std::filesystem::path cache{".cache"};
     std::filesystem::path config{".config"};
     std::filesystem::path data{".local/share"};
+    std::filesystem::path cargo{".cargo"};             // CARGO_HOME
+    std::filesystem::path goModules{"go/pkg/mod"};     // GOMODCACHE, else GOPATH's first folder's pkg/mod
+    std::optional<std::filesystem::path> goBuild = {};  // GOCACHE; none: "go-build" in the cache folder
+
+    std::filesystem::path goBuildFolder() const { return goBuild.value_or(cache / "go-build"); }
 };
 
 // Where an environment variable's value is read; null when it is unset.
@@ -26,6 +33,12 @@ std::vector<std::filesystem::path> userFolders(const std::filesystem::path& home
 // chosen; so is a value that is, holds or lies inside one of the user's own folders or another base
 // folder (its default or its value), since categories empty what lies in the base folders. Values
 // are compared after lexical normalisation.
+//
+// The toolchains' folders come from CARGO_HOME, GOMODCACHE, GOPATH and GOCACHE, for Go also as
+// `go env -w` stored them (the file GOENV names, else go/env in the config folder; the environment
+// wins). A value is taken only when it names an absolute folder strictly inside `home` that neither
+// is, holds nor lies inside one of the user's own folders, and is and holds no base folder; lying
+// inside one is allowed, as Go's build cache does by default.
 BaseFolders baseFolders(const std::filesystem::path& home, const EnvironmentLookup& lookup);
 // The same from this process's environment.
 BaseFolders baseFolders(const std::filesystem::path& home);

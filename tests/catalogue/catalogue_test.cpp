@@ -199,7 +199,7 @@ TEST(HomeCatalogue, SharedCatalogueIsBuiltOnceForTheRealHome) {
 TEST(AllCategories, HomeRecordsThenDeepCleanRecords) {
     const auto home = homeCatalogue("/home/u", "/no/simctl");
     const auto all = allCategories("/home/u", {"/no/simctl", DeepCleanFolders{}, runAdmin});
-    ASSERT_EQ(all.size(), 30u);
+    ASSERT_EQ(all.size(), 33u);
     for (size_t i = 0; i < home.size(); ++i) EXPECT_EQ(all[i].id, home[i].id);
     std::vector<std::string> deep;
     for (size_t i = home.size(); i < all.size(); ++i) {
@@ -210,7 +210,7 @@ TEST(AllCategories, HomeRecordsThenDeepCleanRecords) {
                                               "tmsnapshots"}));
     EXPECT_EQ(idsWhere(all, &CleanCategory::needsAdmin),
               (std::vector<std::string>{"syscaches", "syslogs", "tmsnapshots"}));
-    EXPECT_EQ(allCategories().size(), 30u);
+    EXPECT_EQ(allCategories().size(), 33u);
 }
 
 TEST(HomeCatalogue, EmptyHomeMeasuresZeroEverywhere) {
@@ -227,7 +227,11 @@ TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
     const platform::BaseFolders bases;
     // Every record's own places and its Linux ones together, as macOS words keep them; on Linux the
     // ~/Library places drop out, which only takes files away from records.
-    const auto list = homeCatalogue(home.path(), (home / "no-simctl").string(), bases, Platform::macOS);
+    auto list = homeCatalogue(home.path(), (home / "no-simctl").string(), bases, Platform::macOS);
+    // With the records only Linux has (the toolchains' folders, Go's build cache inside .cache among them).
+    for (CleanCategory& c : homeCatalogue(home.path(), (home / "no-simctl").string(), bases, Platform::gnuLinux))
+        if (std::none_of(list.begin(), list.end(), [&](const CleanCategory& k) { return k.id == c.id; }))
+            list.push_back(std::move(c));
     std::set<fs::path> planted;
     auto plant = [&](const fs::path& file) {
         test::writeFile(file, 5000);
@@ -266,6 +270,8 @@ TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
     EXPECT_EQ(items["usercaches"], 2);  // its own file and Google/Other
     EXPECT_EQ(items["trash"], 4);       // .Trash, Trash/files, Trash/info and directorysizes
     EXPECT_EQ(items["eraseallsims"], 1);  // the one simulator's data folder
+    EXPECT_EQ(items["cargo"], 4);         // its registry's two folders and its two git folders
+    EXPECT_EQ(items["go"], 2);            // the module cache and the build cache in .cache
 
     std::set<fs::path> listed;
     for (const CleanCategory& c : list) {

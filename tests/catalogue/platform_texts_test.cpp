@@ -3,6 +3,7 @@
 // place here offered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -17,13 +18,26 @@ const std::regex kOtherSystems(
     R"(\bMac\b|macOS|Finder|System Settings|Safari|iCloud|Apple Mail|App Store|Time Machine|/var/folders|Library/)");
 
 std::vector<CleanCategory> catalogueIn(Platform words) {
-    return allCategories("/nonexistent-home", realTools(), words);
+    CatalogueTools tools = realTools();
+    tools.go.clear();  // so that whether Go is installed here does not matter
+    return allCategories("/nonexistent-home", tools, words);
+}
+
+// The records made for macOS only, in catalogue order.
+const std::vector<std::string> kMacOSOnly{"derived",    "devicesupport", "archives",      "xcodecaches",
+                                          "simcaches",  "unavailablesims", "eraseallsims", "runtimes",
+                                          "usercaches", "iosbackups",    "maildownloads", "logs",
+                                          "darwincache", "tmsnapshots"};
+bool macOSOnly(const CleanCategory& c) {
+    return std::find(kMacOSOnly.begin(), kMacOSOnly.end(), c.id) != kMacOSOnly.end();
 }
 
 TEST(PlatformTexts, LinuxWordsNameNoOtherSystem) {
     std::vector<std::pair<std::string, std::string>> shown;
     for (const PlatformText& t : windowTexts()) shown.emplace_back(std::string(t.key), std::string(windowText(t.key)));
-    for (const CleanCategory& c : onlyThoseHere(catalogueIn(Platform::gnuLinux))) {
+    // Every category that can be shown here, whether this machine holds what it cleans or not.
+    for (const CleanCategory& c : catalogueIn(Platform::gnuLinux)) {
+        if (macOSOnly(c)) continue;
         shown.emplace_back(c.id + " name", c.name);
         shown.emplace_back(c.id + " detail", c.detail);
     }
@@ -49,9 +63,15 @@ TEST(PlatformTexts, MacOSKeepsItsOwnWording) {
         EXPECT_EQ(windowText(c.key, Platform::gnuLinux), c.gnuLinux) << c.key;
         EXPECT_EQ(windowText(c.key), c.gnuLinux) << c.key;
     }
-    const std::vector<CleanCategory> mac = catalogueIn(Platform::macOS), linux = catalogueIn(Platform::gnuLinux);
+    const std::vector<CleanCategory> mac = catalogueIn(Platform::macOS);
+    std::vector<CleanCategory> linux = catalogueIn(Platform::gnuLinux);
+    // Linux has records of its own; the others are the same records in the same order.
+    std::erase_if(linux, [&](const CleanCategory& c) {
+        return std::none_of(mac.begin(), mac.end(), [&](const CleanCategory& m) { return m.id == c.id; });
+    });
     ASSERT_EQ(mac.size(), linux.size());
     for (size_t i = 0; i < mac.size(); ++i) {
+        EXPECT_EQ(mac[i].id, linux[i].id);
         EXPECT_EQ(mac[i].name, linux[i].name) << mac[i].id;
         if (mac[i].id == "syscaches") {
             EXPECT_NE(mac[i].detail.find("/Library/Caches"), std::string::npos);
@@ -75,9 +95,10 @@ TEST(PlatformTexts, OnlyCategoriesWithAPlaceHere) {
         here.push_back(c.id);
         groups.insert(c.group);
     }
-    EXPECT_EQ(left, (std::vector<std::string>{"derived", "devicesupport", "archives", "xcodecaches", "simcaches",
-                                              "unavailablesims", "eraseallsims", "runtimes", "usercaches",
-                                              "iosbackups", "maildownloads", "logs", "darwincache", "tmsnapshots"}));
+    // The macOS records, and those whose tool or folder this machine does not have.
+    std::vector<std::string> absent = kMacOSOnly;
+    absent.insert(absent.begin() + 8, {"cargo", "go", "maven"});
+    EXPECT_EQ(left, absent);
     EXPECT_EQ(here.size() + left.size(), all.size());
     EXPECT_EQ(groups, (std::set<CategoryGroup>{CategoryGroup::devTools, CategoryGroup::system, CategoryGroup::deep}));
 }

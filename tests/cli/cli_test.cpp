@@ -556,8 +556,9 @@ TEST(CliBinary, ScanJsonOfTheRealHomeParses) {
     EXPECT_EQ(ids.size(), onlyThoseHere(allCategories()).size());
 }
 
-// The real tool lists the 16 categories this system has, and with --all every one of the 30, in order.
-TEST(CliBinary, ListShowsTheCategoriesHereAndAllThirtyWithAll) {
+// The real tool lists the categories this system has (16, and those whose tool or folder this machine
+// holds), and with --all every one, in order.
+TEST(CliBinary, ListShowsTheCategoriesHereAndAllWithAll) {
     for (const bool all : {false, true}) {
         const std::string out = test::shellOutput(std::string(VASTREL_BINARY) + " list" + (all ? " --all" : ""));
         std::vector<std::string> ids;
@@ -567,7 +568,8 @@ TEST(CliBinary, ListShowsTheCategoriesHereAndAllThirtyWithAll) {
         std::vector<std::string> expected;
         for (const CleanCategory& c : allCategories())
             if (all || existsHere(c)) expected.push_back(c.id);
-        EXPECT_EQ(ids.size(), all ? 30u : 16u);
+        if (all) EXPECT_EQ(ids.size(), allCategories().size());
+        EXPECT_GE(ids.size(), 16u);
         EXPECT_EQ(ids, expected);
         EXPECT_NE(out.find("\nsyslogs "), std::string::npos);
     }
