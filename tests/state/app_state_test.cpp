@@ -40,7 +40,7 @@ TEST_F(AppStateTest, StartsUnmeasuredWithTheDefaultSelectionAndFreshReadings) {
         EXPECT_EQ(test::stateName(state->state(category.id)), "pending") << category.id;
         if (category.defaultOn) defaultOn.insert(category.id);
     }
-    EXPECT_EQ(state->categories().size(), 30u);
+    EXPECT_EQ(state->categories().size(), catalogue.size());
     EXPECT_EQ(state->selected(), defaultOn);
     EXPECT_EQ(state->selectedBytes(), 0);
     EXPECT_EQ(state->safeBytes(), 0);
@@ -158,7 +158,7 @@ TEST_F(AppStateTest, SimulatorCategoriesAreListedOnlyWhileTheToolCanRun) {
     state->setMode(AppMode::normal);
     EXPECT_TRUE(listed("unavailablesims"));
     EXPECT_FALSE(listed("eraseallsims")) << "an advanced-only simulator category stays hidden in Normal mode";
-    EXPECT_EQ(state->categories().size(), 30u) << "the list itself never changes";
+    EXPECT_EQ(state->categories().size(), fixtureCatalogue().size()) << "the list itself never changes";
 }
 
 TEST_F(AppStateTest, TheTimerRefreshesMemoryButNotTheDisk) {
