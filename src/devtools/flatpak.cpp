@@ -123,9 +123,9 @@ bool flatpakPinMatches(std::string_view pattern, const FlatpakRef& runtime) {
     const std::vector<std::string_view> parts = splitAt(pattern, '/');
     const std::string* fields[] = {&runtime.id, &runtime.arch, &runtime.branch};
     if (parts.size() > 3) return false;
-    // A part left out matches anything.
+    // A part left out or left empty ("org.gnome.Sdk//45", as flatpak stores it) matches anything.
     for (size_t i = 0; i < parts.size(); ++i)
-        if (::fnmatch(std::string(parts[i]).c_str(), fields[i]->c_str(), 0) != 0) return false;
+        if (!parts[i].empty() && ::fnmatch(std::string(parts[i]).c_str(), fields[i]->c_str(), 0) != 0) return false;
     return true;
 }
 

@@ -51,7 +51,8 @@ std::optional<std::vector<FlatpakApp>> parseFlatpakApps(std::string_view output)
 // The patterns "flatpak pin" lists, one a line (indented): its heading is printed to terminals only.
 std::vector<std::string> parseFlatpakPins(std::string_view output);
 
-// Whether the pin `pattern` ([runtime/]ID[/ARCH[/BRANCH]], each part a glob) holds `runtime`.
+// Whether the pin `pattern` ([runtime/]ID[/ARCH[/BRANCH]], each part a glob; an empty one matches
+// all) holds `runtime`.
 bool flatpakPinMatches(std::string_view pattern, const FlatpakRef& runtime);
 
 // The runtimes no app needs, in the listing's order. Used are: the runtime an app (of any
@@ -77,8 +78,9 @@ FlatpakUnused listUnusedFlatpakRuntimes(const FlatpakTool& tool, FlatpakInstalla
 // /var/lib/flatpak): each one's deploy folder runtime/ID/ARCH/BRANCH, walked. Flatpak checks files out
 // of its repository as hard links to the repository's objects, and its uninstall prunes the objects no
 // remaining ref needs; so a file counts when all its links but one lie in these folders (that one
-// being the object), and a file that another installed ref also links stays out of the figure. Items
-// are the runtimes.
+// being the object), and a file that another installed ref also links stays out of the figure. The
+// repository's own records of each ref (its commit and folder objects) are not counted, so the figure
+// is a little below what the uninstall frees. Items are the runtimes.
 Measurement measureUnusedFlatpakRuntimes(const FlatpakTool& tool, FlatpakInstallation installation,
                                          const std::filesystem::path& folder);
 

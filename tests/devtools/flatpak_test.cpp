@@ -62,15 +62,23 @@ TEST(FlatpakListings, PinsAreTheIndentedLines) {
     EXPECT_TRUE(parseFlatpakPins("").empty());
 }
 
-TEST(FlatpakPins, PatternsMatchPartByPartAndOmittedPartsMatchAll) {
+// "flatpak pin org.gnome.Sdk//45" stores the pattern as typed, its arch left empty.
+TEST(FlatpakPins, PatternsMatchPartByPartAndOmittedOrEmptyPartsMatchAll) {
     const FlatpakRef sdk{"org.gnome.Sdk", "x86_64", "45"};
     const struct {
         const char* pattern;
         bool matches;
     } cases[] = {
-        {"runtime/org.gnome.Sdk/x86_64/45", true},  {"org.gnome.Sdk", true},      {"org.gnome.*", true},
-        {"runtime/org.gnome.Sdk/*/45", true},       {"org.gnome.Sdk//45", false}, {"org.gnome.Sdk/aarch64", false},
-        {"runtime/org.gnome.Sdk/x86_64/44", false}, {"app/org.gnome.Sdk", false}, {"org.gnome", false},
+        {"runtime/org.gnome.Sdk/x86_64/45", true},
+        {"org.gnome.Sdk", true},
+        {"org.gnome.*", true},
+        {"runtime/org.gnome.Sdk/*/45", true},
+        {"org.gnome.Sdk//45", true},
+        {"org.gnome.Sdk//44", false},
+        {"org.gnome.Sdk/aarch64", false},
+        {"runtime/org.gnome.Sdk/x86_64/44", false},
+        {"app/org.gnome.Sdk", false},
+        {"org.gnome", false},
         {"org.gnome.Sdk/x86_64/45/more", false},
     };
     for (const auto& c : cases) EXPECT_EQ(flatpakPinMatches(c.pattern, sdk), c.matches) << c.pattern;
