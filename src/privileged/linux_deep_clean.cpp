@@ -1,0 +1,251 @@
+#include "privileged/linux_deep_clean.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <string_view>
+
+#include "engine/anchors.h"
+#include "engine/delete.h"
+#include "engine/executable_path.h"
+#include "engine/measure.h"
+#include "engine/run_command.h"
+#include "engine/tool_failure.h"
+#include "platform/base_folders.h"
+#include "platform/file_facts.h"
+#include "privileged/linux_system_finders.h"
+
+namespace vastrel {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace record_flags;
+using Scanner::failedClean;
+using Scanner::FlatpakInstallation;
+
+using LinuxKindBuilder = CleanKind (*)(const LinuxSystemPlaces&, const AdminRunner&);
+using LinuxPresenceBuilder = std::function<bool()> (*)(const LinuxSystemPlaces&);
+
+struct LinuxRecord {
+    std::string_view id;
+    std::string_view name;
+    std::string_view symbol;
+    std::string_view detail;
+    LinuxKindBuilder kind;
+    LinuxPresenceBuilder present;
+};
+
+constexpr const char* kSkippedSnapReason = "not a plain snap name and revision, so it was left alone";
+
+bool gone(const fs::path& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+// What one administrator command came to: nothing failed, or the clean that failed with its reason.
+std::optional<CleanOutcome> adminFailure(const AdminRunner& admin, const std::string& command) {
+    const AdminResult result = admin(command);
+    if (!result.failed) return std::nullopt;
+    return failedClean(adminFailureText(result));
+}
+
+// --- The journal ---
+
+Measurement measureJournal(const LinuxSystemPlaces& p) {
+    if (p.journalctl.empty()) return {0, 0, "journalctl is not installed."};
+    Measurement m = Scanner::measure(archivedJournalFiles(p.journalFolder, p.retention), {});
+    // A machine's folder that cannot be read hides its files: the figure says it is incomplete.
+    const Anchors anchors;
+    Scanner::addUnreadableRoots(m, journalFolders(p.journalFolder), anchors);
+    return m;
+}
+
+CleanOutcome vacuumJournal(const LinuxSystemPlaces& p, const AdminRunner& admin) {
+    if (p.journalctl.empty()) return failedClean("journalctl is not installed.");
+    const std::vector<fs::path> archived = archivedJournalFiles(p.journalFolder, p.retention);
+    if (archived.empty()) return {};
+    // journalctl removes the files itself, so journald never loses track of one.
+    if (auto failed = adminFailure(admin, shellCommand({p.journalctl, "--vacuum-time=" + vacuumTime(p.retention)})))
+        return *failed;
+    CleanOutcome outcome;
+    for (const fs::path& file : archived) outcome.deleted += gone(file) ? 1 : 0;
+    return outcome;
+}
+
+CleanKind journalKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
+    return CustomKind{
+        {p.journalFolder}, [p] { return measureJournal(p); }, [p, admin] { return vacuumJournal(p, admin); }};
+}
+
+// --- The system Flatpak installation ---
+
+CleanOutcome uninstallSystemFlatpak(const LinuxSystemPlaces& p, const AdminRunner& admin) {
+    const Scanner::FlatpakUnused unused = Scanner::listUnusedFlatpakRuntimes(p.flatpak, FlatpakInstallation::system);
+    if (unused.failure) return failedClean(*unused.failure);
+    if (unused.runtimes.empty()) return {};
+    std::vector<std::string> command{p.flatpak.path};
+    for (std::string& word : Scanner::flatpakUninstallArguments(FlatpakInstallation::system))
+        command.push_back(std::move(word));
+    if (auto failed = adminFailure(admin, shellCommand(command))) return *failed;
+    return {std::ssize(unused.runtimes), {}};
+}
+
+CleanKind systemFlatpakKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
+    return CustomKind{
+        {p.systemFlatpak},
+        [p] { return Scanner::measureUnusedFlatpakRuntimes(p.flatpak, FlatpakInstallation::system, p.systemFlatpak); },
+        [p, admin] { return uninstallSystemFlatpak(p, admin); }};
+}
+
+// --- Disabled snap revisions ---
+
+struct DisabledSnaps {
+    std::vector<SnapRevision> plain;
+    std::vector<SnapRevision> skipped;
+    std::optional<std::string> failure;
+};
+
+DisabledSnaps disabledSnaps(const LinuxSystemPlaces& p) {
+    if (p.snap.empty()) return {{}, {}, "snap is not installed."};
+    const std::optional<Scanner::CommandResult> result =
+        Scanner::runCommandIfStarted(p.snap, {"list", "--all"}, p.snapLimit);
+    if (auto failure = Scanner::toolFailure("snap list", result, p.snapLimit)) return {{}, {}, failure};
+    std::optional<std::vector<SnapRevision>> disabled = disabledSnapRevisions(result->output);
+    if (!disabled) return {{}, {}, Scanner::unexpectedOutput("snap list")};
+    DisabledSnaps found;
+    for (SnapRevision& r : *disabled) (isPlainSnapRevision(r) ? found.plain : found.skipped).push_back(std::move(r));
+    return found;
+}
+
+Measurement measureSnaps(const LinuxSystemPlaces& p) {
+    const DisabledSnaps snaps = disabledSnaps(p);
+    if (snaps.failure) return {0, 0, snaps.failure};
+    std::vector<fs::path> files;
+    for (const SnapRevision& r : snaps.plain) files.push_back(snapFile(p.snapsFolder, r));
+    Measurement m = Scanner::measure(files, {});
+    m.items = std::ssize(snaps.plain);
+    return m;
+}
+
+CleanOutcome removeSnaps(const LinuxSystemPlaces& p, const AdminRunner& admin) {
+    const DisabledSnaps snaps = disabledSnaps(p);
+    if (snaps.failure) return failedClean(*snaps.failure);
+    CleanOutcome outcome;
+    for (const SnapRevision& r : snaps.skipped) {
+        outcome.failed.push_back(r.name + " revision " + r.revision);
+        outcome.failures.push_back({r.name + " revision " + r.revision, kSkippedSnapReason});
+    }
+    if (snaps.plain.empty()) return outcome;
+    std::string command;
+    std::vector<bool> existed;
+    for (const SnapRevision& r : snaps.plain) {
+        if (!command.empty()) command += " && ";
+        command += shellCommand({p.snap, "remove", r.name, "--revision=" + r.revision});
+        existed.push_back(!gone(snapFile(p.snapsFolder, r)));
+    }
+    const AdminResult result = admin(command);
+    if (!result.failed) {
+        outcome.deleted = std::ssize(snaps.plain);
+        return outcome;
+    }
+    // The chain stops at the first failure; those removed before it count.
+    const std::string line = adminFailureText(result);
+    outcome.failed.insert(outcome.failed.begin(), line);
+    outcome.failures.insert(outcome.failures.begin(), {"", line});
+    for (size_t i = 0; i < snaps.plain.size(); ++i)
+        outcome.deleted += existed[i] && gone(snapFile(p.snapsFolder, snaps.plain[i])) ? 1 : 0;
+    return outcome;
+}
+
+CleanKind snapsKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
+    return CustomKind{{p.snapsFolder}, [p] { return measureSnaps(p); }, [p, admin] { return removeSnaps(p, admin); }};
+}
+
+// --- Core dumps ---
+
+CleanKind coredumpsKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
+    const std::vector<fs::path> roots{p.coredumpFolder};
+    return CustomKind{
+        roots, [roots] { return Scanner::measureContents(roots, {}); },
+        [p, roots, admin] { return adminDelete(Scanner::contentsTargets(roots, {}), roots, admin, p.stagingFolder); },
+        [roots] { return Scanner::contentsTargets(roots, {}); }};
+}
+
+// --- Presence: a folder that exists, and the tool where one cleans ---
+
+std::function<bool()> journalPresent(const LinuxSystemPlaces& p) {
+    return [folder = p.journalFolder] { return platform::isFolder(folder); };
+}
+std::function<bool()> systemFlatpakPresent(const LinuxSystemPlaces& p) {
+    return [tool = p.flatpak.path, folder = p.systemFlatpak] { return !tool.empty() && platform::isFolder(folder); };
+}
+std::function<bool()> snapsPresent(const LinuxSystemPlaces& p) {
+    return [tool = p.snap, folder = p.snapsFolder] { return !tool.empty() && platform::isFolder(folder); };
+}
+std::function<bool()> coredumpsPresent(const LinuxSystemPlaces& p) {
+    return [folder = p.coredumpFolder] { return platform::isFolder(folder); };
+}
+
+// clang-format off
+constexpr std::array<LinuxRecord, 4> kLinuxRecords{{
+    {"journal", "Old System Journal", "doc.text.below.ecg",
+     "Archived systemd journal files older than two weeks. The current journal is kept. Needs your password.",
+     journalKind, journalPresent},
+    {"flatpaksystem", "Unused System Flatpak Runtimes", "shippingbox.and.arrow.backward.fill",
+     "Runtimes in the system-wide Flatpak installation that no app needs. Needs your password.",
+     systemFlatpakKind, systemFlatpakPresent},
+    {"snapdisabled", "Disabled Snap Revisions", "arrow.uturn.backward.circle",
+     "Older revisions snapd keeps after each update, disabled and unused. Needs your password.",
+     snapsKind, snapsPresent},
+    {"coredumps", "Crash Dumps", "ant.fill",
+     "Core dumps systemd-coredump kept from crashed programs. Only needed to debug those crashes. Needs your "
+     "password.",
+     coredumpsKind, coredumpsPresent},
+}};
+// clang-format on
+
+}  // namespace
+
+const LinuxSystemPlaces& realLinuxSystemPlaces() {
+    static const LinuxSystemPlaces places = [] {
+        LinuxSystemPlaces p;
+        p.journalctl = Scanner::findExecutable("journalctl");
+        p.snap = Scanner::findExecutable("snap");
+        p.flatpak = Scanner::realFlatpakTool();
+        return p;
+    }();
+    return places;
+}
+
+std::vector<CleanCategory> linuxDeepCategories(const LinuxSystemPlaces& places, const AdminRunner& admin) {
+    std::vector<CleanCategory> list;
+    for (const LinuxRecord& r : kLinuxRecords) {
+        CleanCategory c =
+            makeCategory(r.id, CategoryGroup::deep, r.name, r.symbol, A | P, r.detail, r.kind(places, admin));
+        c.present = r.present(places);
+        list.push_back(std::move(c));
+    }
+    return list;
+}
+
+fs::path flatpakUserInstallation(const fs::path& home) { return home / platform::baseFolders(home).data / "flatpak"; }
+
+CleanCategory flatpakUserCategory(const Scanner::FlatpakTool& tool, const fs::path& userInstallation) {
+    CustomKind kind{{userInstallation},
+                    [tool, userInstallation] {
+                        return Scanner::measureUnusedFlatpakRuntimes(tool, FlatpakInstallation::user, userInstallation);
+                    },
+                    [tool] { return Scanner::uninstallUnusedFlatpakRuntimes(tool); }};
+    CleanCategory c = makeCategory(
+        "flatpakunused", CategoryGroup::system, "Unused Flatpak Runtimes", "shippingbox.and.arrow.backward", D,
+        "Runtimes and extensions that no installed Flatpak app needs any more. Flatpak removes them itself; an app "
+        "that needs one again installs it.",
+        std::move(kind));
+    c.present = [path = tool.path, userInstallation] { return !path.empty() && platform::isFolder(userInstallation); };
+    return c;
+}
+
+}  // namespace vastrel
