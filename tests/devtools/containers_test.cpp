@@ -5,7 +5,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <tuple>
 #include <variant>
 
+#include "engine/measure.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -638,6 +641,101 @@ TEST(FindDocker, StaleSocketIsNotADaemon) {
     const ContainerTools found = Scanner::findContainerTools(
         dir / "home", {(dir / "bin").string(), {}, "unix://" + (dir / "d.sock").string(), false});
     EXPECT_FALSE(found.docker);
+}
+
+// The real podman, with a storage of its own in a temporary folder: two images built from scratch, one
+// rebuilt so its first build dangles, one used by a container.
+class RealPodman : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string found = test::shellOutput("command -v podman 2>/dev/null");
+        if (found.empty()) GTEST_SKIP() << "podman is not installed";
+        tool = ContainerTool{std::string(found.substr(0, found.find('\n'))),
+                             {"--root", (dir / "root").string(), "--runroot", (dir / "run").string(), "--storage-driver",
+                              "vfs", "--cgroup-manager", "cgroupfs", "--events-backend", "file"}};
+        if (!run({"info"})) GTEST_SKIP() << "podman cannot run here";
+    }
+
+    // The tool's command line with its temporary storage; whether it succeeded.
+    bool run(const std::vector<std::string>& words, std::string* output = nullptr) {
+        std::string command = "'" + tool.path + "'";
+        for (const auto& w : tool.globalArguments) command += " '" + w + "'";
+        for (const auto& w : words) command += " '" + w + "'";
+        const std::string out = test::shellOutput(command + " 2>/dev/null; echo \"status $?\"");
+        if (output) *output = out.substr(0, out.rfind("status "));
+        return out.ends_with("status 0\n");
+    }
+
+    // Builds `tag` holding one file of `bytes` random bytes.
+    void build(const std::string& tag, const std::string& file, std::size_t bytes) {
+        const fs::path context = dir / ("context-" + file);
+        fs::create_directories(context);
+        test::shellOutput("head -c " + std::to_string(bytes) + " /dev/urandom > '" + (context / file).string() + "'");
+        std::ofstream(context / "Containerfile") << "FROM scratch\nCOPY " << file << " /" << file << "\n";
+        ASSERT_TRUE(run({"build", "--quiet", "--tag", tag, context.string()})) << "building " << tag;
+    }
+
+    // Each image's tags ("<none>" for none), sorted.
+    std::vector<std::string> images() {
+        std::string out;
+        EXPECT_TRUE(run({"images", "--format", "{{.Repository}}:{{.Tag}}"}, &out));
+        std::vector<std::string> lines;
+        for (std::size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(out.substr(start, end - start));
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+
+    std::int64_t storageBytes() { return Scanner::measure({dir / "root"}, {}).bytes; }
+
+    TempDir dir;
+    ContainerTool tool;
+};
+
+TEST_F(RealPodman, MeasuresAndPrunesTheDanglingThenTheUnusedImages) {
+    build("localhost/app:latest", "app.bin", 8'000'000);  // rebuilt below: this one dangles
+    build("localhost/app:latest", "app.bin", 5'000'000);
+    build("localhost/used:latest", "used.bin", 2'000'000);
+    ASSERT_TRUE(run({"create", "--name", "user", "localhost/used:latest", "/used.bin"}));
+    ASSERT_EQ(images(), (std::vector<std::string>{"<none>:<none>", "localhost/app:latest", "localhost/used:latest"}));
+    const ContainerTools tools{tool, {}};
+
+    std::string listing;
+    ASSERT_TRUE(run({"images", "--format", "json"}, &listing));
+    const std::optional<std::vector<ListedImage>> listed = Scanner::podmanImages(listing);
+    ASSERT_TRUE(listed);
+    std::int64_t danglingSize = 0;
+    for (const ListedImage& image : *listed)
+        if (image.dangling) danglingSize = image.bytes;
+
+    const Measurement leftovers = Scanner::measureContainerLeftovers(tools);
+    const Measurement unused = Scanner::measureUnusedImages(tools);
+    ASSERT_FALSE(leftovers.failure) << *leftovers.failure;
+    EXPECT_EQ(leftovers.items, 1);
+    EXPECT_EQ(leftovers.bytes, danglingSize);
+    EXPECT_NEAR(double(leftovers.bytes), 8'000'000.0, 8'000'000 * 0.01);
+    EXPECT_EQ(unused.items, 1);
+    EXPECT_NEAR(double(unused.bytes), 5'000'000.0, 5'000'000 * 0.01);
+
+    const std::int64_t before = storageBytes();
+    EXPECT_EQ(describe(Scanner::cleanContainerLeftovers(tools)), "deleted 1");
+    const std::int64_t freed = before - storageBytes();
+    std::cout << "dangling: measured " << leftovers.bytes << ", storage shrank by " << freed << "\n";
+    EXPECT_NEAR(double(freed), double(leftovers.bytes), double(leftovers.bytes) * 0.01);
+    EXPECT_EQ(images(), (std::vector<std::string>{"localhost/app:latest", "localhost/used:latest"}));
+    EXPECT_EQ(describe(Scanner::measureContainerLeftovers(tools)), "0 bytes in 0");
+    EXPECT_EQ(describe(Scanner::measureUnusedImages(tools)), describe(unused));
+
+    const std::int64_t beforeUnused = storageBytes();
+    EXPECT_EQ(describe(Scanner::cleanUnusedImages(tools)), "deleted 1");
+    const std::int64_t freedUnused = beforeUnused - storageBytes();
+    std::cout << "unused: measured " << unused.bytes << ", storage shrank by " << freedUnused << "\n";
+    EXPECT_NEAR(double(freedUnused), double(unused.bytes), double(unused.bytes) * 0.01);
+    EXPECT_EQ(images(), std::vector<std::string>{"localhost/used:latest"});
+    EXPECT_EQ(describe(Scanner::measureUnusedImages(tools)), "0 bytes in 0");
+    std::string containers;
+    EXPECT_TRUE(run({"ps", "--all", "--format", "{{.Names}}"}, &containers));
+    EXPECT_EQ(containers, "user\n");
 }
 
 }  // namespace
