@@ -126,7 +126,7 @@ Listing podmanListing(const ContainerTool& tool) {
 // Docker's listings print people's sizes (three digits), so the exact bytes come from `image inspect`;
 // the dangling set is the tool's own filter, the one `image prune` removes; the images in use are
 // those `container inspect` names for every container, running or stopped. The build cache has no
-// exact figure on the command line: `system df` rounds it to three digits.
+// exact figure on the command line: `system df` rounds it to a few digits, the one figure here that is not exact.
 Listing dockerListing(const ContainerTool& tool) {
     const auto ids = [&](const std::string& label, const std::vector<std::string>& words,
                          std::vector<std::string>& into) -> std::optional<std::string> {
@@ -138,10 +138,9 @@ Listing dockerListing(const ContainerTool& tool) {
         return std::nullopt;
     };
     std::vector<std::string> all, dangling, containerIds, used;
-    if (auto failure = ids("docker image ls", {"image", "ls", "--quiet", "--no-trunc"}, all))
-        return {{}, {}, failure};
-    if (auto failure = ids("docker image ls", {"image", "ls", "--quiet", "--no-trunc", "--filter", "dangling=true"},
-                           dangling))
+    if (auto failure = ids("docker image ls", {"image", "ls", "--quiet", "--no-trunc"}, all)) return {{}, {}, failure};
+    if (auto failure =
+            ids("docker image ls", {"image", "ls", "--quiet", "--no-trunc", "--filter", "dangling=true"}, dangling))
         return {{}, {}, failure};
     if (auto failure = ids("docker container ls", {"container", "ls", "--all", "--quiet", "--no-trunc"}, containerIds))
         return {{}, {}, failure};
@@ -366,8 +365,8 @@ std::optional<std::int64_t> humanBytes(std::string_view text) {
     if (unitStart == 0 || unitStart == std::string_view::npos) return std::nullopt;
     const std::string_view number = text.substr(0, unitStart);
     const std::string_view unit = text.substr(unitStart);
-    static const std::pair<std::string_view, double> units[] = {{"B", 1.0},    {"kB", 1e3},  {"MB", 1e6},
-                                                                {"GB", 1e9},   {"TB", 1e12}, {"PB", 1e15}};
+    static const std::pair<std::string_view, double> units[] = {{"B", 1.0},  {"kB", 1e3},  {"MB", 1e6},
+                                                                {"GB", 1e9}, {"TB", 1e12}, {"PB", 1e15}};
     const auto found = std::find_if(std::begin(units), std::end(units), [&](const auto& u) { return u.first == unit; });
     if (found == std::end(units)) return std::nullopt;
     double value = 0;

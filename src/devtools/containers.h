@@ -19,7 +19,7 @@ struct ContainerTool {
     std::string path;                          // the executable
     std::vector<std::string> globalArguments;  // before every subcommand (podman's --root, --runroot, ...)
     std::chrono::milliseconds limit{std::chrono::seconds(120)};  // for each command; a hung tool is killed
-    std::filesystem::path storage = {};        // the folder its images live in, when known: what "reveal" shows
+    std::filesystem::path storage = {};  // the folder its images live in, when known: what "reveal" shows
 };
 
 struct ContainerTools {

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -275,7 +275,8 @@ protected:
         std::string body = "shift 2\necho " + name + " \"$@\" >> '" + log + "'\ncase \"$*\" in\n";
         for (const auto& [command, reply] : *replies)
             if (command != "*") body += "'" + command + "')\n" + reply + ";;\n";
-        body += "*)\n" + (replies->contains("*") ? replies->at("*") : "echo unknown >&2\n" + exiting(99)) + ";;\nesac\n";
+        body +=
+            "*)\n" + (replies->contains("*") ? replies->at("*") : "echo unknown >&2\n" + exiting(99)) + ";;\nesac\n";
         test::writeScript(tool.path, body, mode);
         return tool;
     }
@@ -333,12 +334,13 @@ INSTANTIATE_TEST_SUITE_P(Tools, Figures, ::testing::Values(
 
 TEST_F(FakeTools, DockerWithoutContainersOrImagesAsksNoMore) {
     const ContainerTool docker = fake(
-        "docker", Replies{{"system df --format {{json .}}",
-                           printing(R"({"Active":"0","Reclaimable":"0B","Size":"0B","TotalCount":"0","Type":"Build Cache"})")},
-                          {"*", ""}});
+        "docker",
+        Replies{{"system df --format {{json .}}",
+                 printing(R"({"Active":"0","Reclaimable":"0B","Size":"0B","TotalCount":"0","Type":"Build Cache"})")},
+                {"*", ""}});
     EXPECT_EQ(describe(Scanner::measureContainerLeftovers({{}, docker})), "0 bytes in 0");
-    EXPECT_EQ(calls(), (std::vector<std::string>{kDockerListing[0], kDockerListing[1], kDockerListing[2],
-                                                 kDockerListing[5]}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{kDockerListing[0], kDockerListing[1], kDockerListing[2], kDockerListing[5]}));
 }
 
 // A size that inspect does not give is a listing of another shape, not an image of no bytes.
@@ -432,7 +434,8 @@ TEST_F(FakeTools, OneBrokenToolOfTwo) {
                                fake("docker", Replies{{"*", "echo 'permission denied' >&2\n" + exiting(1)}})};
     EXPECT_EQ(describe(Scanner::measureContainerLeftovers(tools)), "failed: docker image ls failed: permission denied");
     EXPECT_EQ(describe(Scanner::measureUnusedImages(tools)), "failed: docker image ls failed: permission denied");
-    EXPECT_EQ(describe(Scanner::cleanContainerLeftovers(tools)), "deleted 1 | docker image ls failed: permission denied");
+    EXPECT_EQ(describe(Scanner::cleanContainerLeftovers(tools)),
+              "deleted 1 | docker image ls failed: permission denied");
     EXPECT_EQ(calls(), (std::vector<std::string>{"podman images --format json", "docker image ls --quiet --no-trunc",
                                                  "podman images --format json", "docker image ls --quiet --no-trunc",
                                                  "podman images --format json", "podman image prune --help",
@@ -466,7 +469,8 @@ Replies with(Replies replies, const std::string& command, const std::string& rep
     return replies;
 }
 
-const std::string kHelpWithBuildCache = printing("      --build-cache   Remove persistent build cache created by --mount=type=cache");
+const std::string kHelpWithBuildCache =
+    printing("      --build-cache   Remove persistent build cache created by --mount=type=cache");
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Tools, Clean, ::testing::Values(
@@ -577,7 +581,8 @@ TEST_P(Find, PodmanWithItsStorageAndDockerWithItsDaemon) {
     TempDir dir;
     test::buildTree(dir.path(), c.tree);
     for (const char* tool : {"podman", "docker"})
-        if (fs::exists(dir / ("bin/" + std::string(tool)))) fs::permissions(dir / ("bin/" + std::string(tool)), fs::perms(0755));
+        if (fs::exists(dir / ("bin/" + std::string(tool))))
+            fs::permissions(dir / ("bin/" + std::string(tool)), fs::perms(0755));
     std::optional<Listener> listener;
     if (c.listening != nullptr) listener.emplace(dir / c.listening);
     const auto fixture = [&](const std::optional<std::string>& s) {
@@ -651,8 +656,8 @@ protected:
         const std::string found = test::shellOutput("command -v podman 2>/dev/null");
         if (found.empty()) GTEST_SKIP() << "podman is not installed";
         tool = ContainerTool{std::string(found.substr(0, found.find('\n'))),
-                             {"--root", (dir / "root").string(), "--runroot", (dir / "run").string(), "--storage-driver",
-                              "vfs", "--cgroup-manager", "cgroupfs", "--events-backend", "file"}};
+                             {"--root", (dir / "root").string(), "--runroot", (dir / "run").string(),
+                              "--storage-driver", "vfs", "--cgroup-manager", "cgroupfs", "--events-backend", "file"}};
         if (!run({"info"})) GTEST_SKIP() << "podman cannot run here";
     }
 
