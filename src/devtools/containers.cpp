@@ -237,7 +237,7 @@ void prune(const ContainerTool& tool, const std::string& name, const Listing& li
     outcome.deleted += items;
 }
 
-// Podman 4.4 and later also prune their build cache mounts; older ones refuse the option.
+// Newer podman versions also prune their build cache mounts; 4.3 refuses the option, so its help is read first.
 bool podmanHasBuildCachePrune(const ContainerTool& tool) {
     const Answer help = ask(tool, "podman image prune", {"image", "prune", "--help"});
     return !help.failure && help.output.find("--build-cache") != std::string::npos;
@@ -259,7 +259,7 @@ CleanOutcome clean(const ContainerTools& tools, bool all) {
         std::vector<std::vector<std::string>> commands{{"image", "prune", "-f"}};
         if (all)
             commands.front().push_back("-a");
-        else
+        else  // Only the dangling records go; the figure, `system df`'s, counts every record not in use.
             commands.push_back({"builder", "prune", "-f"});
         prune(*tools.docker, "docker", listing, tally(listing, !all, counts).items, commands, outcome);
     }
