@@ -10,12 +10,14 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
 
+#include "engine/measure.h"
 #include "engine/run_command.h"
 #include "engine/text.h"
 #include "platform/file_facts.h"
@@ -108,19 +110,37 @@ struct Listing {
     std::vector<ListedImage> images;
     Measurement buildCache;
     std::optional<std::string> failure;
+    // Each image's layer folders by id, when the tool named them for every image.
+    std::optional<std::map<std::string, std::vector<fs::path>, std::less<>>> layers = {};
 };
 
 // Podman's build cache is its images (a rebuild's leftovers are dangling images); its --build-cache
 // mounts are cleaned but podman gives no figure for them. `podman system df --format json` is not
-// used: 4.3 prints the word "json" instead, and its reclaimable figure is the same sum of image sizes
-// as below, for dangling and unused images together.
-Listing podmanListing(const ContainerTool& tool) {
+// used: 4.3 prints the word "json" instead, and its reclaimable figure sums the images' whole sizes,
+// counting a base layer that a dangling image shares with its rebuild though pruning leaves it (with
+// the overlay driver a rebuild's leftover is mostly such layers). So with `withLayers` the images'
+// layer folders are asked for too, and a figure walks the layers that only its images use.
+Listing podmanListing(const ContainerTool& tool, bool withLayers) {
     const std::string label = "podman images";
     Answer answer = ask(tool, label, {"images", "--format", "json"});
     if (answer.failure) return {{}, {}, answer.failure};
     std::optional<std::vector<ListedImage>> images = podmanImages(answer.output);
     if (!images) return {{}, {}, unknownShape(label)};
-    return {std::move(*images), {}, std::nullopt};
+    Listing listing{std::move(*images), {}, std::nullopt};
+    if (!withLayers || listing.images.empty()) return listing;
+    std::vector<std::string> words{"image", "inspect"};
+    for (const ListedImage& image : listing.images) words.push_back(image.id);
+    Answer inspected = ask(tool, "podman image inspect", words);
+    if (inspected.failure) return {{}, {}, inspected.failure};
+    auto layers = podmanLayerFolders(inspected.output);
+    if (!layers) return {{}, {}, unknownShape("podman image inspect")};
+    // A driver that names no folders (vfs) leaves the images' whole sizes as the figure.
+    const bool named = std::all_of(listing.images.begin(), listing.images.end(), [&](const ListedImage& image) {
+        const auto found = layers->find(image.id);
+        return found != layers->end() && !found->second.empty();
+    });
+    if (named) listing.layers.emplace(std::move(*layers));
+    return listing;
 }
 
 // Docker's listings print people's sizes (three digits), so the exact bytes come from `image inspect`;
@@ -185,7 +205,7 @@ Listing dockerListing(const ContainerTool& tool) {
 
 std::vector<Listing> listings(const ContainerTools& tools) {
     std::vector<Listing> all;
-    if (tools.podman) all.push_back(podmanListing(*tools.podman));
+    if (tools.podman) all.push_back(podmanListing(*tools.podman, true));
     if (tools.docker) all.push_back(dockerListing(*tools.docker));
     return all;
 }
@@ -194,26 +214,47 @@ std::vector<Listing> listings(const ContainerTools& tools) {
 bool isLeftover(const ListedImage& image) { return image.dangling && !image.inUse; }
 bool isUnused(const ListedImage& image) { return !image.dangling && !image.inUse; }
 
-Measurement tally(const Listing& listing, bool withBuildCache, bool (*counts)(const ListedImage&)) {
-    Measurement m = withBuildCache ? Measurement{listing.buildCache.bytes, listing.buildCache.items} : Measurement{};
+std::int64_t itemCount(const Listing& listing, bool withBuildCache, bool (*counts)(const ListedImage&)) {
+    return (withBuildCache ? listing.buildCache.items : 0) +
+           std::count_if(listing.images.begin(), listing.images.end(), counts);
+}
+
+// The layer folders of the counted images that no other image uses, walked: what pruning them frees,
+// but for the images' own small records beside the layers.
+Measurement layerFigure(const Listing& listing, bool (*counts)(const ListedImage&)) {
+    std::set<fs::path> counted, kept;
     for (const ListedImage& image : listing.images)
-        if (counts(image)) {
-            m.bytes = addClamped(m.bytes, image.bytes);
-            m.items += 1;
-        }
+        for (const fs::path& folder : listing.layers->at(image.id)) (counts(image) ? counted : kept).insert(folder);
+    std::vector<fs::path> freed;
+    std::set_difference(counted.begin(), counted.end(), kept.begin(), kept.end(), std::back_inserter(freed));
+    Measurement walked = measure(freed, {});
+    walked.items = 0;
+    return walked;
+}
+
+// Without layer folders a figure sums the images' whole sizes, as `podman system df` does for what it
+// calls reclaimable: a layer two counted images share is counted twice, and one shared with a kept
+// image is counted though pruning leaves it.
+Measurement figure(const Listing& listing, bool withBuildCache, bool (*counts)(const ListedImage&)) {
+    Measurement m = listing.layers ? layerFigure(listing, counts) : Measurement{};
+    if (!listing.layers)
+        for (const ListedImage& image : listing.images)
+            if (counts(image)) m.bytes = addClamped(m.bytes, image.bytes);
+    if (withBuildCache) m.bytes = addClamped(m.bytes, listing.buildCache.bytes);
+    m.items = itemCount(listing, withBuildCache, counts);
     return m;
 }
 
-// Figures sum the images' whole sizes, as `podman system df` does for what it calls reclaimable: a
-// layer two counted images share is counted twice, and one shared with a kept image is counted
-// though pruning leaves it.
 Measurement measureAll(const ContainerTools& tools, bool withBuildCache, bool (*counts)(const ListedImage&)) {
     Measurement total;
     for (const Listing& listing : listings(tools)) {
         if (listing.failure) return Measurement{.failure = listing.failure};
-        const Measurement m = tally(listing, withBuildCache, counts);
+        const Measurement m = figure(listing, withBuildCache, counts);
+        // A walk the system cut short, or folders it could not read, leave the figure too small: say so.
+        if (m.failure) return Measurement{.failure = m.failure};
         total.bytes = addClamped(total.bytes, m.bytes);
         total.items += m.items;
+        addUnreadable(total, m);
     }
     return total;
 }
@@ -248,11 +289,11 @@ CleanOutcome clean(const ContainerTools& tools, bool all) {
     // Each image is counted once, as what `prune -a` takes: unused and dangling alike.
     const auto counts = all ? +[](const ListedImage& i) { return !i.inUse; } : &isLeftover;
     if (tools.podman) {
-        const Listing listing = podmanListing(*tools.podman);
+        const Listing listing = podmanListing(*tools.podman, false);
         std::vector<std::string> words{"image", "prune", "-f"};
         if (all) words.push_back("-a");
         if (!all && !listing.failure && podmanHasBuildCachePrune(*tools.podman)) words.push_back("--build-cache");
-        prune(*tools.podman, "podman", listing, tally(listing, !all, counts).items, {words}, outcome);
+        prune(*tools.podman, "podman", listing, itemCount(listing, !all, counts), {words}, outcome);
     }
     if (tools.docker) {
         const Listing listing = dockerListing(*tools.docker);
@@ -261,7 +302,7 @@ CleanOutcome clean(const ContainerTools& tools, bool all) {
             commands.front().push_back("-a");
         else  // Only the dangling records go; the figure, `system df`'s, counts every record not in use.
             commands.push_back({"builder", "prune", "-f"});
-        prune(*tools.docker, "docker", listing, tally(listing, !all, counts).items, commands, outcome);
+        prune(*tools.docker, "docker", listing, itemCount(listing, !all, counts), commands, outcome);
     }
     return outcome;
 }
@@ -326,6 +367,41 @@ std::optional<std::vector<ListedImage>> podmanImages(std::string_view json) {
         images.push_back({std::move(*id), *size, dangling != image.end() && dangling->get<bool>(), *users > 0});
     }
     return images;
+}
+
+std::optional<std::map<std::string, std::vector<std::filesystem::path>, std::less<>>> podmanLayerFolders(
+    std::string_view json) {
+    const containers::Json root = containers::Json::parse(json, nullptr, false);
+    if (!root.is_array()) return std::nullopt;
+    std::map<std::string, std::vector<std::filesystem::path>, std::less<>> layers;
+    for (const containers::Json& image : root) {
+        if (!image.is_object()) return std::nullopt;
+        const std::optional<std::string> id = containers::text(image, "Id");
+        const auto driver = image.find("GraphDriver");
+        if (!id || driver == image.end() || !driver->is_object()) return std::nullopt;
+        std::vector<std::filesystem::path>& folders = layers[*id];
+        const auto data = driver->find("Data");
+        if (containers::text(*driver, "Name") != "overlay" || data == driver->end() || !data->is_object()) continue;
+        const std::optional<std::string> upper = containers::text(*data, "UpperDir");
+        const std::string lower = containers::text(*data, "LowerDir").value_or("");
+        std::vector<std::string> diffs{upper.value_or("")};
+        for (std::size_t start = 0; start < lower.size();) {
+            const std::size_t colon = std::min(lower.find(':', start), lower.size());
+            diffs.push_back(lower.substr(start, colon - start));
+            start = colon + 1;
+        }
+        for (const std::string& diff : diffs) {
+            const std::filesystem::path path(diff);
+            // Only a layer's own "diff" folder, named plainly, gives its layer folder.
+            if (!path.is_absolute() || path.lexically_normal() != path || path.filename() != "diff" ||
+                path.parent_path().parent_path() == path.root_path()) {
+                folders.clear();
+                break;
+            }
+            folders.push_back(path.parent_path());
+        }
+    }
+    return layers;
 }
 
 std::optional<std::vector<std::string>> imageIds(std::string_view lines) {

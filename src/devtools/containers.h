@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +53,9 @@ bool anyPresent(const ContainerTools& tools);
 // category fails, since half a figure would read as the whole.
 
 // Dangling images (untagged, used by no container) and the build cache, both tools summed: bytes
-// and images plus build cache records.
+// and images plus build cache records. Podman's bytes, where its driver names the layer folders
+// (overlay), are the walk of the layers that only the counted images use; otherwise, and for Docker,
+// whose storage only root reads, the sum of the images' whole sizes, layers shared with other images included.
 Measurement measureContainerLeftovers(const ContainerTools& tools);
 // Tagged images that no container, running or stopped, uses; the dangling ones are the other category's.
 Measurement measureUnusedImages(const ContainerTools& tools);
@@ -81,6 +85,13 @@ struct ListedImage {
 // integer "Size" and "Containers", and "Dangling" a bool or missing (false). None when any is not.
 // An image listed twice counts once.
 std::optional<std::vector<ListedImage>> podmanImages(std::string_view json);
+
+// `podman image inspect`: each image's layer folders by id, the parents of the overlay driver's
+// UpperDir and LowerDir (":"-separated) folders, top first. An image of another driver, or whose
+// folders are not absolute, plain paths named "diff" at least two levels down, has none. Nothing
+// unless the text is an array of objects with a string "Id" and an object "GraphDriver".
+std::optional<std::map<std::string, std::vector<std::filesystem::path>, std::less<>>> podmanLayerFolders(
+    std::string_view json);
 
 // `docker ... --quiet --no-trunc`: one id a line ("sha256:" and hex, or hex), blank lines skipped.
 // None when a line is anything else.

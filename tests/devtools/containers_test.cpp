@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -156,6 +157,57 @@ INSTANTIATE_TEST_SUITE_P(Json, ImageSizes, ::testing::Values(
     caseName);
 // clang-format on
 
+struct LayersCase {
+    const char* name;
+    std::string json;
+    std::optional<std::map<std::string, std::vector<fs::path>, std::less<>>> layers;
+};
+
+void PrintTo(const LayersCase& c, std::ostream* os) { *os << c.name; }
+
+class PodmanLayerFolders : public ::testing::TestWithParam<LayersCase> {};
+
+TEST_P(PodmanLayerFolders, AreTheOverlayLayersFolders) {
+    EXPECT_EQ(Scanner::podmanLayerFolders(GetParam().json), GetParam().layers);
+}
+
+using Layers = std::map<std::string, std::vector<fs::path>, std::less<>>;
+
+#define OVERLAY(upper, lower) \
+    R"({"Name": "overlay", "Data": {"UpperDir": ")" upper R"(", "LowerDir": ")" lower R"(", "WorkDir": "/s/w"}})"
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Json, PodmanLayerFolders, ::testing::Values(
+    LayersCase{"AsPodmanPrintsThem",
+        R"([{"Id": "aa", "RootFS": {}, "GraphDriver": )" OVERLAY("/s/overlay/L2/diff", "/s/overlay/L1/diff:/s/overlay/L0/diff") R"(},
+            {"Id": "bb", "GraphDriver": {"Name": "overlay", "Data": {"UpperDir": "/s/overlay/L0/diff"}}}])",
+        Layers{{"aa", {"/s/overlay/L2", "/s/overlay/L1", "/s/overlay/L0"}}, {"bb", {"/s/overlay/L0"}}}},
+    LayersCase{"NoImages", "[]", Layers{}},
+    LayersCase{"OtherDrivers",
+        R"([{"Id": "aa", "GraphDriver": {"Name": "vfs", "Data": null}},
+            {"Id": "bb", "GraphDriver": {"Name": "btrfs", "Data": {"UpperDir": "/s/btrfs/L0/diff"}}},
+            {"Id": "cc", "GraphDriver": {"Name": "overlay", "Data": null}},
+            {"Id": "dd", "GraphDriver": {"Name": "overlay", "Data": {"LowerDir": "/s/overlay/L0/diff"}}}])",
+        Layers{{"aa", {}}, {"bb", {}}, {"cc", {}}, {"dd", {}}}},
+    // One folder that would lead elsewhere discards all of the image's.
+    LayersCase{"FoldersThatAreNotLayers",
+        R"([{"Id": "aa", "GraphDriver": )" OVERLAY("/s/overlay/L2/diff", "/s/overlay/L1/diff:relative/L0/diff") R"(},
+            {"Id": "bb", "GraphDriver": )" OVERLAY("/s/overlay/../../home/diff", "") R"(},
+            {"Id": "cc", "GraphDriver": )" OVERLAY("/s/overlay/L1/merged", "") R"(},
+            {"Id": "dd", "GraphDriver": )" OVERLAY("/home/diff", "") R"(},
+            {"Id": "ee", "GraphDriver": )" OVERLAY("/s/overlay/L1/diff", "/s/overlay/L0/diff::") R"(},
+            {"Id": "ff", "GraphDriver": )" OVERLAY("/s/overlay/L1/diff/", "") R"(}])",
+        Layers{{"aa", {}}, {"bb", {}}, {"cc", {}}, {"dd", {}}, {"ee", {}}, {"ff", {}}}},
+    LayersCase{"NotJson", "Error: no such image", std::nullopt},
+    LayersCase{"NoGraphDriver", R"([{"Id": "aa"}])", std::nullopt},
+    LayersCase{"GraphDriverNotAnObject", R"([{"Id": "aa", "GraphDriver": "overlay"}])", std::nullopt},
+    LayersCase{"IdMissing", R"([{"GraphDriver": {"Name": "vfs", "Data": null}}])", std::nullopt},
+    LayersCase{"Object", R"({"Id": "aa", "GraphDriver": {"Name": "vfs", "Data": null}})", std::nullopt}),
+    caseName);
+// clang-format on
+
+#undef OVERLAY
+
 struct HumanCase {
     const char* text;
     std::optional<std::int64_t> bytes;
@@ -233,7 +285,22 @@ const std::string kPodmanImages = R"([
 
 const std::string kPodmanList = "images --format json";
 
-Replies podmanReplies() { return {{kPodmanList, printing(kPodmanImages)}, {"*", exiting(0)}}; }
+const std::string kPodmanInspect = "image inspect a1 b2 c3 d4";
+
+// As the vfs driver answers: no layer folders, so the figures sum the images' sizes.
+Replies podmanReplies() {
+    return {{kPodmanList, printing(kPodmanImages)},
+            {kPodmanInspect, printing(R"([{"Id": "a1", "GraphDriver": {"Name": "vfs", "Data": null}},
+                                          {"Id": "b2", "GraphDriver": {"Name": "vfs", "Data": null}},
+                                          {"Id": "c3", "GraphDriver": {"Name": "vfs", "Data": null}},
+                                          {"Id": "d4", "GraphDriver": {"Name": "vfs", "Data": null}}])")},
+            {"*", exiting(0)}};
+}
+
+Replies with(Replies replies, const std::string& command, const std::string& reply) {
+    replies[command] = reply;
+    return replies;
+}
 
 // The same four images for docker; containers 0c and 0d use b2 and d4.
 Replies dockerReplies() {
@@ -428,6 +495,70 @@ INSTANTIATE_TEST_SUITE_P(Tools, BrokenDocker, ::testing::Values(
     caseName);
 // clang-format on
 
+// With overlay folders the bytes are the walk of the layers only the counted images use: c3 and e5
+// share L5 with no one else, while L1 is also a1's and L0 everyone's.
+TEST_F(FakeTools, PodmanFiguresWalkTheLayersOnlyTheirImagesUse) {
+    const fs::path overlay = tools / "storage/overlay";
+    test::buildTree(overlay, {"f L0/diff/base 90000", "f L1/diff/old 40000", "f LA/diff/a 3000", "f LB/diff/b 5000",
+                              "f LC/diff/c 7000", "f LD/diff/d 11000", "f LE/diff/e 13000", "f L5/diff/s 17000",
+                              "f LC/link 26", "d LC/work"});
+    const auto before = test::snapshot(overlay);
+    const auto layers = [&](std::initializer_list<const char*> names) {
+        std::string upper, lower;
+        for (const char* name : names) {
+            const std::string diff = (overlay / name / "diff").string();
+            if (upper.empty())
+                upper = diff;
+            else
+                lower += (lower.empty() ? "" : ":") + diff;
+        }
+        return R"({"Name": "overlay", "Data": {"UpperDir": ")" + upper + R"(", "LowerDir": ")" + lower + R"("}})";
+    };
+    const std::string images = R"([
+        {"Id": "a1", "Size": 1, "Containers": 0}, {"Id": "b2", "Size": 1, "Containers": 1},
+        {"Id": "c3", "Size": 1, "Containers": 0, "Dangling": true}, {"Id": "d4", "Size": 1, "Containers": 1, "Dangling": true},
+        {"Id": "e5", "Size": 1, "Containers": 0, "Dangling": true}])";
+    const std::string inspect = "[" + std::string(R"({"Id": "a1", "GraphDriver": )") + layers({"LA", "L1", "L0"}) +
+                                R"(}, {"Id": "b2", "GraphDriver": )" + layers({"LB", "L0"}) +
+                                R"(}, {"Id": "c3", "GraphDriver": )" + layers({"LC", "L5", "L1", "L0"}) +
+                                R"(}, {"Id": "d4", "GraphDriver": )" + layers({"LD", "L0"}) +
+                                R"(}, {"Id": "e5", "GraphDriver": )" + layers({"LE", "L5", "L0"}) + "}]";
+    const ContainerTools tools{
+        fake("podman", Replies{{kPodmanList, printing(images)}, {"image inspect a1 b2 c3 d4 e5", printing(inspect)}}),
+        {}};
+    const Measurement leftovers = Scanner::measureContainerLeftovers(tools);
+    EXPECT_EQ(leftovers.bytes, Scanner::measure(test::under(overlay, {"LC", "LE", "L5"}), {}).bytes);
+    EXPECT_EQ(leftovers.items, 2);
+    const Measurement unused = Scanner::measureUnusedImages(tools);
+    EXPECT_EQ(unused.bytes, Scanner::measure(test::under(overlay, {"LA"}), {}).bytes);
+    EXPECT_EQ(unused.items, 1);
+    EXPECT_GT(unused.bytes, 3000);
+    // Nothing was removed on the way.
+    EXPECT_EQ(test::snapshot(overlay), before);
+}
+
+// An image the inspection leaves out, or one of another driver, leaves every figure to the sizes.
+TEST_F(FakeTools, PodmanLayersForSomeImagesOnly) {
+    const fs::path overlay = tools / "storage/overlay";
+    test::buildTree(overlay, {"f LA/diff/a 3000"});
+    const std::string upper = (overlay / "LA/diff").string();
+    Replies replies = podmanReplies();
+    replies[kPodmanInspect] =
+        printing(R"([{"Id": "a1", "GraphDriver": {"Name": "overlay", "Data": {"UpperDir": ")" + upper + R"("}}}])");
+    EXPECT_EQ(describe(Scanner::measureUnusedImages({fake("podman", replies), {}})), "10000 bytes in 1");
+}
+
+TEST_F(FakeTools, PodmanInspectFailingFailsTheFiguresNotTheClean) {
+    const ContainerTools tools{
+        fake("podman", with(podmanReplies(), kPodmanInspect, "echo 'Error: a1: image not known' >&2\n" + exiting(125))),
+        {}};
+    EXPECT_EQ(describe(Scanner::measureContainerLeftovers(tools)),
+              "failed: podman image inspect failed: Error: a1: image not known");
+    EXPECT_EQ(describe(Scanner::measureUnusedImages(tools)),
+              "failed: podman image inspect failed: Error: a1: image not known");
+    EXPECT_EQ(describe(Scanner::cleanUnusedImages(tools)), "deleted 2");
+}
+
 // A figure from one tool alone would read as the whole, so the category fails; the working tool still cleans.
 TEST_F(FakeTools, OneBrokenToolOfTwo) {
     const ContainerTools tools{fake("podman", podmanReplies()),
@@ -436,10 +567,12 @@ TEST_F(FakeTools, OneBrokenToolOfTwo) {
     EXPECT_EQ(describe(Scanner::measureUnusedImages(tools)), "failed: docker image ls failed: permission denied");
     EXPECT_EQ(describe(Scanner::cleanContainerLeftovers(tools)),
               "deleted 1 | docker image ls failed: permission denied");
-    EXPECT_EQ(calls(), (std::vector<std::string>{"podman images --format json", "docker image ls --quiet --no-trunc",
-                                                 "podman images --format json", "docker image ls --quiet --no-trunc",
-                                                 "podman images --format json", "podman image prune --help",
-                                                 "podman image prune -f", "docker image ls --quiet --no-trunc"}));
+    const std::string inspect = "podman " + kPodmanInspect;
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"podman images --format json", inspect, "docker image ls --quiet --no-trunc",
+                                        "podman images --format json", inspect, "docker image ls --quiet --no-trunc",
+                                        "podman images --format json", "podman image prune --help",
+                                        "podman image prune -f", "docker image ls --quiet --no-trunc"}));
 }
 
 struct CleanCase {
@@ -462,11 +595,6 @@ TEST_P(Clean, PrunesWithEachToolsOwnCommands) {
     for (const std::string& call : calls())
         if (call.find("prune") != std::string::npos) prunes.push_back(call);
     EXPECT_EQ(prunes, c.prunes);
-}
-
-Replies with(Replies replies, const std::string& command, const std::string& reply) {
-    replies[command] = reply;
-    return replies;
 }
 
 const std::string kHelpWithBuildCache =
@@ -648,17 +776,25 @@ TEST(FindDocker, StaleSocketIsNotADaemon) {
     EXPECT_FALSE(found.docker);
 }
 
-// The real podman, with a storage of its own in a temporary folder: two images built from scratch, one
-// rebuilt so its first build dangles, one used by a container.
-class RealPodman : public ::testing::Test {
+// The real podman, with a storage of its own in a temporary folder and each storage driver that works
+// here: a base image and an app built on it from scratch, the app rebuilt so its first build dangles
+// (sharing the base's layer), and a third image used by a container.
+class RealPodman : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         const std::string found = test::shellOutput("command -v podman 2>/dev/null");
         if (found.empty()) GTEST_SKIP() << "podman is not installed";
-        tool = ContainerTool{std::string(found.substr(0, found.find('\n'))),
-                             {"--root", (dir / "root").string(), "--runroot", (dir / "run").string(),
-                              "--storage-driver", "vfs", "--cgroup-manager", "cgroupfs", "--events-backend", "file"}};
+        tool =
+            ContainerTool{std::string(found.substr(0, found.find('\n'))),
+                          {"--root", (dir / "root").string(), "--runroot", (dir / "run").string(), "--storage-driver",
+                           GetParam(), "--cgroup-manager", "cgroupfs", "--events-backend", "file"}};
         if (!run({"info"})) GTEST_SKIP() << "podman cannot run here";
+        // Overlay needs a kernel and a file system that allow its mounts.
+        fs::create_directories(dir / "probe");
+        std::ofstream(dir / "probe/Containerfile") << "FROM scratch\nCOPY Containerfile /\n";
+        if (!run({"build", "--quiet", "--tag", "localhost/probe", (dir / "probe").string()}))
+            GTEST_SKIP() << "podman cannot build with " << GetParam() << " here";
+        ASSERT_TRUE(run({"rmi", "localhost/probe"}));
     }
 
     // The tool's command line with its temporary storage; whether it succeeded.
@@ -671,12 +807,12 @@ protected:
         return out.ends_with("status 0\n");
     }
 
-    // Builds `tag` holding one file of `bytes` random bytes.
-    void build(const std::string& tag, const std::string& file, std::size_t bytes) {
+    // Builds `tag` from `from` adding one file of `bytes` random bytes.
+    void build(const std::string& tag, const std::string& from, const std::string& file, std::size_t bytes) {
         const fs::path context = dir / ("context-" + file);
         fs::create_directories(context);
         test::shellOutput("head -c " + std::to_string(bytes) + " /dev/urandom > '" + (context / file).string() + "'");
-        std::ofstream(context / "Containerfile") << "FROM scratch\nCOPY " << file << " /" << file << "\n";
+        std::ofstream(context / "Containerfile") << "FROM " << from << "\nCOPY " << file << " /" << file << "\n";
         ASSERT_TRUE(run({"build", "--quiet", "--tag", tag, context.string()})) << "building " << tag;
     }
 
@@ -697,51 +833,49 @@ protected:
     ContainerTool tool;
 };
 
-TEST_F(RealPodman, MeasuresAndPrunesTheDanglingThenTheUnusedImages) {
-    build("localhost/app:latest", "app.bin", 8'000'000);  // rebuilt below: this one dangles
-    build("localhost/app:latest", "app.bin", 5'000'000);
-    build("localhost/used:latest", "used.bin", 2'000'000);
+TEST_P(RealPodman, MeasuresAndPrunesTheDanglingThenTheUnusedImages) {
+    build("localhost/base:latest", "scratch", "base.bin", 4'000'000);
+    build("localhost/app:latest", "localhost/base:latest", "app.bin", 10'000'000);  // dangles after the rebuild
+    build("localhost/app:latest", "localhost/base:latest", "app.bin", 6'000'000);
+    build("localhost/used:latest", "scratch", "used.bin", 2'000'000);
     ASSERT_TRUE(run({"create", "--name", "user", "localhost/used:latest", "/used.bin"}));
-    ASSERT_EQ(images(), (std::vector<std::string>{"<none>:<none>", "localhost/app:latest", "localhost/used:latest"}));
+    ASSERT_EQ(images(), (std::vector<std::string>{"<none>:<none>", "localhost/app:latest", "localhost/base:latest",
+                                                  "localhost/used:latest"}));
     const ContainerTools tools{tool, {}};
-
-    std::string listing;
-    ASSERT_TRUE(run({"images", "--format", "json"}, &listing));
-    const std::optional<std::vector<ListedImage>> listed = Scanner::podmanImages(listing);
-    ASSERT_TRUE(listed);
-    std::int64_t danglingSize = 0;
-    for (const ListedImage& image : *listed)
-        if (image.dangling) danglingSize = image.bytes;
+    const auto within1Percent = [](std::int64_t measured, std::int64_t freed) {
+        return std::abs(double(measured - freed)) <= 0.01 * double(freed);
+    };
 
     const Measurement leftovers = Scanner::measureContainerLeftovers(tools);
-    const Measurement unused = Scanner::measureUnusedImages(tools);
     ASSERT_FALSE(leftovers.failure) << *leftovers.failure;
     EXPECT_EQ(leftovers.items, 1);
-    EXPECT_EQ(leftovers.bytes, danglingSize);
-    EXPECT_NEAR(double(leftovers.bytes), 8'000'000.0, 8'000'000 * 0.01);
-    EXPECT_EQ(unused.items, 1);
-    EXPECT_NEAR(double(unused.bytes), 5'000'000.0, 5'000'000 * 0.01);
-
     const std::int64_t before = storageBytes();
     EXPECT_EQ(describe(Scanner::cleanContainerLeftovers(tools)), "deleted 1");
     const std::int64_t freed = before - storageBytes();
-    std::cout << "dangling: measured " << leftovers.bytes << ", storage shrank by " << freed << "\n";
-    EXPECT_NEAR(double(freed), double(leftovers.bytes), double(leftovers.bytes) * 0.01);
-    EXPECT_EQ(images(), (std::vector<std::string>{"localhost/app:latest", "localhost/used:latest"}));
+    std::cout << GetParam() << " dangling: measured " << leftovers.bytes << ", storage shrank by " << freed << "\n";
+    EXPECT_PRED2(within1Percent, leftovers.bytes, freed);
+    EXPECT_EQ(images(),
+              (std::vector<std::string>{"localhost/app:latest", "localhost/base:latest", "localhost/used:latest"}));
     EXPECT_EQ(describe(Scanner::measureContainerLeftovers(tools)), "0 bytes in 0");
-    EXPECT_EQ(describe(Scanner::measureUnusedImages(tools)), describe(unused));
 
+    // The base and the app on it; the base's layer was shared with the dangling image until now.
+    const Measurement unused = Scanner::measureUnusedImages(tools);
+    ASSERT_FALSE(unused.failure) << *unused.failure;
+    EXPECT_EQ(unused.items, 2);
     const std::int64_t beforeUnused = storageBytes();
-    EXPECT_EQ(describe(Scanner::cleanUnusedImages(tools)), "deleted 1");
+    EXPECT_EQ(describe(Scanner::cleanUnusedImages(tools)), "deleted 2");
     const std::int64_t freedUnused = beforeUnused - storageBytes();
-    std::cout << "unused: measured " << unused.bytes << ", storage shrank by " << freedUnused << "\n";
-    EXPECT_NEAR(double(freedUnused), double(unused.bytes), double(unused.bytes) * 0.01);
+    std::cout << GetParam() << " unused: measured " << unused.bytes << ", storage shrank by " << freedUnused << "\n";
+    EXPECT_PRED2(within1Percent, unused.bytes, freedUnused);
     EXPECT_EQ(images(), std::vector<std::string>{"localhost/used:latest"});
     EXPECT_EQ(describe(Scanner::measureUnusedImages(tools)), "0 bytes in 0");
     std::string containers;
     EXPECT_TRUE(run({"ps", "--all", "--format", "{{.Names}}"}, &containers));
     EXPECT_EQ(containers, "user\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RealPodman, ::testing::Values("vfs", "overlay"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace containers_test
