@@ -9,8 +9,8 @@
 #include "devtools/go_tool.h"
 #include "devtools/simulator.h"
 #include "engine/finders.h"
+#include "engine/executable_path.h"
 #include "model/home.h"
-#include "platform/environment.h"
 
 namespace vastrel {
 
@@ -317,14 +317,33 @@ const std::vector<CleanCategory>& homeCatalogue() {
 }
 
 CatalogueTools realTools() {
-    return {Scanner::simctlPath(), deepCleanFolders(), runAdmin, platform::findExecutable("go")};
+    return {Scanner::simctlPath(),   deepCleanFolders(),        runAdmin, Scanner::findExecutable("go"),
+            Scanner::realFlatpakTool(), realLinuxSystemPlaces()};
 }
+
+namespace {
+
+// `more` after the last category of their group in `list`.
+void insertInGroup(std::vector<CleanCategory>& list, std::vector<CleanCategory> more) {
+    if (more.empty()) return;
+    const CategoryGroup group = more.front().group;
+    auto at = std::find_if(list.rbegin(), list.rend(), [group](const CleanCategory& c) { return c.group == group; });
+    list.insert(at.base(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+}  // namespace
 
 std::vector<CleanCategory> allCategories(const std::filesystem::path& home, const CatalogueTools& tools,
                                          Platform words) {
-    std::vector<CleanCategory> list = homeCatalogue(home, tools.simctl, platform::baseFolders(home), words, tools.go);
+    const platform::BaseFolders bases = platform::baseFolders(home);
+    std::vector<CleanCategory> list = homeCatalogue(home, tools.simctl, bases, words, tools.go);
     for (CleanCategory& c : inPlatformWords(deepCategories(tools.deep, tools.admin), words))
         list.push_back(std::move(c));
+    if (words != Platform::gnuLinux) return list;
+    insertInGroup(list, {flatpakUserCategory(tools.flatpak, home / bases.data / "flatpak")});
+    // Without the system's places, the system records look nowhere and are never present.
+    LinuxSystemPlaces nowhere{{}, {}, {}, {}};
+    insertInGroup(list, linuxDeepCategories(tools.linuxSystem.value_or(nowhere), tools.admin));
     return list;
 }
 

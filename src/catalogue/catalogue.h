@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "model/category.h"
 #include "platform/base_folders.h"
 #include "privileged/admin_runner.h"
+#include "devtools/flatpak.h"
 #include "privileged/deep_clean.h"
+#include "privileged/linux_deep_clean.h"
 
 namespace vastrel {
 
@@ -36,12 +39,15 @@ struct CatalogueTools {
     std::string simctl;
     DeepCleanFolders deep;
     AdminRunner admin;
-    std::string go = {};  // empty where Go is not installed
+    std::string go = {};                    // empty where Go is not installed
+    Scanner::FlatpakTool flatpak = {};      // its path empty where Flatpak is not installed
+    std::optional<LinuxSystemPlaces> linuxSystem = {};  // none: the system's places are not looked at
 };
 // The system's own tools and folders.
 CatalogueTools realTools();
 
-// Every category: the home-folder records, then the Deep Clean records.
+// Every category: the home-folder records, then the Deep Clean records; on Linux with the records only
+// it has, each in its group.
 // Details are in `words`' terms: those of the system it runs on, unless asked for another's.
 std::vector<CleanCategory> allCategories(const std::filesystem::path& home, const CatalogueTools& tools = realTools(),
                                          Platform words = kThisPlatform);

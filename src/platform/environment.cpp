@@ -1,9 +1,5 @@
 #include "platform/environment.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -55,32 +51,6 @@ bool isSandboxed() {
     static const bool sandboxed =
         std::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr || flatpakWithoutHome(fileText("/.flatpak-info"));
     return sandboxed;
-}
-
-}  // namespace vastrel::platform
-
-namespace vastrel::platform {
-
-std::string findExecutable(std::string_view name, std::string_view searchPath) {
-    if (name.empty() || name.find('/') != std::string_view::npos) return {};
-    for (size_t start = 0; start <= searchPath.size();) {
-        const size_t end = std::min(searchPath.find(':', start), searchPath.size());
-        const std::string_view folder = searchPath.substr(start, end - start);
-        start = end + 1;
-        if (folder.empty() || folder.front() != '/') continue;
-        std::string candidate(folder);
-        candidate += '/';
-        candidate += name;
-        struct stat st{};
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
-
-std::string findExecutable(std::string_view name) {
-    const char* path = std::getenv("PATH");
-    return findExecutable(name, path ? path : "/usr/local/bin:/usr/bin:/bin");
 }
 
 }  // namespace vastrel::platform

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace vastrel::platform {
 
@@ -15,10 +14,5 @@ bool isSandboxed();
 // lacks a writable home: its [Context] filesystems list neither home nor host, read-write.
 bool flatpakWithoutHome(const std::optional<std::string>& info);
 
-// The executable `name` as a shell would find it in the folders of `searchPath` (a PATH value; empty
-// entries are skipped rather than taken for the working folder), without starting anything; empty when none.
-std::string findExecutable(std::string_view name, std::string_view searchPath);
-// The same in this process's PATH, or Debian's default one when it is unset.
-std::string findExecutable(std::string_view name);
 
 }  // namespace vastrel::platform

@@ -14,7 +14,7 @@
 #include "engine/delete.h"
 #include "engine/measure.h"
 #include "platform/base_folders.h"
-#include "platform/environment.h"
+#include "engine/executable_path.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -201,7 +201,7 @@ TEST(GoCategory, RunsGoOnTheMeasuredFoldersAndStopsWhenItFails) {
     } cases[] = {
         {"Go fails", "echo 'go: cannot clean' >&2\nexit 1\n", false,
          "0 | go clean failed: go: cannot clean | : go clean failed: go: cannot clean", true},
-        {"Go killed", "kill -9 $$\n", false, "0 | go clean failed (status 137) | : go clean failed (status 137)", true},
+        {"Go killed", "kill -9 $$\n", false, "0 | go clean failed with status 137. | : go clean failed with status 137.", true},
         {"a link on the way", "exit 0\n", true, "0", false},
     };
     for (const auto& c : cases) {
@@ -245,14 +245,14 @@ TEST(GoCategory, AGoThatHangsIsStoppedAtItsLimit) {
     const std::string go = test::writeScript(dir / "go", "sleep 30\n");
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Scanner::goClean(go, dir / "mod", dir / "build", std::chrono::seconds(1)),
-              "go clean did not finish within 1 seconds");
+              "go clean did not finish within 1 second.");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 // The real Go fills its caches from a module proxy in a folder; the category measures them as du
 // does and, as their owner, empties them with Go itself.
 TEST(GoCategory, RealGoCachesAreMeasuredAndEmptied) {
-    const std::string go = platform::findExecutable("go");
+    const std::string go = Scanner::findExecutable("go");
     if (go.empty()) GTEST_SKIP() << "Go is not installed";
     if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to act as another user";
     TempDir dir;
