@@ -317,8 +317,9 @@ const std::vector<CleanCategory>& homeCatalogue() {
 }
 
 CatalogueTools realTools() {
-    return {Scanner::simctlPath(),   deepCleanFolders(),        runAdmin, Scanner::findExecutable("go"),
-            Scanner::realFlatpakTool(), realLinuxSystemPlaces()};
+    return {Scanner::simctlPath(),      deepCleanFolders(),      runAdmin,
+            Scanner::findExecutable("go"), Scanner::realFlatpakTool(), realLinuxSystemPlaces(),
+            Scanner::findContainerTools(realHomeURL())};
 }
 
 namespace {
@@ -340,6 +341,7 @@ std::vector<CleanCategory> allCategories(const std::filesystem::path& home, cons
     for (CleanCategory& c : inPlatformWords(deepCategories(tools.deep, tools.admin), words))
         list.push_back(std::move(c));
     if (words != Platform::gnuLinux) return list;
+    insertInGroup(list, Scanner::containerCategories(tools.containers));
     insertInGroup(list, {flatpakUserCategory(tools.flatpak, home / bases.data / "flatpak")});
     // Without the system's places, the system records look nowhere and are never present.
     LinuxSystemPlaces nowhere{{}, {}, {}, {}};

@@ -11,6 +11,7 @@
 #include "model/category.h"
 #include "platform/base_folders.h"
 #include "privileged/admin_runner.h"
+#include "devtools/containers.h"
 #include "devtools/flatpak.h"
 #include "privileged/deep_clean.h"
 #include "privileged/linux_deep_clean.h"
@@ -42,6 +43,7 @@ struct CatalogueTools {
     std::string go = {};                    // empty where Go is not installed
     Scanner::FlatpakTool flatpak = {};      // its path empty where Flatpak is not installed
     std::optional<LinuxSystemPlaces> linuxSystem = {};  // none: the system's places are not looked at
+    Scanner::ContainerTools containers = {};            // none: neither Podman nor Docker here
 };
 // The system's own tools and folders.
 CatalogueTools realTools();

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "engine/measure.h"
+#include "engine/executable_path.h"
 #include "engine/run_command.h"
 #include "engine/text.h"
 #include "platform/file_facts.h"
@@ -300,26 +301,11 @@ CleanOutcome clean(const ContainerTools& tools, bool all) {
         std::vector<std::vector<std::string>> commands{{"image", "prune", "-f"}};
         if (all)
             commands.front().push_back("-a");
-        else  // Only the dangling records go; the figure, `system df`'s, counts every record not in use.
-            commands.push_back({"builder", "prune", "-f"});
+        else  // Every record not in use goes, as the figure, `system df`'s, counts them.
+            commands.push_back({"builder", "prune", "-a", "-f"});
         prune(*tools.docker, "docker", listing, itemCount(listing, !all, counts), commands, outcome);
     }
     return outcome;
-}
-
-// The first executable called `name` in the PATH's folders; relative folders are skipped, as the
-// working folder is not the user's.
-std::optional<std::string> onPath(std::string_view path, std::string_view name) {
-    while (true) {
-        const std::size_t colon = path.find(':');
-        const std::string_view folder = path.substr(0, colon);
-        if (folder.starts_with('/')) {
-            const fs::path candidate = fs::path(folder) / name;
-            if (platform::isExecutableFile(candidate)) return candidate.string();
-        }
-        if (colon == std::string_view::npos) return std::nullopt;
-        path.remove_prefix(colon + 1);
-    }
 }
 
 // A connection the socket accepts now; a full backlog still means a daemon listens.
@@ -486,18 +472,18 @@ ContainerEnvironment processContainerEnvironment() {
 
 ContainerTools findContainerTools(const std::filesystem::path& home, const ContainerEnvironment& environment) {
     ContainerTools tools;
-    if (std::optional<std::string> podman = containers::onPath(environment.path, "podman")) {
+    if (const std::string podman = findExecutable("podman", environment.path); !podman.empty()) {
         // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.
         const bool xdg = environment.xdgDataHome && environment.xdgDataHome->starts_with('/');
         const std::filesystem::path storage =
             environment.root ? std::filesystem::path("/var/lib/containers/storage")
                              : (xdg ? std::filesystem::path(*environment.xdgDataHome) : home / ".local/share") /
                                    "containers/storage";
-        if (platform::isFolder(storage)) tools.podman = ContainerTool{*podman, {}, std::chrono::seconds(120), storage};
+        if (platform::isFolder(storage)) tools.podman = ContainerTool{podman, {}, std::chrono::seconds(120), storage};
     }
-    if (std::optional<std::string> docker = containers::onPath(environment.path, "docker")) {
+    if (const std::string docker = findExecutable("docker", environment.path); !docker.empty()) {
         const std::optional<std::string> socket = containers::dockerSocket(environment.dockerHost);
-        if (socket && containers::acceptsConnection(*socket)) tools.docker = ContainerTool{*docker, {}};
+        if (socket && containers::acceptsConnection(*socket)) tools.docker = ContainerTool{docker, {}};
     }
     return tools;
 }

@@ -199,18 +199,27 @@ TEST(HomeCatalogue, SharedCatalogueIsBuiltOnceForTheRealHome) {
 TEST(AllCategories, HomeRecordsThenDeepCleanRecords) {
     const auto home = homeCatalogue("/home/u", "/no/simctl");
     const auto all = allCategories("/home/u", {"/no/simctl", DeepCleanFolders{}, runAdmin});
-    ASSERT_EQ(all.size(), 33u);
-    for (size_t i = 0; i < home.size(); ++i) EXPECT_EQ(all[i].id, home[i].id);
-    std::vector<std::string> deep;
-    for (size_t i = home.size(); i < all.size(); ++i) {
-        deep.push_back(all[i].id);
-        EXPECT_EQ(all[i].group, CategoryGroup::deep) << all[i].id;
+    // Linux adds its own records to each group: containers to the developer tools, Flatpak to the
+    // system's, the journal and the other system leftovers to Deep Clean.
+    ASSERT_EQ(all.size(), home.size() + 13u);
+    std::vector<std::string> added, deep;
+    for (size_t i = 0, h = 0; i < all.size(); ++i) {
+        if (h < home.size() && all[i].id == home[h].id) {
+            ++h;
+            continue;
+        }
+        if (all[i].group == CategoryGroup::deep) deep.push_back(all[i].id);
+        else added.push_back(all[i].id);
     }
+    EXPECT_EQ(added, (std::vector<std::string>{"containers", "unusedimages", "flatpakunused"}));
     EXPECT_EQ(deep, (std::vector<std::string>{"darwincache", "externaltrash", "darwintemp", "syscaches", "syslogs",
-                                              "tmsnapshots"}));
+                                              "tmsnapshots", "journal", "flatpaksystem", "snapdisabled", "coredumps"}));
     EXPECT_EQ(idsWhere(all, &CleanCategory::needsAdmin),
-              (std::vector<std::string>{"syscaches", "syslogs", "tmsnapshots"}));
-    EXPECT_EQ(allCategories().size(), 33u);
+              (std::vector<std::string>{"syscaches", "syslogs", "tmsnapshots", "journal", "flatpaksystem",
+                                        "snapdisabled", "coredumps"}));
+    // The records only Linux has are not macOS's.
+    EXPECT_EQ(allCategories("/home/u", {"/no/simctl", DeepCleanFolders{}, runAdmin}, Platform::macOS).size(), 30u);
+    EXPECT_EQ(allCategories().size(), all.size());
 }
 
 TEST(HomeCatalogue, EmptyHomeMeasuresZeroEverywhere) {

@@ -18,8 +18,12 @@ const std::regex kOtherSystems(
     R"(\bMac\b|macOS|Finder|System Settings|Safari|iCloud|Apple Mail|App Store|Time Machine|/var/folders|Library/)");
 
 std::vector<CleanCategory> catalogueIn(Platform words) {
+    // Whether this machine has Go, containers, Flatpak or a journal does not matter here.
     CatalogueTools tools = realTools();
-    tools.go.clear();  // so that whether Go is installed here does not matter
+    tools.go.clear();
+    tools.flatpak = {};
+    tools.linuxSystem.reset();
+    tools.containers = {};
     return allCategories("/nonexistent-home", tools, words);
 }
 
@@ -97,7 +101,9 @@ TEST(PlatformTexts, OnlyCategoriesWithAPlaceHere) {
     }
     // The macOS records, and those whose tool or folder this machine does not have.
     std::vector<std::string> absent = kMacOSOnly;
-    absent.insert(absent.begin() + 8, {"cargo", "go", "maven"});
+    absent.insert(absent.begin() + 8, {"cargo", "go", "maven", "containers", "unusedimages"});
+    absent.insert(absent.begin() + 17, std::string("flatpakunused"));
+    absent.insert(absent.end(), {"journal", "flatpaksystem", "snapdisabled", "coredumps"});
     EXPECT_EQ(left, absent);
     EXPECT_EQ(here.size() + left.size(), all.size());
     EXPECT_EQ(groups, (std::set<CategoryGroup>{CategoryGroup::devTools, CategoryGroup::system, CategoryGroup::deep}));

@@ -604,20 +604,20 @@ const std::string kHelpWithBuildCache =
 INSTANTIATE_TEST_SUITE_P(Tools, Clean, ::testing::Values(
     // podman's c3; docker's c3 and two build cache records.
     CleanCase{"LeftoversOnPodman43", false, podmanReplies(), dockerReplies(), "deleted 4",
-        {"podman image prune --help", "podman image prune -f", "docker image prune -f", "docker builder prune -f"}},
+        {"podman image prune --help", "podman image prune -f", "docker image prune -f", "docker builder prune -a -f"}},
     CleanCase{"LeftoversWithPodmansBuildCachePrune", false,
         with(podmanReplies(), "image prune --help", kHelpWithBuildCache), dockerReplies(), "deleted 4",
         {"podman image prune --help", "podman image prune -f --build-cache", "docker image prune -f",
-         "docker builder prune -f"}},
+         "docker builder prune -a -f"}},
     // The image prune's failure leaves the builder prune unrun and docker's count out.
     CleanCase{"DockerImagePruneFails", false, podmanReplies(),
         with(dockerReplies(), "image prune -f", "echo 'Error: a prune operation is already running' >&2\n" + exiting(1)),
         "deleted 1 | docker image prune failed: Error: a prune operation is already running",
         {"podman image prune --help", "podman image prune -f", "docker image prune -f"}},
     CleanCase{"DockerBuilderPruneFails", false, podmanReplies(),
-        with(dockerReplies(), "builder prune -f", exiting(1)),
+        with(dockerReplies(), "builder prune -a -f", exiting(1)),
         "deleted 1 | docker builder prune failed with exit status 1",
-        {"podman image prune --help", "podman image prune -f", "docker image prune -f", "docker builder prune -f"}},
+        {"podman image prune --help", "podman image prune -f", "docker image prune -f", "docker builder prune -a -f"}},
     // prune -a takes every image no container uses, dangling or not: a1 and c3 of each.
     CleanCase{"Unused", true, podmanReplies(), dockerReplies(), "deleted 4",
         {"podman image prune -f -a", "docker image prune -f -a"}},
