@@ -557,6 +557,66 @@
     </message>
     <message>
         <location line="+2"/>
+        <source>Cargo Registry &amp; Git Caches</source>
+        <extracomment>Name of the category cargo</extracomment>
+        <translation>Cargo-Registry- und Git-Caches</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Crates Cargo downloaded and unpacked, and the repositories it cloned, in ~/.cargo. Installed tools stay; the next build fetches what it needs.</source>
+        <extracomment>What the category cargo (Cargo Registry &amp; Git Caches) removes</extracomment>
+        <translation>Crates, die Cargo heruntergeladen und entpackt hat, und die Repositorys, die es geklont hat, in ~/.cargo. Installierte Werkzeuge bleiben; der nächste Build lädt, was er braucht.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Go Module &amp; Build Caches</source>
+        <extracomment>Name of the category go</extracomment>
+        <translation>Go-Modul- und Build-Caches</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Go&apos;s module download cache and build cache. Go empties them itself when it is installed; the next build downloads and compiles again.</source>
+        <extracomment>What the category go (Go Module &amp; Build Caches) removes</extracomment>
+        <translation>Der Modul-Download-Cache und der Build-Cache von Go. Ist Go installiert, leert es sie selbst; der nächste Build lädt und kompiliert erneut.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Maven Repository</source>
+        <extracomment>Name of the category maven</extracomment>
+        <translation>Maven-Repository</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Artifacts Maven downloaded to ~/.m2/repository. Maven fetches them again, but anything you only installed locally with mvn install is gone.</source>
+        <extracomment>What the category maven (Maven Repository) removes</extracomment>
+        <translation>Artefakte, die Maven nach ~/.m2/repository heruntergeladen hat. Maven lädt sie erneut, aber was Sie nur lokal mit mvn install installiert haben, ist verloren.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Container Build Cache &amp; Dangling Images</source>
+        <extracomment>Name of the category containers</extracomment>
+        <translation>Container-Build-Cache und verwaiste Images</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Untagged image layers left behind by rebuilds and the build cache of Podman and Docker. Their own prune commands remove them; the next build recreates what it needs.</source>
+        <extracomment>What the category containers (Container Build Cache &amp; Dangling Images) removes</extracomment>
+        <translation>Unbenannte Image-Schichten, die Neubauten zurücklassen, und der Build-Cache von Podman und Docker. Ihre eigenen prune-Befehle entfernen sie; der nächste Build erstellt neu, was er braucht.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unused Container Images</source>
+        <extracomment>Name of the category unusedimages</extracomment>
+        <translation>Unbenutzte Container-Images</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Tagged images that no container uses. Podman or Docker pulls them again when you next run them.</source>
+        <extracomment>What the category unusedimages (Unused Container Images) removes</extracomment>
+        <translation>Benannte Images, die kein Container verwendet. Podman oder Docker lädt sie erneut, wenn Sie sie das nächste Mal ausführen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Cached pages, images and scripts kept by Chrome, Chromium, Brave, Edge, Firefox, Opera and Vivaldi, Flatpak and Snap ones included. Sites reload fresh; logins and bookmarks stay. Best with browsers closed.</source>
         <extracomment>What the category browsers (Browser Caches) removes</extracomment>
         <translation>Zwischengespeicherte Seiten, Bilder und Skripte von Chrome, Chromium, Brave, Edge, Firefox, Opera und Vivaldi, auch als Flatpak oder Snap. Websites laden frisch; Anmeldungen und Lesezeichen bleiben. Am besten bei geschlossenen Browsern.</translation>
@@ -581,6 +641,18 @@
     </message>
     <message>
         <location line="+2"/>
+        <source>Unused Flatpak Runtimes</source>
+        <extracomment>Name of the category flatpakunused</extracomment>
+        <translation>Unbenutzte Flatpak-Laufzeiten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Runtimes and extensions that no installed Flatpak app needs any more. Flatpak removes them itself; an app that needs one again installs it.</source>
+        <extracomment>What the category flatpakunused (Unused Flatpak Runtimes) removes</extracomment>
+        <translation>Laufzeiten und Erweiterungen, die keine installierte Flatpak-App mehr braucht. Flatpak entfernt sie selbst; eine App, die eine wieder braucht, installiert sie.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Items you trashed on USB drives and external disks. They stay in the drive&apos;s own Trash folder until it is emptied from that drive.</source>
         <extracomment>What the category externaltrash (Trash on External Disks) removes</extracomment>
         <translation>Objekte, die Sie auf USB-Sticks und externen Laufwerken gelöscht haben. Sie bleiben im Papierkorb des Laufwerks, bis er dort geleert wird.</translation>
@@ -602,6 +674,54 @@
         <source>Rotated and compressed system logs in /var/log (syslog.1, kern.log.2.gz and the like). Live logs and the systemd journal are kept. Needs your password.</source>
         <extracomment>What the category syslogs (System Logs &amp; Diagnostics) removes</extracomment>
         <translation>Rotierte und komprimierte Systemprotokolle in /var/log (syslog.1, kern.log.2.gz und ähnliche). Laufende Protokolle und das systemd-Journal bleiben. Erfordert Ihr Passwort.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Old System Journal</source>
+        <extracomment>Name of the category journal</extracomment>
+        <translation>Altes Systemjournal</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Archived systemd journal files older than two weeks. The current journal is kept. Needs your password.</source>
+        <extracomment>What the category journal (Old System Journal) removes</extracomment>
+        <translation>Archivierte Journaldateien von systemd, die älter als zwei Wochen sind. Das aktuelle Journal bleibt. Erfordert Ihr Passwort.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unused System Flatpak Runtimes</source>
+        <extracomment>Name of the category flatpaksystem</extracomment>
+        <translation>Unbenutzte System-Flatpak-Laufzeiten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Runtimes in the system-wide Flatpak installation that no app needs. Needs your password.</source>
+        <extracomment>What the category flatpaksystem (Unused System Flatpak Runtimes) removes</extracomment>
+        <translation>Laufzeiten der systemweiten Flatpak-Installation, die keine App braucht. Erfordert Ihr Passwort.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Disabled Snap Revisions</source>
+        <extracomment>Name of the category snapdisabled</extracomment>
+        <translation>Deaktivierte Snap-Revisionen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Older revisions snapd keeps after each update, disabled and unused. Needs your password.</source>
+        <extracomment>What the category snapdisabled (Disabled Snap Revisions) removes</extracomment>
+        <translation>Ältere Revisionen, die snapd nach jedem Update behält, deaktiviert und unbenutzt. Erfordert Ihr Passwort.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Crash Dumps</source>
+        <extracomment>Name of the category coredumps</extracomment>
+        <translation>Absturzabbilder</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Core dumps systemd-coredump kept from crashed programs. Only needed to debug those crashes. Needs your password.</source>
+        <extracomment>What the category coredumps (Crash Dumps) removes</extracomment>
+        <translation>Speicherabbilder abgestürzter Programme, die systemd-coredump aufbewahrt. Nur zum Untersuchen dieser Abstürze nötig. Erfordert Ihr Passwort.</translation>
     </message>
 </context>
 <context>
