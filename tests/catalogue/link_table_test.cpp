@@ -72,7 +72,10 @@ public:
                                              << " rw - vfat /dev/sdb1 rw\n";
         test::makeFolder(sys / "media/alice/USB");
         const std::string pkexec = test::writeScript(dir / "pkexec", "exec \"$@\"\n");
-        categories = allCategories(home, {(dir / "no-simctl").string(), folders, pkexecRunner(pkexec)});
+        LinuxSystemPlaces system{sys / "var/log/journal", sys / "var/lib/systemd/coredump", sys / "var/lib/snapd/snaps",
+                                 sys / "var/lib/flatpak"};
+        system.stagingFolder = sys / "tmp";
+        categories = allCategories(home, {(dir / "no-simctl").string(), folders, pkexecRunner(pkexec), "", {}, system});
         for (const CleanCategory& c : categories)
             for (const fs::path& location : locationsOf(c))
                 if (inside(location, home) || inside(location, sys)) test::buildTree(location, seeds());
