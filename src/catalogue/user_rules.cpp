@@ -1,0 +1,101 @@
+#include "catalogue/user_rules.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "engine/age_rule.h"
+#include "engine/delete.h"
+#include "engine/kept_kind.h"
+#include "engine/paths.h"
+#include "platform/base_folders.h"
+
+namespace vastrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::time_t kDay = 24 * 60 * 60;
+
+// The folders a category's items lie in, when the engine removes them itself.
+std::vector<fs::path> placesOf(const CleanCategory& c) {
+    if (const auto* contents = std::get_if<ContentsKind>(&c.kind)) return contents->paths;
+    if (const auto* entries = std::get_if<EntriesKind>(&c.kind)) {
+        std::vector<fs::path> places = entries->reveal;
+        places.insert(places.end(), entries->locations.begin(), entries->locations.end());
+        return places;
+    }
+    return {};
+}
+
+bool atOrBelow(const std::string& path, const std::vector<fs::path>& folders) {
+    for (const fs::path& f : folders)
+        if (isKept({standardizedPath(f)}, path)) return true;
+    return false;
+}
+
+}  // namespace
+
+fs::path keepListFile(const fs::path& home) { return home / platform::baseFolders(home).config / "vastrel" / "keep"; }
+
+std::vector<CleanCategory> withKept(std::vector<CleanCategory> categories, const KeepList& kept) {
+    for (CleanCategory& c : categories) c.kind = Scanner::withKept(std::move(c.kind), kept);
+    return categories;
+}
+
+std::vector<CleanCategory> withOlderThan(std::vector<CleanCategory> categories, int days, std::time_t now) {
+    if (days <= 0) return categories;
+    const std::time_t cutoff = now - days * kDay;
+    for (CleanCategory& c : categories) {
+        auto* entries = std::get_if<EntriesKind>(&c.kind);
+        if (entries == nullptr || !entries->find) continue;
+        if (c.id == "buildfolders") entries->find = Scanner::buildFoldersUntouchedSince(std::move(entries->find), cutoff);
+        if (c.id == "installers") entries->find = Scanner::itemsModifiedBefore(std::move(entries->find), cutoff);
+    }
+    return categories;
+}
+
+std::optional<std::string> whyNotKeepable(const std::string& path, const std::vector<CleanCategory>& categories) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return "is a symbolic link: keep the folder holding it, or what it points to";
+    for (const CleanCategory& c : categories)
+        if (atOrBelow(path, placesOf(c))) return std::nullopt;
+    // An item a finder found elsewhere (a build folder deeper in a project) counts as inside.
+    for (const CleanCategory& c : categories)
+        if (std::holds_alternative<EntriesKind>(c.kind))
+            for (const fs::path& item : Scanner::cleanTargets(c.kind).value_or(std::vector<fs::path>{}))
+                if (isKept({standardizedPath(item)}, path)) return std::nullopt;
+    return "lies outside every category's folders: nothing there is removed";
+}
+
+std::vector<Refusal> keepPaths(const fs::path& file, const std::vector<std::string>& paths,
+                               const std::vector<CleanCategory>& categories) {
+    std::vector<Refusal> refused;
+    for (const std::string& p : paths)
+        if (std::optional<std::string> why = whyNotKeepable(p, categories)) refused.push_back({p, std::move(*why)});
+    if (!refused.empty()) return refused;
+    std::string error;
+    KeepList list = readKeepList(file, &error);
+    if (!error.empty()) return {{"", error}};
+    for (const std::string& p : paths)
+        if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
+    if (std::optional<std::string> failed = writeKeepList(file, list)) return {{"", *failed}};
+    return {};
+}
+
+std::vector<Refusal> forgetPaths(const fs::path& file, const std::vector<std::string>& paths) {
+    std::string error;
+    KeepList list = readKeepList(file, &error);
+    if (!error.empty()) return {{"", error}};
+    std::vector<Refusal> missing;
+    for (const std::string& p : paths)
+        if (std::find(list.begin(), list.end(), p) == list.end()) missing.push_back({p, "is not in the keep list"});
+    if (!missing.empty()) return missing;
+    std::erase_if(list, [&](const std::string& k) { return std::find(paths.begin(), paths.end(), k) != paths.end(); });
+    if (std::optional<std::string> failed = writeKeepList(file, list)) return {{"", *failed}};
+    return {};
+}
+
+}  // namespace vastrel
