@@ -18,21 +18,24 @@ namespace {
 
 constexpr std::time_t kDay = 24 * 60 * 60;
 
-// The folders a category's items lie in, when the engine removes them itself.
-std::vector<fs::path> placesOf(const CleanCategory& c) {
-    if (const auto* contents = std::get_if<ContentsKind>(&c.kind)) return contents->paths;
-    if (const auto* entries = std::get_if<EntriesKind>(&c.kind)) {
-        std::vector<fs::path> places = entries->reveal;
-        places.insert(places.end(), entries->locations.begin(), entries->locations.end());
-        return places;
+// Whether `path` is, lies below or holds one of `places`.
+bool meets(const std::string& path, const std::vector<fs::path>& places) {
+    for (const fs::path& p : places) {
+        const std::string place = standardizedPath(p);
+        if (isKept({place}, path) || isKept({path}, place)) return true;
     }
-    return {};
+    return false;
 }
 
-bool atOrBelow(const std::string& path, const std::vector<fs::path>& folders) {
-    for (const fs::path& f : folders)
-        if (isKept({standardizedPath(f)}, path)) return true;
-    return false;
+// Where a category's items lie, when the engine removes them itself: the folders a folder kind
+// empties, or the items a finder finds now (or, for a path not there yet, the folders it looks in).
+// A path holding such a place or item counts too: keeping a project keeps its build folders.
+bool holds(const CleanCategory& c, const std::string& path, bool there) {
+    if (const auto* contents = std::get_if<ContentsKind>(&c.kind)) return meets(path, contents->paths);
+    const auto* entries = std::get_if<EntriesKind>(&c.kind);
+    if (entries == nullptr) return false;
+    if (!there && (meets(path, entries->locations) || meets(path, entries->reveal))) return true;
+    return meets(path, Scanner::cleanTargets(c.kind).value_or(std::vector<fs::path>{}));
 }
 
 }  // namespace
@@ -58,16 +61,11 @@ std::vector<CleanCategory> withOlderThan(std::vector<CleanCategory> categories, 
 
 std::optional<std::string> whyNotKeepable(const std::string& path, const std::vector<CleanCategory>& categories) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        return "is a symbolic link: keep the folder holding it, or what it points to";
+    const bool there = ::lstat(path.c_str(), &st) == 0;
+    if (there && S_ISLNK(st.st_mode)) return "is a symbolic link: keep the folder holding it, or what it points to";
     for (const CleanCategory& c : categories)
-        if (atOrBelow(path, placesOf(c))) return std::nullopt;
-    // An item a finder found elsewhere (a build folder deeper in a project) counts as inside.
-    for (const CleanCategory& c : categories)
-        if (std::holds_alternative<EntriesKind>(c.kind))
-            for (const fs::path& item : Scanner::cleanTargets(c.kind).value_or(std::vector<fs::path>{}))
-                if (isKept({standardizedPath(item)}, path)) return std::nullopt;
-    return "lies outside every category's folders: nothing there is removed";
+        if (holds(c, path, there)) return std::nullopt;
+    return "lies outside every category: none would remove it";
 }
 
 std::vector<Refusal> keepPaths(const fs::path& file, const std::vector<std::string>& paths,
