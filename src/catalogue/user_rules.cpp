@@ -59,20 +59,37 @@ std::vector<CleanCategory> withOlderThan(std::vector<CleanCategory> categories, 
     return categories;
 }
 
-std::optional<std::string> whyNotKeepable(const std::string& path, const std::vector<CleanCategory>& categories) {
+namespace {
+
+std::optional<Refusal> refusal(const std::string& path, const std::vector<CleanCategory>& categories) {
     struct stat st;
     const bool there = ::lstat(path.c_str(), &st) == 0;
-    if (there && S_ISLNK(st.st_mode)) return "is a symbolic link: keep the folder holding it, or what it points to";
-    for (const CleanCategory& c : categories)
-        if (holds(c, path, there)) return std::nullopt;
-    return "lies outside every category: none would remove it";
+    if (there && S_ISLNK(st.st_mode))
+        return Refusal{path, "is a symbolic link: keep the folder holding it, or what it points to", Refusal::link};
+    if (path.starts_with('/'))
+        for (const CleanCategory& c : categories)
+            if (holds(c, path, there)) return std::nullopt;
+    return Refusal{path, "lies outside every category: none would remove it", Refusal::outside};
+}
+
+}  // namespace
+
+std::optional<std::string> whyNotKeepable(const std::string& path, const std::vector<CleanCategory>& categories) {
+    const std::optional<Refusal> refused = refusal(path, categories);
+    return refused ? std::optional(refused->reason) : std::nullopt;
+}
+
+bool mayHold(const CleanCategory& c, const std::string& path) {
+    if (const auto* contents = std::get_if<ContentsKind>(&c.kind)) return meets(path, contents->paths);
+    const auto* entries = std::get_if<EntriesKind>(&c.kind);
+    return entries != nullptr && (meets(path, entries->locations) || meets(path, entries->reveal));
 }
 
 std::vector<Refusal> keepPaths(const fs::path& file, const std::vector<std::string>& paths,
                                const std::vector<CleanCategory>& categories) {
     std::vector<Refusal> refused;
     for (const std::string& p : paths)
-        if (std::optional<std::string> why = whyNotKeepable(p, categories)) refused.push_back({p, std::move(*why)});
+        if (std::optional<Refusal> r = refusal(p, categories)) refused.push_back(std::move(*r));
     if (!refused.empty()) return refused;
     std::string error;
     KeepList list = readKeepList(file, &error);
@@ -89,7 +106,7 @@ std::vector<Refusal> forgetPaths(const fs::path& file, const std::vector<std::st
     if (!error.empty()) return {{"", error}};
     std::vector<Refusal> missing;
     for (const std::string& p : paths)
-        if (std::find(list.begin(), list.end(), p) == list.end()) missing.push_back({p, "is not in the keep list"});
+        if (std::find(list.begin(), list.end(), p) == list.end()) missing.push_back({p, "is not in the keep list", Refusal::notKept});
     if (!missing.empty()) return missing;
     std::erase_if(list, [&](const std::string& k) { return std::find(paths.begin(), paths.end(), k) != paths.end(); });
     if (std::optional<std::string> failed = writeKeepList(file, list)) return {{"", *failed}};

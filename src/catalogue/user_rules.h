@@ -29,9 +29,15 @@ std::optional<std::string> whyNotKeepable(const std::string& path, const std::ve
 
 // A path the list could not take or give up, and why; an empty path when the file itself failed.
 struct Refusal {
+    enum Kind { link, outside, notKept, file };
     std::string path;
     std::string reason;
+    Kind kind = file;
 };
+
+// Whether `path` is, lies below or holds a folder where `category` removes or looks for items, by
+// the paths' text alone: the categories a change of the keep list at `path` can concern.
+bool mayHold(const CleanCategory& category, const std::string& path);
 
 // Keeps `paths` in the list in `file`: each is checked first, and when one is refused nothing is
 // written and every refusal is returned.

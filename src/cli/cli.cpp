@@ -198,7 +198,8 @@ int dispatch(const std::vector<std::string>& args, const std::vector<CleanCatego
             io.err << "vastrel: cannot read the keep list: " << shownPath(error) << "\n";
             return kExitIncomplete;
         }
-        categories = withOlderThan(withKept(std::move(categories), kept), days);
+        // The age rule looks at what the finders found, each in its project, before kept paths split it up.
+        categories = withKept(withOlderThan(std::move(categories), days), kept);
     }
     if (command == "list") return listCommand(rest, categories, io);
     if (command == "scan") return scanCommand(rest, categories, io);

@@ -35,6 +35,7 @@ void AppState::clean(const CategoryList& list) {
     if (list.empty() || isCleaning_ || isScanning_) return;
     auto run = std::make_shared<CleanRun>();
     run->list = list;
+    reloadKeepList();
     run->expected = combinedMeasuredBytes(list);
     run->freeBefore = services_.readDisk().free;
     setIsCleaning(true);
@@ -45,7 +46,7 @@ void AppState::cleanNext(std::shared_ptr<CleanRun> run, std::size_t index) {
     if (index == run->list.size()) return finishClean(run);
     const CleanCategory* category = run->list[index];
     setCleaningID(category->id);
-    jobs_.run([category] { return Scanner::cleanKind(category->kind); },
+    jobs_.run([ruled = std::make_shared<const CleanCategory>(ruled(*category))] { return Scanner::cleanKind(ruled->kind); },
               [](std::string reason) { return CleanOutcome{.failed = {std::move(reason)}}; },
               [this, run, index](CleanOutcome outcome) {
                   for (const auto& item : outcome.failed)

@@ -271,3 +271,19 @@ TEST_F(KeepCli, OlderThanLeavesAProjectTooLargeToSearch) {
 
 }  // namespace
 }  // namespace vastrel
+
+namespace vastrel {
+namespace {
+
+// The age rule judges the project holding the build folder, even when a kept file inside splits
+// that folder into its other entries.
+TEST_F(KeepCli, OlderThanJudgesTheProjectOfAFolderThatHoldsAKeptPath) {
+    test::buildTree(home, {"f Projects/old/package.json 10", "f Projects/old/node_modules/x/index.js 8000",
+                           "f Projects/old/node_modules/y/index.js 8000"});
+    age(home / "Projects/old/package.json", 40);
+    ASSERT_EQ(vastrel({"keep", (home / "Projects/old/node_modules/x/index.js").string()}).status, 0);
+    EXPECT_EQ(previewed("buildfolders", {"--older-than", "30"}), std::vector<std::string>{"Projects/old/node_modules/y"});
+}
+
+}  // namespace
+}  // namespace vastrel
