@@ -8,6 +8,7 @@
 #include "engine/exclusions.h"
 #include "engine/paths.h"
 #include "engine/root_paths.h"
+#include "engine/trash_info.h"
 #include "platform/directory.h"
 
 namespace vastrel::Scanner {
@@ -79,7 +80,9 @@ CleanKind withKept(CleanKind kind, const KeepList& kept) {
             std::vector<fs::path> out;
             for (const fs::path& item : find()) {
                 const std::string p = standardizedPath(item);
-                if (isKept(kept, p)) continue;
+                // A kept trashed item keeps its description, so it can still be restored.
+                const std::optional<std::string> described = describedTrashItem(p);
+                if (isKept(kept, p) || (described && isKept(kept, *described))) continue;
                 if (excluded.holdsOneBelow(p))
                     expand(p, roots, excluded, out);
                 else

@@ -47,7 +47,11 @@ protected:
                                "f Projects/app/node_modules/left-pad/README 4000",
                                "f Projects/app/node_modules/right-pad/index.js 7000",
                                "f Downloads/tool.deb 6000", "f Downloads/other.deb 6000",
-                               "f Documents/notes.txt 10", "l ../../Documents .cache/pip/docs"});
+                               "f Documents/notes.txt 10", "l ../../Documents .cache/pip/docs",
+                               "f .local/share/Trash/files/old.txt 1000",
+                               "f .local/share/Trash/info/old.txt.trashinfo 100",
+                               "f .local/share/Trash/files/draft/a 1000",
+                               "f .local/share/Trash/info/draft.trashinfo 100"});
         test::writeFile(home / ".cache/pip" / kNewline, 3000);
         test::writeFile(home / ".cache/pip" / kInvalid, 2000);
         categories = homeCatalogue(home, (dir / "no-simctl").string(), platform::BaseFolders{});
@@ -140,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeptItems, ::testing::Values(
              {"Projects/app/node_modules/left-pad/README", "Projects/app/node_modules/right-pad"}},
     KeepCase{"KeptNodeModulesWhole", "buildfolders", {"Projects/app/node_modules"}, {},
              {"Projects/app/node_modules/left-pad/README", "Projects/app/node_modules/right-pad/index.js"}, {}},
+    KeepCase{"KeptTrashedItemKeepsItsDescription", "trash", {".local/share/Trash/files/draft"},
+             {".local/share/Trash/files/old.txt", ".local/share/Trash/info/old.txt.trashinfo"},
+             {".local/share/Trash/files/draft/a", ".local/share/Trash/info/draft.trashinfo"},
+             {".local/share/Trash/files/old.txt", ".local/share/Trash/info/old.txt.trashinfo"}},
     KeepCase{"KeptInstaller", "installers", {"Downloads/tool.deb"}, {"Downloads/other.deb"},
              {"Downloads/tool.deb"}, {"Downloads/other.deb"}}),
     [](const auto& info) { return std::string(info.param.name); });
