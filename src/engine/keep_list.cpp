@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/paths.h"
 
@@ -127,14 +125,22 @@ KeepList parseKeepFile(std::string_view text) {
 }
 
 KeepList readKeepList(const fs::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (error && errno != ENOENT) *error = file.string() + ": " + std::strerror(errno);
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseKeepFile(text.str());
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && error) *error = file.string() + ": " + std::strerror(errno);
+        if (n <= 0) break;
+        text.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    return parseKeepFile(text);
 }
 
 std::optional<std::string> writeKeepList(const fs::path& file, const KeepList& paths) {

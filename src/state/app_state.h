@@ -206,7 +206,8 @@ private:
     void setToast(std::optional<Toast> toast);
     void setFullDiskAccess(bool value);
     void storeMode();
-    void reloadKeepList();
+    // Reads the keep file again; false when it is there but cannot be read.
+    bool reloadKeepList();
     void setKeepRefusal(QString reason);
     // Measures again the categories a change at `path` (every path, when empty) or of the age rule concerns.
     void rescan(const std::function<bool(const CleanCategory&)>& concerned);

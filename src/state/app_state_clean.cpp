@@ -33,9 +33,14 @@ void AppState::clean(const CategoryList& list) {
         return;
     }
     if (list.empty() || isCleaning_ || isScanning_) return;
+    // Cleaning without the list could remove what the user kept.
+    if (!reloadKeepList()) {
+        setToast(Toast::make(tr("Nothing was removed").toStdString(),
+                             tr("The list of kept items could not be read.").toStdString(), false));
+        return;
+    }
     auto run = std::make_shared<CleanRun>();
     run->list = list;
-    reloadKeepList();
     run->expected = combinedMeasuredBytes(list);
     run->freeBefore = services_.readDisk().free;
     setIsCleaning(true);

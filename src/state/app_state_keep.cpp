@@ -15,14 +15,16 @@ CleanCategory AppState::ruled(const CleanCategory& category) const {
     return withKept(withOlderThan({category}, olderThanDays_), kept_).front();
 }
 
-void AppState::reloadKeepList() {
-    if (services_.keepFile.empty()) return;
+bool AppState::reloadKeepList() {
+    if (services_.keepFile.empty()) return true;
     std::string error;
     KeepList kept = readKeepList(services_.keepFile, &error);
     // A file that cannot be read now leaves the list last read in force, rather than none.
-    if (!error.empty() || kept == kept_) return;
+    if (!error.empty()) return false;
+    if (kept == kept_) return true;
     kept_ = std::move(kept);
     emit keptChanged();
+    return true;
 }
 
 void AppState::setOlderThanDays(int days) {

@@ -295,3 +295,20 @@ TEST_F(KeepCli, OlderThanJudgesTheProjectOfAFolderThatHoldsAKeptPath) {
 
 }  // namespace
 }  // namespace vastrel
+
+namespace vastrel {
+namespace {
+
+// A keep list that cannot be read stops a clean: going on would remove what the user kept.
+TEST_F(KeepCli, AnUnreadableKeepListStopsTheClean) {
+    fs::create_directories(keepFile);  // read() of a folder fails
+    const auto before = test::snapshot(home);
+    const Ran clean = vastrel({"clean", "--yes", "pip"});
+    EXPECT_EQ(clean.status, 1);
+    EXPECT_NE(clean.err.find("cannot read the keep list"), std::string::npos) << clean.err;
+    EXPECT_EQ(test::snapshot(home), before);
+    EXPECT_EQ(vastrel({"keep", (home / ".cache/pip/http").string()}).status, 1);
+}
+
+}  // namespace
+}  // namespace vastrel

@@ -99,6 +99,21 @@ TEST_F(KeepState, RefusalsSayWhyAndWriteNothing) {
     EXPECT_TRUE(readKeepList(keepFile).empty());
 }
 
+// A keep list that cannot be read stops a clean, which says so and removes nothing.
+TEST_F(KeepState, AnUnreadableKeepListStopsTheClean) {
+    const auto state = makeKeepingState();
+    scanAllAndWait(*state);
+    fs::create_directories(keepFile);  // read() of a folder fails
+    const auto before = test::snapshot(home);
+    state->cleanOnly("pip");  // refused at once
+    ASSERT_TRUE(state->toast());
+    const Toast toast = *state->toast();
+    EXPECT_FALSE(toast.success);
+    EXPECT_EQ(toast.detail, "The list of kept items could not be read.");
+    EXPECT_FALSE(state->isCleaning());
+    EXPECT_EQ(test::snapshot(home), before);
+}
+
 TEST_F(KeepState, OlderThanIsStoredAndLeavesRecentProjectsAndInstallers) {
     test::buildTree(home, {"f Projects/old/package.json 10", "f Projects/old/node_modules/x/index.js 8000"});
     setAge(home / "Projects/old/package.json", 40);
