@@ -10,7 +10,7 @@ _vastrel() {
         words=("${COMP_WORDS[@]}")
         cword=$COMP_CWORD
     }
-    local commands="list scan preview clean purge-memory"
+    local commands="list scan preview clean keep purge-memory"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -21,8 +21,16 @@ _vastrel() {
             COMPREPLY=($(compgen -W "--json" -- "$cur"))
             return
             ;;
-        scan | preview) options="--json" ;;
-        clean) options="--yes" ;;
+        keep)
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--list --json --forget" -- "$cur"))
+            else
+                COMPREPLY=($(compgen -f -- "$cur"))
+            fi
+            return
+            ;;
+        scan | preview) options="--json --older-than" ;;
+        clean) options="--yes --older-than" ;;
         *) return ;;
     esac
     if [[ $cur == -* ]]; then

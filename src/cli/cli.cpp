@@ -1,11 +1,13 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/user_rules.h"
 #include "cli/commands.h"
 #include "cli/descriptor_output.h"
 #include "cli/path_text.h"
@@ -33,10 +35,17 @@ constexpr const char* kUsage =
     "  clean ID... [--yes]  permanently remove what 'preview' lists, one category after\n"
     "                       another; asks first unless --yes is given. PASSWORD\n"
     "                       categories ask for the administrator password, once each\n"
+    "  keep PATH...         never count, preview or remove PATH (and what lies below it)\n"
+    "  keep --list [--json] the kept paths, written as in the keep file (\\\\, \\n, \\xHH)\n"
+    "  keep --forget PATH...\n"
+    "                       release kept paths\n"
     "  purge-memory         ask the system to drop inactive memory (needs the\n"
     "                       administrator password)\n"
     "\n"
     "Options:\n"
+    "  --older-than DAYS    with scan, preview and clean: a project's build folders count\n"
+    "                       only when nothing else in the project changed for DAYS days,\n"
+    "                       an installer only when it did not\n"
     "  -h, --help           show this help\n"
     "  --version            show the version\n"
     "\n"
@@ -134,7 +143,36 @@ bool selectCategories(const std::vector<std::string>& ids, const std::vector<Cle
 
 namespace {
 
-int dispatch(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
+// Takes "--older-than DAYS" (or "--older-than=DAYS") out of `args`; false after reporting bad usage.
+bool takeOlderThan(std::vector<std::string>& args, int& days, Streams io) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string value;
+        size_t taken = 1;
+        if (args[i] == "--older-than") {
+            if (i + 1 == args.size()) return usageError(io, "--older-than needs a number of days"), false;
+            value = args[i + 1];
+            taken = 2;
+        } else if (args[i].starts_with("--older-than=")) {
+            value = args[i].substr(13);
+        } else {
+            continue;
+        }
+        size_t end = 0;
+        try {
+            days = std::stoi(value, &end);
+        } catch (const std::exception&) {
+            end = 0;
+        }
+        if (value.empty() || end != value.size() || days < 0 || days > 36500 || !std::isdigit((unsigned char)value[0]))
+            return usageError(io, "--older-than takes a number of days, not '" + value + "'"), false;
+        args.erase(args.begin() + long(i), args.begin() + long(i + taken));
+        --i;
+    }
+    return true;
+}
+
+int dispatch(const std::vector<std::string>& args, const std::vector<CleanCategory>& all, Streams io,
+             const std::filesystem::path& keepFile) {
     for (const std::string& a : args) {
         if (a == "-h" || a == "--help") {
             io.out << kUsage;
@@ -147,7 +185,22 @@ int dispatch(const std::vector<std::string>& args, const std::vector<CleanCatego
     }
     if (args.empty()) return usageError(io, "missing command");
     const std::string& command = args.front();
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "keep") return keepCommand(rest, all, keepFile, io);
+    std::vector<CleanCategory> categories = all;
+    if (command == "scan" || command == "preview" || command == "clean") {
+        int days = 0;
+        if (!takeOlderThan(rest, days, io)) return kExitUsage;
+        std::string error;
+        const KeepList kept = keepFile.empty() ? KeepList{} : readKeepList(keepFile, &error);
+        // Going on without the list would remove what the user kept.
+        if (!error.empty()) {
+            io.err << "vastrel: cannot read the keep list: " << shownPath(error) << "\n";
+            return kExitIncomplete;
+        }
+        // The age rule looks at what the finders found, each in its project, before kept paths split it up.
+        categories = withKept(withOlderThan(std::move(categories), days), kept);
+    }
     if (command == "list") return listCommand(rest, categories, io);
     if (command == "scan") return scanCommand(rest, categories, io);
     if (command == "preview") return previewCommand(rest, categories, io);
@@ -159,8 +212,9 @@ int dispatch(const std::vector<std::string>& args, const std::vector<CleanCatego
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io) {
-    const int status = dispatch(args, categories, io);
+int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io,
+        const std::filesystem::path& keepFile) {
+    const int status = dispatch(args, categories, io, keepFile);
     // A listing cut short by a full disk must not pass for a whole one.
     io.out.flush();
     if (io.out) return status;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ struct Streams {
 // Runs `vastrel ARGS...` over `categories` and returns the exit status: 0 success, 1 when
 // something could not be removed or measured in full (or a clean was declined), 2 bad usage, 3
 // when the output could not be written, 141 when its reader closed it early (a clean then
-// completes and gives its own status), 130 when a clean was interrupted.
-int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
+// completes and gives its own status), 130 when a clean was interrupted. The paths kept in
+// `keepFile` (none when empty) are left alone by scan, preview and clean, and `keep` changes it.
+int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io,
+        const std::filesystem::path& keepFile = {});
 
 }  // namespace vastrel::cli

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -22,6 +23,9 @@ int listCommand(const std::vector<std::string>& args, const std::vector<CleanCat
 int previewCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
 int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
 int scanCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
+// `keep PATH...`, `keep --list [--json]`, `keep --forget PATH...` on the list in `keepFile`.
+int keepCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories,
+                const std::filesystem::path& keepFile, Streams io);
 
 // What `purge-memory` runs and reads; tests stand in for both.
 struct MemoryActions {

@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "cli/descriptor_output.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/user_rules.h"
 #include "model/home.h"
 #include "platform/limits.h"
 
@@ -37,5 +38,6 @@ int main(int argc, char** argv) {
     vastrel::cli::DescriptorOutput output(STDOUT_FILENO);
     std::ostream out(&output);
     return vastrel::cli::run(args, vastrel::allCategories(),
-                             {out, std::cerr, ::isatty(STDERR_FILENO) == 1, &std::cin, ::isatty(STDIN_FILENO) == 1});
+                             {out, std::cerr, ::isatty(STDERR_FILENO) == 1, &std::cin, ::isatty(STDIN_FILENO) == 1},
+                             vastrel::keepListFile(vastrel::realHomeURL()));
 }

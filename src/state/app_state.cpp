@@ -43,6 +43,8 @@ AppState::AppState(StateServices services, QObject* parent)
         if (category.defaultOn) selected_.insert(category.id);
     connect(access_, &AccessManager::grantedURLChanged, this, &AppState::accessChanged, Qt::QueuedConnection);
     for (const auto& category : categories_) states_[category.id] = scan_state::Pending{};
+    olderThanDays_ = std::max(0, settings_->value(kOlderThanKey, 0).toInt());
+    reloadKeepList();
     refresh();
     memoryTimer_.setInterval(services_.timing.memoryInterval);
     connect(&memoryTimer_, &QTimer::timeout, this, [this] { setMemory(services_.readMemory()); });
@@ -164,6 +166,7 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
         return;
     }
     setIsScanning(true);
+    reloadKeepList();
     for (const CleanCategory* category : list) setState(category->id, scan_state::Scanning{});
     scanDone_ = std::move(done);
     scansLeft_ = list.size();
@@ -171,12 +174,16 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
         setIsScanning(false);
         refresh();
         if (auto done = std::exchange(scanDone_, {})) done();
+        if (auto again = std::exchange(rescanAfterScan_, {})) again();
     };
     if (list.empty()) return finish();
     // The home and "/" are opened once for the whole scan and shared by its jobs.
     const auto anchors = std::make_shared<const Anchors>();
     for (const CleanCategory* category : list) {
-        jobs_.run([category, anchors] { return Scanner::measureCategory(*category, *anchors); },
+        // Each job measures its own copy, with the rules as they are now.
+        jobs_.run([ruled = std::make_shared<const CleanCategory>(ruled(*category)), anchors] {
+                      return Scanner::measureCategory(*ruled, *anchors);
+                  },
                   [](std::string reason) { return Measurement{.failure = std::move(reason)}; },
                   [this, id = category->id, finish](Measurement measured) {
                       if (measured.failure)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/keep_list.h"
 #include "model/category.h"
 #include "model/results.h"
 #include "state/access_manager.h"
@@ -63,6 +64,11 @@ class AppState : public QObject {
     // Whether the system keeps apps out of some folders until allowed (Full Disk Access); Linux has no such gate.
     Q_PROPERTY(bool accessGate READ accessGate CONSTANT)
     Q_PROPERTY(QString homeWarning READ homeWarning CONSTANT)
+    // Days a project (its build folders aside) or an installer must be untouched before Project
+    // Build Folders or Installers counts it; 0: always. Stored; a change measures both again.
+    Q_PROPERTY(int olderThanDays READ olderThanDays WRITE setOlderThanDays NOTIFY olderThanDaysChanged)
+    // Why the last keep() or forget() was refused, in the user's language; empty after one that was not.
+    Q_PROPERTY(QString keepRefusal READ keepRefusal NOTIFY keepRefusalChanged)
 
 public:
     explicit AppState(StateServices services = realServices(), QObject* parent = nullptr);
@@ -118,6 +124,17 @@ public:
     // Listed in the current mode, by the same rules as visibleCategories.
     bool isVisible(const CleanCategory& category) const;
 
+    int olderThanDays() const { return olderThanDays_; }
+    void setOlderThanDays(int days);
+    // The paths kept, as last read from the keep file.
+    const KeepList& kept() const { return kept_; }
+    QString keepRefusal() const { return keepRefusal_; }
+    // The category as a scan and a clean take it now: kept paths left alone, the age rule applied.
+    CleanCategory ruled(const CleanCategory& category) const;
+    // Keeps or releases one absolute path, byte for byte; false, with keepRefusal set, when refused.
+    bool keepPath(const std::string& path);
+    bool forgetPath(const std::string& path);
+
     // Measures `list`, every category at once; `done` runs when all are measured, or at once when a
     // scan was already running (this one is then dropped).
     void scan(const CategoryList& list, std::function<void()> done = {});
@@ -148,6 +165,9 @@ public:
     Q_INVOKABLE void reveal(const QString& id);
     // Probes Full Disk Access again at once, as the banner's re-check asks.
     Q_INVOKABLE void recheckFullDiskAccess();
+    // keepPath and forgetPath for a path the window shows (UTF-8).
+    Q_INVOKABLE bool keep(const QString& path);
+    Q_INVOKABLE bool forget(const QString& path);
     // A byte count as the window shows it.
     Q_INVOKABLE QString formatBytes(qint64 bytes) const;
 
@@ -167,6 +187,9 @@ signals:
     void fullDiskAccessChanged();
     void accessChanged();
     void figuresChanged();
+    void olderThanDaysChanged();
+    void keepRefusalChanged();
+    void keptChanged();
 
 private:
     const CleanCategory* category(const std::string& id) const;
@@ -183,6 +206,11 @@ private:
     void setToast(std::optional<Toast> toast);
     void setFullDiskAccess(bool value);
     void storeMode();
+    // Reads the keep file again; false when it is there but cannot be read.
+    bool reloadKeepList();
+    void setKeepRefusal(QString reason);
+    // Measures again the categories a change at `path` (every path, when empty) or of the age rule concerns.
+    void rescan(const std::function<bool(const CleanCategory&)>& concerned);
 
     struct CleanRun;
     void cleanNext(std::shared_ptr<CleanRun> run, std::size_t index);
@@ -196,6 +224,8 @@ private:
     qint64 memoryTotal() const { return memory_.total; }
     qint64 memoryUsed() const { return memory_.used; }
     QVariant toastValue() const;
+
+    static constexpr const char* kOlderThanKey = "olderThanDays";
 
     StateServices services_;
     const std::vector<CleanCategory> categories_;
@@ -219,6 +249,10 @@ private:
     QTimer memoryTimer_;
     bool fullDiskAccess_ = false;
     std::vector<std::string> browserHint_;
+    KeepList kept_;
+    int olderThanDays_ = 0;
+    QString keepRefusal_;
+    std::function<void()> rescanAfterScan_;  // a rescan asked for while a scan ran
 
     std::size_t scansLeft_ = 0;
     std::function<void()> scanDone_;

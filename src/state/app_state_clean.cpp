@@ -33,6 +33,12 @@ void AppState::clean(const CategoryList& list) {
         return;
     }
     if (list.empty() || isCleaning_ || isScanning_) return;
+    // Cleaning without the list could remove what the user kept.
+    if (!reloadKeepList()) {
+        setToast(Toast::make(tr("Nothing was removed").toStdString(),
+                             tr("The list of kept items could not be read.").toStdString(), false));
+        return;
+    }
     auto run = std::make_shared<CleanRun>();
     run->list = list;
     run->expected = combinedMeasuredBytes(list);
@@ -45,7 +51,7 @@ void AppState::cleanNext(std::shared_ptr<CleanRun> run, std::size_t index) {
     if (index == run->list.size()) return finishClean(run);
     const CleanCategory* category = run->list[index];
     setCleaningID(category->id);
-    jobs_.run([category] { return Scanner::cleanKind(category->kind); },
+    jobs_.run([ruled = std::make_shared<const CleanCategory>(ruled(*category))] { return Scanner::cleanKind(ruled->kind); },
               [](std::string reason) { return CleanOutcome{.failed = {std::move(reason)}}; },
               [this, run, index](CleanOutcome outcome) {
                   for (const auto& item : outcome.failed)

@@ -1,5 +1,6 @@
 #include "state/state_services.h"
 
+#include "catalogue/user_rules.h"
 #include "engine/running_browsers.h"
 #include "engine/simctl_path.h"
 #include "model/home.h"
@@ -22,6 +23,7 @@ StateServices servicesWith(const std::filesystem::path& home, std::vector<CleanC
         // Nothing here asks about folders on first use, so there is nothing to warm up.
         .warmFolders = {},
         .settingsFile = std::move(settingsFile),
+        .keepFile = keepListFile(home),
         .sandboxed = platform::isSandboxed(),
         .readDisk = [home] { return diskInfo(home); },
         .readMemory = [] { return memoryInfo(); },

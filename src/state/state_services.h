@@ -45,6 +45,7 @@ struct StateServices {
     std::string simctl;  // decides whether the simulator categories are listed
     std::vector<std::filesystem::path> warmFolders;
     QString settingsFile;  // empty: the platform's own store for the application
+    std::filesystem::path keepFile;  // the keep list shared with the command line; empty: none
     bool sandboxed = false;
     QString homeWarning;  // why $HOME was passed over for the user database's home; empty when it was not
     std::function<DiskInfo()> readDisk;

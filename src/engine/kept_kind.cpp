@@ -1,0 +1,97 @@
+#include "engine/kept_kind.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "engine/exclusions.h"
+#include "engine/paths.h"
+#include "engine/root_paths.h"
+#include "engine/trash_info.h"
+#include "platform/directory.h"
+
+namespace vastrel::Scanner {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool strictlyBelow(std::string_view path, std::string_view folder) {
+    return path.size() > folder.size() && path.starts_with(folder) && (folder == "/" || path[folder.size()] == '/');
+}
+
+// Appends the entries of the open folder `fd` at `path`, going into those that hold a kept path
+// (never through a link) instead of taking them whole.
+void appendOthers(int fd, const std::string& path, const Exclusions& kept, std::vector<fs::path>& out) {
+    std::vector<platform::DirectoryEntry> entries;
+    if (!platform::readDirectory(fd, entries)) return;
+    for (const platform::DirectoryEntry& e : entries) {
+        std::string p = joinedPath(path, e.name);
+        if (kept.contains(p)) continue;
+        if (!kept.holdsOneBelow(p)) {
+            out.emplace_back(std::move(p));
+            continue;
+        }
+        const platform::FileDescriptor child = platform::openDirectoryAt(fd, e.name.c_str());
+        if (child.valid()) appendOthers(child.get(), p, kept, out);
+    }
+}
+
+// The item's other entries, reached from the longest of `roots` holding it without passing a link
+// below that root. One that cannot be reached stays whole: nothing of it is a target.
+void expand(const std::string& item, const std::vector<std::string>& roots, const Exclusions& kept,
+            std::vector<fs::path>& out) {
+    std::string root = "/";
+    for (const std::string& r : roots)
+        if ((strictlyBelow(item, r)) && r.size() >= root.size()) root = r;
+    // The root itself is taken as given (the home may be a link); below it nothing is followed.
+    const platform::FileDescriptor rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!rootFd.valid()) return;
+    const std::string relative = root == "/" ? item.substr(1) : item.substr(root.size() + 1);
+    const platform::FileDescriptor fd = platform::openBeneath(rootFd.get(), relative);
+    if (fd.valid()) appendOthers(fd.get(), item, kept, out);
+}
+
+}  // namespace
+
+CleanKind withKept(CleanKind kind, const KeepList& kept) {
+    if (kept.empty()) return kind;
+    if (auto* contents = std::get_if<ContentsKind>(&kind)) {
+        std::erase_if(contents->paths, [&](const fs::path& p) { return isKept(kept, standardizedPath(p)); });
+        bool inside = false;
+        for (const std::string& k : kept)
+            for (const fs::path& p : contents->paths)
+                if (strictlyBelow(k, standardizedPath(p))) {
+                    contents->excluding.emplace_back(k);
+                    inside = true;
+                    break;
+                }
+        // The tool would take the kept paths too.
+        if (inside) contents->ownClean = {};
+        return kind;
+    }
+    if (auto* entries = std::get_if<EntriesKind>(&kind)) {
+        if (!entries->find) return kind;
+        std::vector<std::string> roots;
+        for (const fs::path& r : entries->roots) roots.push_back(standardizedPath(r));
+        entries->find = [find = std::move(entries->find), kept, roots] {
+            const Exclusions excluded(std::vector<fs::path>(kept.begin(), kept.end()));
+            std::vector<fs::path> out;
+            for (const fs::path& item : find()) {
+                const std::string p = standardizedPath(item);
+                // A kept trashed item keeps its description, so it can still be restored.
+                const std::optional<std::string> described = describedTrashItem(p);
+                if (isKept(kept, p) || (described && isKept(kept, *described))) continue;
+                if (excluded.holdsOneBelow(p))
+                    expand(p, roots, excluded, out);
+                else
+                    out.push_back(item);
+            }
+            return out;
+        };
+    }
+    return kind;
+}
+
+}  // namespace vastrel::Scanner

@@ -1,0 +1,314 @@
+// The keep list and the age rule from the command line, over small fixture homes: what is kept,
+// and what a project or an installer too recent to go is, stays by content after a clean, and
+// the scan's figure is what the clean frees.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/user_rules.h"
+#include "cli/cli.h"
+#include "engine/keep_list.h"
+#include "engine/run_command.h"
+#include "support/fixture.h"
+
+namespace vastrel {
+namespace {
+
+using test::TempDir;
+
+struct Ran {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::int64_t usedBytes(const fs::path& folder) { return std::stoll(test::shellOutput("du -sB1 '" + folder.string() + "'")); }
+
+void age(const fs::path& path, int days) {
+    const std::time_t when = std::time(nullptr) - std::time_t(days) * 24 * 3600;
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+const std::string kNewline = "we\nird";
+const std::string kInvalid = "bad\xff\xfe";
+
+class KeepCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::buildTree(home, {"f .cache/pip/http/a 30000", "f .cache/pip/http/sub/x 5000",
+                               "f .cache/pip/selfcheck.json 100", "f Projects/app/package.json 10",
+                               "f Projects/app/node_modules/left-pad/index.js 9000",
+                               "f Projects/app/node_modules/left-pad/README 4000",
+                               "f Projects/app/node_modules/right-pad/index.js 7000",
+                               "f Downloads/tool.deb 6000", "f Downloads/other.deb 6000",
+                               "f Documents/notes.txt 10", "l ../../Documents .cache/pip/docs",
+                               "f .local/share/Trash/files/old.txt 1000",
+                               "f .local/share/Trash/info/old.txt.trashinfo 100",
+                               "f .local/share/Trash/files/draft/a 1000",
+                               "f .local/share/Trash/info/draft.trashinfo 100"});
+        test::writeFile(home / ".cache/pip" / kNewline, 3000);
+        test::writeFile(home / ".cache/pip" / kInvalid, 2000);
+        categories = homeCatalogue(home, (dir / "no-simctl").string(), platform::BaseFolders{});
+    }
+
+    Ran vastrel(std::vector<std::string> args) {
+        std::ostringstream out, err;
+        std::istringstream in;
+        const int status = cli::run(args, categories, {out, err, false, &in, false}, keepFile);
+        return {status, out.str(), err.str()};
+    }
+
+    std::vector<std::string> previewed(const std::string& id, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> args{"preview", "--json", id};
+        args.insert(args.end(), more.begin(), more.end());
+        const Ran r = vastrel(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> items;
+        for (const auto& c : nlohmann::json::parse(r.out))
+            for (const auto& item : c["items"])
+                items.push_back(fs::path(item["path"].get<std::string>()).lexically_relative(home).string());
+        std::sort(items.begin(), items.end());
+        return items;
+    }
+
+    TempDir dir;
+    fs::path home = dir / "home";
+    fs::path keepFile = dir / "config/vastrel/keep";
+    std::vector<CleanCategory> categories;
+};
+
+struct KeepCase {
+    const char* name;
+    std::string category;
+    std::vector<std::string> kept;        // relative to the home
+    std::vector<std::string> previewed;   // what a preview lists then
+    std::vector<std::string> stays;       // present after the clean, by content
+    std::vector<std::string> gone;        // absent after the clean
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptItems : public KeepCli, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(KeptItems, StayAndAreNeitherCountedNorPreviewed) {
+    const KeepCase& c = GetParam();
+    std::vector<std::string> args{"keep"};
+    for (const std::string& k : c.kept) args.push_back((home / k).string());
+    const Ran kept = vastrel(args);
+    ASSERT_EQ(kept.status, 0) << kept.err;
+
+    // The preview gives a name that is not UTF-8 as text with replacement characters.
+    std::vector<std::string> shown;
+    for (const std::string& p : c.previewed) shown.push_back(Scanner::toValidUTF8(p));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(previewed(c.category), shown);
+    const Ran scan = vastrel({"scan", "--json", c.category});
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    const std::int64_t figure = nlohmann::json::parse(scan.out)[0]["bytes"];
+    const auto before = test::snapshot(home);
+    const std::int64_t duBefore = usedBytes(home);
+    const Ran clean = vastrel({"clean", "--yes", c.category});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    EXPECT_EQ(figure, duBefore - usedBytes(home));
+
+    const auto after = test::snapshot(home);
+    for (const std::string& s : c.stays) {
+        ASSERT_TRUE(after.contains(s)) << s;
+        EXPECT_EQ(after.at(s), before.at(s)) << s;
+    }
+    for (const std::string& g : c.gone) EXPECT_FALSE(after.contains(g)) << g;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, KeptItems, ::testing::Values(
+    KeepCase{"KeptFileInFolderCategory", "pip", {".cache/pip/http/a"},
+             {".cache/pip/" + kInvalid, ".cache/pip/docs", ".cache/pip/http/sub", ".cache/pip/selfcheck.json",
+              ".cache/pip/" + kNewline},
+             {".cache/pip/http/a", ".cache/pip/http"}, {".cache/pip/http/sub", ".cache/pip/selfcheck.json"}},
+    KeepCase{"KeptFolderKeepsAllBelow", "pip", {".cache/pip/http"},
+             {".cache/pip/" + kInvalid, ".cache/pip/docs", ".cache/pip/selfcheck.json", ".cache/pip/" + kNewline},
+             {".cache/pip/http/a", ".cache/pip/http/sub/x"}, {".cache/pip/selfcheck.json", ".cache/pip/docs"}},
+    KeepCase{"KeptNamesWithNewlineAndInvalidUtf8", "pip", {".cache/pip/" + kNewline, ".cache/pip/" + kInvalid},
+             {".cache/pip/docs", ".cache/pip/http", ".cache/pip/selfcheck.json"},
+             {".cache/pip/" + kNewline, ".cache/pip/" + kInvalid, "Documents/notes.txt"},
+             {".cache/pip/http", ".cache/pip/docs"}},
+    KeepCase{"KeptFileInsideNodeModules", "buildfolders", {"Projects/app/node_modules/left-pad/index.js"},
+             {"Projects/app/node_modules/left-pad/README", "Projects/app/node_modules/right-pad"},
+             {"Projects/app/node_modules/left-pad/index.js", "Projects/app/package.json"},
+             {"Projects/app/node_modules/left-pad/README", "Projects/app/node_modules/right-pad"}},
+    KeepCase{"KeptNodeModulesWhole", "buildfolders", {"Projects/app/node_modules"}, {},
+             {"Projects/app/node_modules/left-pad/README", "Projects/app/node_modules/right-pad/index.js"}, {}},
+    KeepCase{"KeptTrashedItemKeepsItsDescription", "trash", {".local/share/Trash/files/draft"},
+             {".local/share/Trash/files/old.txt", ".local/share/Trash/info/old.txt.trashinfo"},
+             {".local/share/Trash/files/draft/a", ".local/share/Trash/info/draft.trashinfo"},
+             {".local/share/Trash/files/old.txt", ".local/share/Trash/info/old.txt.trashinfo"}},
+    KeepCase{"KeptInstaller", "installers", {"Downloads/tool.deb"}, {"Downloads/other.deb"},
+             {"Downloads/tool.deb"}, {"Downloads/other.deb"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(KeepCli, StrangeNamesRoundTripThroughTheFileAndTheListing) {
+    const std::vector<std::string> paths{(home / ".cache/pip" / kNewline).string(),
+                                         (home / ".cache/pip" / kInvalid).string(),
+                                         (home / ".cache/pip/back\\slash").string()};
+    std::vector<std::string> args{"keep"};
+    args.insert(args.end(), paths.begin(), paths.end());
+    ASSERT_EQ(vastrel(args).status, 0);
+    EXPECT_EQ(readKeepList(keepFile), paths);
+
+    const Ran list = vastrel({"keep", "--list"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, escapedPath(paths[0]) + "\n" + escapedPath(paths[1]) + "\n" + escapedPath(paths[2]) + "\n");
+    EXPECT_NE(list.out.find("we\\nird\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("bad\\xff\\xfe\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("back\\\\slash\n"), std::string::npos) << list.out;
+
+    const Ran json = vastrel({"keep", "--list", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    std::vector<std::string> back;
+    for (const auto& line : nlohmann::json::parse(json.out)) back.push_back(*unescapedPath(line.get<std::string>()));
+    EXPECT_EQ(back, paths);
+}
+
+TEST_F(KeepCli, RefusesLinksAndPathsOutsideEveryCategoryWritingNothing) {
+    struct Refused {
+        std::string path;
+        std::string says;
+    };
+    for (const Refused& r : std::vector<Refused>{{(home / ".cache/pip/docs").string(), "symbolic link"},
+                                                 {(home / "Documents/notes.txt").string(), "outside every category"},
+                                                 {(dir / "elsewhere/none").string(), "outside every category"}}) {
+        const Ran ran = vastrel({"keep", (home / ".cache/pip/http/a").string(), r.path});
+        EXPECT_EQ(ran.status, 1) << r.path;
+        EXPECT_NE(ran.err.find(r.says), std::string::npos) << ran.err;
+        EXPECT_FALSE(fs::exists(keepFile)) << r.path;
+    }
+    // A project holds build folders: keeping it keeps them.
+    EXPECT_EQ(vastrel({"keep", (home / "Projects/app").string()}).status, 0);
+    ASSERT_EQ(vastrel({"keep", "--forget", (home / "Projects/app").string()}).status, 0);
+    // Not there yet, but where a category cleans: kept, so it is left alone once it appears.
+    EXPECT_EQ(vastrel({"keep", (home / ".cache/pip/later").string()}).status, 0);
+    EXPECT_EQ(readKeepList(keepFile), KeepList{(home / ".cache/pip/later").string()});
+}
+
+TEST_F(KeepCli, PathsAreMadeAbsoluteLexicallyAndForgetReleasesThem) {
+    const fs::path was = fs::current_path();
+    fs::current_path(home / ".cache/pip");
+    const Ran kept = vastrel({"keep", "http/sub/../a", "./selfcheck.json"});
+    fs::current_path(was);
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(readKeepList(keepFile),
+              (KeepList{(home / ".cache/pip/http/a").string(), (home / ".cache/pip/selfcheck.json").string()}));
+
+    const Ran missing = vastrel({"keep", "--forget", (home / ".cache/pip/http/sub").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("not in the keep list"), std::string::npos) << missing.err;
+    EXPECT_EQ(readKeepList(keepFile).size(), 2u);
+
+    ASSERT_EQ(vastrel({"keep", "--forget", (home / ".cache/pip/http/a").string()}).status, 0);
+    EXPECT_EQ(readKeepList(keepFile), KeepList{(home / ".cache/pip/selfcheck.json").string()});
+    ASSERT_EQ(vastrel({"clean", "--yes", "pip"}).status, 0);
+    EXPECT_FALSE(fs::exists(home / ".cache/pip/http"));
+    EXPECT_TRUE(fs::exists(home / ".cache/pip/selfcheck.json"));
+}
+
+TEST_F(KeepCli, BadUsageIsReported) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"keep"}, {"keep", "--list", "x"}, {"keep", "--json"},
+                                               {"keep", "--forget"}, {"keep", "--bogus", "x"},
+                                               {"scan", "--older-than"}, {"scan", "--older-than", "ten"},
+                                               {"preview", "--older-than=-3"}})
+        EXPECT_EQ(vastrel(args).status, 2) << args.back();
+}
+
+// Projects and installers, fresh and old: with --older-than only the old go, by their own times.
+TEST_F(KeepCli, OlderThanLeavesRecentProjectsAndInstallers) {
+    test::buildTree(home, {"f Projects/old/package.json 10", "f Projects/old/src/main.js 10",
+                           "f Projects/old/node_modules/x/index.js 8000",
+                           "f Projects/deep/package.json 10", "f Projects/deep/src/lib/util.js 10",
+                           "f Projects/deep/node_modules/y/index.js 8000",
+                           "f Downloads/old.deb 5000"});
+    for (const char* p : {"Projects/old/package.json", "Projects/old/src/main.js", "Projects/old/src",
+                          "Projects/deep/package.json", "Projects/deep/src", "Projects/deep/src/lib",
+                          "Downloads/old.deb"})
+        age(home / p, 40);
+    // "deep" was touched recently below the top: still in use. "app" is fresh at its top. The build
+    // folders' own times do not count: "old"'s was just written.
+    age(home / "Projects/deep/src/lib/util.js", 3);
+    age(home / "Projects/app/package.json", 3);
+    for (const char* p : {"Projects/app/node_modules/left-pad", "Projects/app/node_modules/right-pad",
+                          "Projects/app/node_modules/left-pad/index.js", "Projects/app/node_modules/left-pad/README",
+                          "Projects/app/node_modules/right-pad/index.js", "Projects/app/node_modules"})
+        age(home / p, 100);
+
+    EXPECT_EQ(previewed("buildfolders", {"--older-than", "30"}), std::vector<std::string>{"Projects/old/node_modules"});
+    EXPECT_EQ(previewed("installers", {"--older-than=30"}), std::vector<std::string>{"Downloads/old.deb"});
+    EXPECT_EQ(previewed("installers", {"--older-than", "0"}).size(), 3u);  // 0: off
+
+    const Ran scan = vastrel({"scan", "--json", "--older-than", "30", "buildfolders", "installers"});
+    const auto figures = nlohmann::json::parse(scan.out);
+    const std::int64_t figure = std::int64_t(figures[0]["bytes"]) + std::int64_t(figures[1]["bytes"]);
+    const auto before = test::snapshot(home);
+    const std::int64_t duBefore = usedBytes(home);
+    const Ran clean = vastrel({"clean", "--yes", "--older-than", "30", "buildfolders", "installers"});
+    ASSERT_EQ(clean.status, 0) << clean.out << clean.err;
+    EXPECT_EQ(figure, duBefore - usedBytes(home));
+    auto expected = before;
+    std::erase_if(expected, [](const auto& e) {
+        return e.first.starts_with("Projects/old/node_modules") || e.first == "Downloads/old.deb";
+    });
+    EXPECT_EQ(test::snapshot(home), expected);
+}
+
+// A project too large to search in good time counts as in use.
+TEST_F(KeepCli, OlderThanLeavesAProjectTooLargeToSearch) {
+    test::buildTree(home, {"f Projects/huge/package.json 10", "f Projects/huge/node_modules/z/index.js 8000"});
+    for (int i = 0; i < 20001; ++i) test::writeFile(home / "Projects/huge/src" / std::to_string(i));
+    test::shellOutput("touch -d '-40 days' '" + (home / "Projects/huge").string() + "'/src/* '" +
+                      (home / "Projects/huge/src").string() + "' '" + (home / "Projects/huge/package.json").string() +
+                      "'");
+    age(home / "Projects/app/package.json", 40);
+    EXPECT_EQ(previewed("buildfolders", {"--older-than", "30"}), std::vector<std::string>{"Projects/app/node_modules"});
+}
+
+}  // namespace
+}  // namespace vastrel
+
+namespace vastrel {
+namespace {
+
+// The age rule judges the project holding the build folder, even when a kept file inside splits
+// that folder into its other entries.
+TEST_F(KeepCli, OlderThanJudgesTheProjectOfAFolderThatHoldsAKeptPath) {
+    test::buildTree(home, {"f Projects/old/package.json 10", "f Projects/old/node_modules/x/index.js 8000",
+                           "f Projects/old/node_modules/y/index.js 8000"});
+    age(home / "Projects/old/package.json", 40);
+    ASSERT_EQ(vastrel({"keep", (home / "Projects/old/node_modules/x/index.js").string()}).status, 0);
+    EXPECT_EQ(previewed("buildfolders", {"--older-than", "30"}), std::vector<std::string>{"Projects/old/node_modules/y"});
+}
+
+}  // namespace
+}  // namespace vastrel
+
+namespace vastrel {
+namespace {
+
+// A keep list that cannot be read stops a clean: going on would remove what the user kept.
+TEST_F(KeepCli, AnUnreadableKeepListStopsTheClean) {
+    fs::create_directories(keepFile);  // read() of a folder fails
+    const auto before = test::snapshot(home);
+    const Ran clean = vastrel({"clean", "--yes", "pip"});
+    EXPECT_EQ(clean.status, 1);
+    EXPECT_NE(clean.err.find("cannot read the keep list"), std::string::npos) << clean.err;
+    EXPECT_EQ(test::snapshot(home), before);
+    EXPECT_EQ(vastrel({"keep", (home / ".cache/pip/http").string()}).status, 1);
+}
+
+}  // namespace
+}  // namespace vastrel

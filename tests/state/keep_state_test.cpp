@@ -1,0 +1,158 @@
+// The keep list and the age rule from the window's state: kept paths and recent projects and
+// installers stay by content after a clean, and the figures shown are what the clean frees.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QSignalSpy>
+#include <ctime>
+
+#include "catalogue/catalogue.h"
+#include "engine/keep_list.h"
+#include "state/state_fixture.h"
+
+namespace vastrel {
+namespace {
+
+using test::waitUntil;
+
+std::int64_t usedBytes(const fs::path& folder) {
+    return std::stoll(test::shellOutput("du -sB1 '" + folder.string() + "'"));
+}
+
+void setAge(const fs::path& path, int days) {
+    const std::time_t when = std::time(nullptr) - std::time_t(days) * 24 * 3600;
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+class KeepState : public test::StateTest {
+protected:
+    void SetUp() override {
+        test::buildTree(home, {"f .cache/pip/http/a 30000", "f .cache/pip/http/sub/x 5000",
+                               "f .cache/pip/selfcheck.json 100", "f Projects/app/package.json 10",
+                               "f Projects/app/node_modules/left-pad/index.js 9000",
+                               "f Projects/app/node_modules/left-pad/README 4000",
+                               "f Projects/app/node_modules/right-pad/index.js 7000", "f Downloads/old.deb 6000",
+                               "f Downloads/new.deb 6000", "f Documents/notes.txt 10",
+                               "l ../../Documents .cache/pip/docs"});
+    }
+
+    std::unique_ptr<AppState> makeKeepingState() {
+        StateServices services = fakeServices(homeCatalogue(home, simctl.string(), platform::BaseFolders{}));
+        services.keepFile = keepFile;
+        return makeState(std::move(services));
+    }
+
+    void cleanAndWait(AppState& state, const QString& id) {
+        state.cleanOnly(id);
+        waitForToast(state);
+        ASSERT_TRUE(waitUntil([&] { return !state.isScanning() && !state.isCleaning(); }));
+    }
+
+    fs::path keepFile = dir / "config/vastrel/keep";
+};
+
+TEST_F(KeepState, KeptPathsStayAndAreNotCounted) {
+    const auto state = makeKeepingState();
+    EXPECT_TRUE(state->keep(QString::fromStdString((home / ".cache/pip/http/a").string())));
+    EXPECT_TRUE(state->keep(QString::fromStdString((home / "Projects/app/node_modules/left-pad/index.js").string())));
+    // Kept from the command line after the window started: read again before the scan.
+    ASSERT_EQ(writeKeepList(keepFile, {readKeepList(keepFile)[0], readKeepList(keepFile)[1],
+                                       (home / ".cache/pip/selfcheck.json").string()}),
+              std::nullopt);
+    scanAllAndWait(*state);
+    EXPECT_EQ(state->kept().size(), 3u);
+    std::int64_t figure = 0;
+    for (const CleanCategory& c : state->categories())
+        if (c.id == "pip" || c.id == "buildfolders") figure += state->measuredBytes(c);
+
+    const auto before = test::snapshot(home);
+    const std::int64_t duBefore = usedBytes(home);
+    cleanAndWait(*state, "pip");
+    cleanAndWait(*state, "buildfolders");
+    EXPECT_EQ(figure, duBefore - usedBytes(home));
+
+    auto expected = before;
+    std::erase_if(expected, [](const auto& e) {
+        for (const char* gone : {".cache/pip/http/sub", ".cache/pip/docs", "Projects/app/node_modules/left-pad/README",
+                                 "Projects/app/node_modules/right-pad"})
+            if (e.first == gone || e.first.starts_with(std::string(gone) + "/")) return true;
+        return false;
+    });
+    EXPECT_EQ(test::snapshot(home), expected);
+}
+
+TEST_F(KeepState, RefusalsSayWhyAndWriteNothing) {
+    const auto state = makeKeepingState();
+    QSignalSpy refusals(state.get(), &AppState::keepRefusalChanged);
+    EXPECT_FALSE(state->keep(QString::fromStdString((home / ".cache/pip/docs").string())));
+    EXPECT_TRUE(state->keepRefusal().contains("link")) << state->keepRefusal().toStdString();
+    EXPECT_FALSE(state->keep(QString::fromStdString((home / "Documents/notes.txt").string())));
+    EXPECT_TRUE(state->keepRefusal().contains("ever removed")) << state->keepRefusal().toStdString();
+    EXPECT_FALSE(fs::exists(keepFile));
+    EXPECT_FALSE(state->forget(QString::fromStdString((home / ".cache/pip/http").string())));
+    EXPECT_EQ(refusals.size(), 3);
+
+    EXPECT_TRUE(state->keep(QString::fromStdString((home / ".cache/pip/http").string())));
+    EXPECT_TRUE(state->keepRefusal().isEmpty());
+    EXPECT_TRUE(state->forget(QString::fromStdString((home / ".cache/pip/http").string())));
+    EXPECT_TRUE(readKeepList(keepFile).empty());
+}
+
+// A keep list that cannot be read stops a clean, which says so and removes nothing.
+TEST_F(KeepState, AnUnreadableKeepListStopsTheClean) {
+    const auto state = makeKeepingState();
+    scanAllAndWait(*state);
+    fs::create_directories(keepFile);  // read() of a folder fails
+    const auto before = test::snapshot(home);
+    state->cleanOnly("pip");  // refused at once
+    ASSERT_TRUE(state->toast());
+    const Toast toast = *state->toast();
+    EXPECT_FALSE(toast.success);
+    EXPECT_EQ(toast.detail, "The list of kept items could not be read.");
+    EXPECT_FALSE(state->isCleaning());
+    EXPECT_EQ(test::snapshot(home), before);
+}
+
+TEST_F(KeepState, OlderThanIsStoredAndLeavesRecentProjectsAndInstallers) {
+    test::buildTree(home, {"f Projects/old/package.json 10", "f Projects/old/node_modules/x/index.js 8000"});
+    setAge(home / "Projects/old/package.json", 40);
+    setAge(home / "Downloads/old.deb", 40);
+    const auto state = makeKeepingState();
+    EXPECT_EQ(state->olderThanDays(), 0);
+    scanAllAndWait(*state);
+    const auto bytesOf = [&](const std::string& id) {
+        for (const CleanCategory& c : state->categories())
+            if (c.id == id) return state->measuredBytes(c);
+        return std::int64_t(-1);
+    };
+    const std::int64_t allBuild = bytesOf("buildfolders"), allInstallers = bytesOf("installers");
+
+    QSignalSpy changed(state.get(), &AppState::olderThanDaysChanged);
+    state->setOlderThanDays(30);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(stored("olderThanDays").toInt(), 30);
+    ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
+    EXPECT_EQ(bytesOf("buildfolders"), allBuild - test::allocated(home / "Projects/app/node_modules") -
+                                           test::allocated(home / "Projects/app/node_modules/left-pad") -
+                                           test::allocated(home / "Projects/app/node_modules/right-pad") -
+                                           test::allocated(home / "Projects/app/node_modules/left-pad/index.js") -
+                                           test::allocated(home / "Projects/app/node_modules/left-pad/README") -
+                                           test::allocated(home / "Projects/app/node_modules/right-pad/index.js"));
+    EXPECT_EQ(bytesOf("installers"), allInstallers - test::allocated(home / "Downloads/new.deb"));
+
+    // A new window reads the setting back, and its clean leaves what is recent.
+    const auto again = makeKeepingState();
+    EXPECT_EQ(again->olderThanDays(), 30);
+    const auto before = test::snapshot(home);
+    cleanAndWait(*again, "buildfolders");
+    cleanAndWait(*again, "installers");
+    auto expected = before;
+    std::erase_if(expected, [](const auto& e) {
+        return e.first.starts_with("Projects/old/node_modules") || e.first == "Downloads/old.deb";
+    });
+    EXPECT_EQ(test::snapshot(home), expected);
+}
+
+}  // namespace
+}  // namespace vastrel
