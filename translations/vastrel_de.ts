@@ -1278,4 +1278,38 @@
         <translation>Leerer Papierkorb</translation>
     </message>
 </context>
+<context>
+    <name>vastrel::AppState</name>
+    <message>
+        <location filename="../src/state/app_state_clean.cpp" line="+38"/>
+        <source>Nothing was removed</source>
+        <translation>Nichts wurde entfernt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The list of kept items could not be read.</source>
+        <translation>Die Liste der behaltenen Objekte konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <location filename="../src/state/app_state_keep.cpp" line="+67"/>
+        <source>This is a link. Keep the folder it is in, or what it points to.</source>
+        <translation>Dies ist ein Verweis. Behalten Sie den Ordner, in dem er liegt, oder sein Ziel.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Nothing here is ever removed, so there is nothing to keep.</source>
+        <translation>Hier wird nie etwas entfernt, daher gibt es nichts zu behalten.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+17"/>
+        <source>The list of kept items could not be saved: %1</source>
+        <translation>Die Liste der behaltenen Objekte konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>This item is not kept.</source>
+        <translation>Dieses Objekt wird nicht behalten.</translation>
+    </message>
+</context>
 </TS>

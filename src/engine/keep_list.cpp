@@ -1,6 +1,7 @@
 #include "engine/keep_list.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
