@@ -61,11 +61,35 @@ std::vector<CleanCategory> withOlderThan(std::vector<CleanCategory> categories, 
 
 namespace {
 
+// Whether `folder` lies strictly inside a folder some category empties or looks in.
+bool strictlyInsideAPlace(const std::string& folder, const std::vector<CleanCategory>& categories) {
+    for (const CleanCategory& c : categories) {
+        std::vector<fs::path> places;
+        if (const auto* contents = std::get_if<ContentsKind>(&c.kind)) places = contents->paths;
+        if (const auto* entries = std::get_if<EntriesKind>(&c.kind)) {
+            places = entries->locations;
+            places.insert(places.end(), entries->reveal.begin(), entries->reveal.end());
+        }
+        for (const fs::path& p : places) {
+            const std::string place = standardizedPath(p);
+            if (folder != place && isKept({place}, folder)) return true;
+        }
+    }
+    return false;
+}
+
 std::optional<Refusal> refusal(const std::string& path, const std::vector<CleanCategory>& categories) {
     struct stat st;
     const bool there = ::lstat(path.c_str(), &st) == 0;
     if (there && S_ISLNK(st.st_mode))
         return Refusal{path, "is a symbolic link: keep the folder holding it, or what it points to", Refusal::link};
+    // A link on the way inside a category's place: the clean never passes it, so keeping what lies
+    // behind it protects nothing, while the folder it points to may be emptied.
+    for (fs::path up = fs::path(path).parent_path(); up.has_relative_path(); up = up.parent_path()) {
+        const std::string folder = up.string();
+        if (strictlyInsideAPlace(folder, categories) && ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            return Refusal{path, "lies behind the symbolic link " + folder + ": keep what it points to", Refusal::link};
+    }
     if (path.starts_with('/'))
         for (const CleanCategory& c : categories)
             if (holds(c, path, there)) return std::nullopt;

@@ -134,13 +134,34 @@ std::optional<std::vector<fs::path>> cleanTargets(const CleanKind& kind, const A
 
 std::optional<std::vector<fs::path>> cleanTargets(const CleanKind& kind) { return cleanTargets(kind, Anchors()); }
 
+namespace {
+
+// The owning tool goes by the paths and empties them whole: it runs only when no link lies on the
+// way to them and nothing in them is to stay (another category's place, a kept path, another mount).
+bool toolMayClean(const ContentsKind& kind, const Anchors& anchors) {
+    if (!RootedRemoval(kind.paths, anchors, kind.base).notFollowed().empty()) return false;
+    const auto atOrBelow = [](const std::string& path, const std::string& folder) {
+        return path == folder || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
+    };
+    const auto mounts = platform::mountPoints();
+    for (const fs::path& p : kind.paths) {
+        const std::string folder = standardizedPath(p);
+        for (const fs::path& e : kind.excluding)
+            if (atOrBelow(standardizedPath(e), folder)) return false;
+        for (const std::string& m : mounts)
+            if (atOrBelow(m, folder)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors) {
     // The roots are opened before the listing, which lists them through those descriptors, and
     // checked after it, so the removal works in the very folders that were listed.
     if (const auto* contents = std::get_if<ContentsKind>(&kind)) {
         std::int64_t byTool = 0;
-        // The tool goes by the paths: it runs only when no link lies on the way to them.
-        if (contents->ownClean && RootedRemoval(contents->paths, anchors, contents->base).notFollowed().empty()) {
+        if (contents->ownClean && toolMayClean(*contents, anchors)) {
             const std::vector<fs::path> before = cleanTargets(kind, anchors).value_or(std::vector<fs::path>{});
             if (std::optional<std::string> failure = contents->ownClean())
                 return CleanOutcome{0, {*failure}, {{"", *failure}}, {}};
@@ -148,9 +169,11 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors) {
         }
         RootedRemoval removal(contents->paths, anchors, contents->base);
         // Each root opened afresh: a copy of its descriptor would share, and use up, its listing position.
-        if (contents->unlockFolders)
+        if (contents->unlockFolders) {
+            const Exclusions leave(contents->excluding);
             for (const RootedRemoval::Root& root : removal.roots())
-                if (root.fd.valid()) unlockFoldersBelow(platform::openDirectoryAt(root.fd.get(), "."), root.path);
+                if (root.fd.valid()) unlockFoldersBelow(platform::openDirectoryAt(root.fd.get(), "."), root.path, leave);
+        }
         const std::vector<fs::path> targets = contentsTargets(removal, contents->excluding);
         removal.confirmRoots();
         CleanOutcome outcome = removal.removeAll(targets);

@@ -10,6 +10,7 @@
 #include "engine/root_paths.h"
 #include "engine/trash_info.h"
 #include "platform/directory.h"
+#include "platform/mount_table.h"
 
 namespace vastrel::Scanner {
 
@@ -22,10 +23,12 @@ bool strictlyBelow(std::string_view path, std::string_view folder) {
 }
 
 // Appends the entries of the open folder `fd` at `path`, going into those that hold a kept path
-// (never through a link) instead of taking them whole.
+// (never through a link, never onto another mount) instead of taking them whole. Nothing on another
+// mount is listed: a mount point holding a kept path stays whole with all it holds.
 void appendOthers(int fd, const std::string& path, const Exclusions& kept, std::vector<fs::path>& out) {
+    platform::EntryStat self;
     std::vector<platform::DirectoryEntry> entries;
-    if (!platform::readDirectory(fd, entries)) return;
+    if (!platform::statEntry(fd, "", self) || !platform::readDirectory(fd, entries)) return;
     for (const platform::DirectoryEntry& e : entries) {
         std::string p = joinedPath(path, e.name);
         if (kept.contains(p)) continue;
@@ -34,7 +37,10 @@ void appendOthers(int fd, const std::string& path, const Exclusions& kept, std::
             continue;
         }
         const platform::FileDescriptor child = platform::openDirectoryAt(fd, e.name.c_str());
-        if (child.valid()) appendOthers(child.get(), p, kept, out);
+        platform::EntryStat st;
+        if (child.valid() && platform::statEntry(child.get(), "", st) && platform::sameMount(st, self) &&
+            !platform::mountPoints().contains(p))
+            appendOthers(child.get(), p, kept, out);
     }
 }
 
@@ -50,7 +56,14 @@ void expand(const std::string& item, const std::vector<std::string>& roots, cons
     if (!rootFd.valid()) return;
     const std::string relative = root == "/" ? item.substr(1) : item.substr(root.size() + 1);
     const platform::FileDescriptor fd = platform::openBeneath(rootFd.get(), relative);
-    if (fd.valid()) appendOthers(fd.get(), item, kept, out);
+    platform::EntryStat st, holder;
+    const platform::FileDescriptor parent = platform::openBeneath(rootFd.get(), fs::path(relative).parent_path().string());
+    // An item that is a mount point is not ours to split: it stays whole.
+    if (!fd.valid() || !parent.valid() || !platform::statEntry(fd.get(), "", st) ||
+        !platform::statEntry(parent.get(), "", holder) || !platform::sameMount(st, holder) ||
+        platform::mountPoints().contains(item))
+        return;
+    appendOthers(fd.get(), item, kept, out);
 }
 
 }  // namespace
@@ -58,8 +71,10 @@ void expand(const std::string& item, const std::vector<std::string>& roots, cons
 CleanKind withKept(CleanKind kind, const KeepList& kept) {
     if (kept.empty()) return kind;
     if (auto* contents = std::get_if<ContentsKind>(&kind)) {
+        const size_t before = contents->paths.size();
         std::erase_if(contents->paths, [&](const fs::path& p) { return isKept(kept, standardizedPath(p)); });
-        bool inside = false;
+        // The tool would take a kept folder of its own too.
+        bool inside = contents->paths.size() != before;
         for (const std::string& k : kept)
             for (const fs::path& p : contents->paths)
                 if (strictlyBelow(k, standardizedPath(p))) {
@@ -82,7 +97,8 @@ CleanKind withKept(CleanKind kind, const KeepList& kept) {
                 const std::string p = standardizedPath(item);
                 // A kept trashed item keeps its description, so it can still be restored.
                 const std::optional<std::string> described = describedTrashItem(p);
-                if (isKept(kept, p) || (described && isKept(kept, *described))) continue;
+                if (isKept(kept, p) || (described && (isKept(kept, *described) || excluded.holdsOneBelow(*described))))
+                    continue;
                 if (excluded.holdsOneBelow(p))
                     expand(p, roots, excluded, out);
                 else

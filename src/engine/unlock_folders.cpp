@@ -12,9 +12,10 @@ namespace {
 
 class Unlocker final : public TreeVisitor {
 public:
-    explicit Unlocker(const platform::EntryStat& root) : root_(root) {}
+    Unlocker(const platform::EntryStat& root, const Exclusions& leave) : root_(root), leave_(leave) {}
 
-    bool enterDirectory(int parent, std::string_view, const std::string& name) override {
+    bool enterDirectory(int parent, std::string_view parentPath, const std::string& name) override {
+        if (leave_.contains(parentPath, name)) return false;
         // Asked before the walk checks the mount: a folder mounted here is left as it is, and not entered.
         const platform::FileDescriptor folder = platform::openDirectoryAt(parent, name.c_str());
         platform::EntryStat self;
@@ -32,14 +33,15 @@ public:
 
 private:
     platform::EntryStat root_;
+    const Exclusions& leave_;
 };
 
 }  // namespace
 
-long unlockFoldersBelow(platform::FileDescriptor root, std::string rootPath) {
+long unlockFoldersBelow(platform::FileDescriptor root, std::string rootPath, const Exclusions& leave) {
     platform::EntryStat self;
     if (!root.valid() || !platform::statEntry(root.get(), "", self)) return 0;
-    Unlocker unlocker(self);
+    Unlocker unlocker(self, leave);
     walkTree(std::move(root), std::move(rootPath), unlocker);
     return unlocker.changed;
 }

@@ -62,7 +62,11 @@ std::map<std::string, std::string> goEnvFile(const fs::path& home, const Environ
     std::map<std::string, std::string> values;
     const char* named = lookup("GOENV");
     if (named && std::string_view(named) == "off") return values;
-    std::ifstream in(named && *named ? fs::path(named) : home / config / "go/env");
+    const fs::path file = named && *named ? fs::path(named) : home / config / "go/env";
+    // Only a plain file of a sensible size: a device or a pipe named here must not stall the start.
+    std::error_code error;
+    if (!fs::is_regular_file(file, error) || fs::file_size(file, error) > 64 * 1024 || error) return values;
+    std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
         const size_t equals = line.find('=');
@@ -86,10 +90,15 @@ void chooseToolFolders(const fs::path& home, const EnvironmentLookup& lookup, co
         if (!relative) return std::nullopt;
         for (const fs::path& folder : own)
             if (overlap(*relative, folder)) return std::nullopt;
-        for (const fs::path& base : {chosen.cache, chosen.config, chosen.data})
-            if (overlap(base, *relative) && relative->begin() != relative->end() &&
+        const BaseFolders defaults;
+        for (const fs::path& base : {chosen.cache, chosen.config, chosen.data, defaults.cache, defaults.config,
+                                     defaults.data, fs::path(".local")})
+            if (overlap(base, *relative) &&
                 std::distance(relative->begin(), relative->end()) <= std::distance(base.begin(), base.end()))
                 return std::nullopt;  // the base folder itself, or a folder holding it
+        // Settings live in the config folder (this application's kept paths too), never caches.
+        for (const fs::path& config : {chosen.config, defaults.config})
+            if (overlap(config, *relative)) return std::nullopt;
         return relative;
     };
     if (auto cargo = accepted(lookup("CARGO_HOME") ? std::optional<std::string>(lookup("CARGO_HOME")) : std::nullopt))

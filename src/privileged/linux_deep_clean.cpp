@@ -211,10 +211,14 @@ constexpr std::array<LinuxRecord, 4> kLinuxRecords{{
 
 const LinuxSystemPlaces& realLinuxSystemPlaces() {
     static const LinuxSystemPlaces places = [] {
+        // The administrator runs these: only the system's own folders, never one the user's PATH adds
+        // (a tool the user may write would run as root).
+        constexpr std::string_view kSystemPath = "/usr/sbin:/usr/bin:/sbin:/bin";
         LinuxSystemPlaces p;
-        p.journalctl = Scanner::findExecutable("journalctl");
-        p.snap = Scanner::findExecutable("snap");
+        p.journalctl = Scanner::findExecutable("journalctl", kSystemPath);
+        p.snap = Scanner::findExecutable("snap", kSystemPath);
         p.flatpak = Scanner::realFlatpakTool();
+        p.flatpak.path = Scanner::findExecutable("flatpak", kSystemPath);
         return p;
     }();
     return places;

@@ -105,7 +105,8 @@ std::optional<std::vector<SnapRevision>> disabledSnapRevisions(std::string_view 
 }
 
 bool isPlainSnapRevision(const SnapRevision& revision) {
-    static const std::regex name(R"(^[a-z0-9-]+$)");
+    // Never a leading dash, which snap would read as an option.
+    static const std::regex name(R"(^[a-z0-9][a-z0-9-]*$)");
     static const std::regex digits(R"(^[0-9]+$)");
     return std::regex_match(revision.name, name) && std::regex_match(revision.revision, digits);
 }

@@ -148,6 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeptItems, ::testing::Values(
              {".local/share/Trash/files/old.txt", ".local/share/Trash/info/old.txt.trashinfo"},
              {".local/share/Trash/files/draft/a", ".local/share/Trash/info/draft.trashinfo"},
              {".local/share/Trash/files/old.txt", ".local/share/Trash/info/old.txt.trashinfo"}},
+    KeepCase{"KeptPathInsideATrashedFolderKeepsItsDescription", "trash", {".local/share/Trash/files/draft/a"},
+             {".local/share/Trash/files/old.txt", ".local/share/Trash/info/old.txt.trashinfo"},
+             {".local/share/Trash/files/draft/a", ".local/share/Trash/info/draft.trashinfo"},
+             {".local/share/Trash/files/old.txt", ".local/share/Trash/info/old.txt.trashinfo"}},
     KeepCase{"KeptInstaller", "installers", {"Downloads/tool.deb"}, {"Downloads/other.deb"},
              {"Downloads/tool.deb"}, {"Downloads/other.deb"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -182,6 +186,7 @@ TEST_F(KeepCli, RefusesLinksAndPathsOutsideEveryCategoryWritingNothing) {
         std::string says;
     };
     for (const Refused& r : std::vector<Refused>{{(home / ".cache/pip/docs").string(), "symbolic link"},
+                                                 {(home / ".cache/pip/docs/notes.txt").string(), "behind the symbolic link"},
                                                  {(home / "Documents/notes.txt").string(), "outside every category"},
                                                  {(dir / "elsewhere/none").string(), "outside every category"}}) {
         const Ran ran = vastrel({"keep", (home / ".cache/pip/http/a").string(), r.path});

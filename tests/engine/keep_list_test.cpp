@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <atomic>
 #include <fstream>
@@ -94,21 +96,60 @@ TEST(KeepList, WriteFailureLeavesTheOldList) {
 
 // A folder kind keeps what is kept inside its folders, drops a folder that is kept, and leaves
 // the clean to the engine rather than to a tool that would take the kept paths too.
+// The folder kind's tool would empty whole folders: a kept path inside one, or a kept folder of its
+// own, stops it, and the engine removes the rest.
 TEST(KeptKind, FolderKindExcludesKeptPathsAndStopsItsTool) {
+    const std::string x100 = "f:" + std::string(100, 'x');
+    const struct {
+        const char* name;
+        std::vector<std::string> kept;
+        std::map<std::string, std::string> left;
+    } cases[] = {
+        {"a path inside and a whole folder",
+         {"one/b/c", "two"},
+         {{"one", "d"}, {"one/b", "d"}, {"one/b/c", x100}, {"two", "d"}, {"two/e", x100}}},
+        {"a whole folder only", {"two"}, {{"one", "d"}, {"two", "d"}, {"two/e", x100}}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::buildTree(dir.path(), {"f one/a 100", "f one/b/c 100", "f one/b/d 100", "f two/e 100"});
+        bool toolRan = false;
+        ContentsKind kind{{dir / "one", dir / "two"}, {}, {}, [&] {
+            toolRan = true;
+            return std::optional<std::string>();
+        }};
+        KeepList kept;
+        for (const std::string& k : c.kept) kept.push_back((dir / k).string());
+        const CleanOutcome outcome = Scanner::cleanKind(Scanner::withKept(kind, kept));
+        EXPECT_FALSE(toolRan) << c.name;
+        EXPECT_TRUE(outcome.failures.empty()) << c.name;
+        EXPECT_EQ(test::snapshot(dir.path()), c.left) << c.name;
+    }
+}
+
+// An item split around a kept path never reaches onto another mount: a mounted folder holding the
+// kept path stays whole, with all it holds.
+TEST(KeptKind, SplittingAnItemNeverEntersAnotherMount) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to mount";
     TempDir dir;
-    test::buildTree(dir.path(), {"f one/a 100", "f one/b/c 100", "f one/b/d 100", "f two/e 100"});
-    bool toolRan = false;
-    ContentsKind kind{{dir / "one", dir / "two"}, {}, {}, [&] {
-        toolRan = true;
-        return std::optional<std::string>();
-    }};
-    const CleanKind kept = Scanner::withKept(kind, {(dir / "one/b/c").string(), (dir / "two").string()});
-    const CleanOutcome outcome = Scanner::cleanKind(kept);
-    EXPECT_FALSE(toolRan);
-    EXPECT_TRUE(outcome.failures.empty());
-    EXPECT_EQ(test::snapshot(dir.path()),
-              (std::map<std::string, std::string>{{"one", "d"}, {"one/b", "d"}, {"one/b/c", "f:" + std::string(100, 'x')},
-                                                  {"two", "d"}, {"two/e", "f:" + std::string(100, 'x')}}));
+    test::buildTree(dir.path(), {"f nm/a 100", "d nm/mnt"});
+    const std::string result = test::runInChild([&]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return "skip";
+        if (::mount("tmpfs", (dir / "nm/mnt").c_str(), "tmpfs", 0, "size=1m") != 0) return "skip";
+        test::writeFile(dir / "nm/mnt/kept", 10);
+        test::writeFile(dir / "nm/mnt/other", 10);
+        const EntriesKind kind{{dir / "nm"}, [&] { return std::vector<fs::path>{dir / "nm"}; }, {dir.path()}};
+        const CleanKind kept = Scanner::withKept(kind, {(dir / "nm/mnt/kept").string()});
+        std::string text;
+        const auto targets = Scanner::cleanTargets(kept).value_or(std::vector<fs::path>{});
+        for (const fs::path& t : targets) text += t.lexically_relative(dir.path()).string() + " ";
+        Scanner::cleanKind(kept);
+        for (const char* f : {"nm/a", "nm/mnt/kept", "nm/mnt/other"}) text += fs::exists(dir / f) ? "+" : "-";
+        return text;
+    });
+    if (result == "skip") GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(result, "nm/a -++");
 }
 
 }  // namespace

@@ -28,7 +28,9 @@
 namespace vastrel {
 namespace {
 
+using test::setAge;
 using test::TempDir;
+using FakeAdmin = test::RecordingAdmin;
 using namespace std::chrono_literals;
 
 constexpr uid_t kUser = 1234;
@@ -40,31 +42,12 @@ DeepCleanFolders fixtureFolders(const TempDir& dir) {
     return folders;
 }
 
-// Sets the entry's own modification time (a link's, not its target's) to `age` ago.
-void setAge(const fs::path& entry, std::chrono::hours age) {
-    const auto when = std::chrono::system_clock::now() - age;
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
-    const timespec time{ns / 1'000'000'000, ns % 1'000'000'000};
-    const timespec times[2] = {time, time};
-    ASSERT_EQ(::utimensat(AT_FDCWD, entry.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << entry;
-}
 
 std::vector<std::string> sorted(std::vector<std::string> list) {
     std::sort(list.begin(), list.end());
     return list;
 }
 
-// Stands in for the administrator runner: records each command and gives the chosen answer.
-struct FakeAdmin {
-    AdminResult answer{std::string(), false};
-    std::vector<std::string> commands;
-    AdminRunner runner() {
-        return [this](const std::string& command) {
-            commands.push_back(command);
-            return answer;
-        };
-    }
-};
 
 // For records whose use here must never reach the administrator.
 AdminResult noAdmin(const std::string& command) {

@@ -23,6 +23,8 @@ namespace vastrel {
 namespace {
 
 using namespace std::chrono_literals;
+using test::RecordingAdmin;
+using test::setAge;
 using test::TempDir;
 
 // Every folder inside the fixture and no tool installed; tests write the tools they need.
@@ -40,13 +42,6 @@ LinuxSystemPlaces fixturePlaces(const TempDir& dir) {
     return p;
 }
 
-void setAge(const fs::path& entry, std::chrono::hours age) {
-    const auto when = std::chrono::system_clock::now() - age;
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
-    const timespec time{ns / 1'000'000'000, ns % 1'000'000'000};
-    const timespec times[2] = {time, time};
-    ASSERT_EQ(::utimensat(AT_FDCWD, entry.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << entry;
-}
 
 std::vector<std::string> sortedPaths(const TempDir& dir, const std::vector<fs::path>& paths) {
     std::vector<std::string> list = test::relativePaths(dir.path(), paths);
@@ -54,17 +49,6 @@ std::vector<std::string> sortedPaths(const TempDir& dir, const std::vector<fs::p
     return list;
 }
 
-// Records each administrator command and gives the chosen answer.
-struct RecordingAdmin {
-    AdminResult answer{std::string(), false};
-    std::vector<std::string> commands;
-    AdminRunner runner() {
-        return [this](const std::string& command) {
-            commands.push_back(command);
-            return answer;
-        };
-    }
-};
 
 // Runs the command for real with /bin/sh, as pkexec would after the password.
 AdminRunner shellAdmin(const TempDir& dir) { return pkexecRunner(test::writeScript(dir / "pkexec", "exec \"$@\"\n")); }
@@ -156,7 +140,8 @@ TEST(LinuxDeepRecords, RealPlacesFindTheToolsOnThePath) {
     const LinuxSystemPlaces& real = realLinuxSystemPlaces();
     EXPECT_EQ(real.journalFolder, "/var/log/journal");
     EXPECT_EQ(real.retention, std::chrono::days(14));
-    EXPECT_EQ(real.journalctl, Scanner::findExecutable("journalctl"));
+    // Only the system's own folders: the administrator runs it.
+    EXPECT_EQ(real.journalctl, Scanner::findExecutable("journalctl", "/usr/sbin:/usr/bin:/sbin:/bin"));
     EXPECT_EQ(&real, &realLinuxSystemPlaces());
 }
 
@@ -336,7 +321,7 @@ TEST(SnapRevisions, OnlyPlainNamesAndRevisionsReachTheShell) {
     } cases[] = {
         {{"core", "16928"}, true}, {{"gnome-42-2204", "176"}, true}, {{"hello_x", "7"}, false}, {{"mine", "x1"}, false},
         {{"Core", "1"}, false},    {{"a;rm", "1"}, false},           {{"core", "1 2"}, false},  {{"", "1"}, false},
-        {{"core", ""}, false},     {{"core", "-1"}, false},
+        {{"core", ""}, false},     {{"core", "-1"}, false},         {{"--purge", "1"}, false}, {{"-x", "1"}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isPlainSnapRevision(c.revision), c.plain) << c.revision.name << " " << c.revision.revision;

@@ -1,5 +1,7 @@
 #include "support/fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -203,6 +205,14 @@ std::string forked(const std::function<std::string()>& job, bool asNobody) {
 
 std::string runInChild(const std::function<std::string()>& job) { return forked(job, false); }
 std::string runAsNobody(const std::function<std::string()>& job) { return forked(job, true); }
+
+void setAge(const fs::path& entry, std::chrono::hours age) {
+    const auto when = std::chrono::system_clock::now() - age;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+    const timespec time{ns / 1'000'000'000, ns % 1'000'000'000};
+    const timespec times[2] = {time, time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, entry.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << entry;
+}
 
 std::string shellOutput(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -69,6 +70,21 @@ bool canSwitchUser();
 // A shell script at `file` running `body` (after the interpreter line), with `mode`; returns its path.
 // Tests stand in for outside tools with these.
 std::string writeScript(const fs::path& file, const std::string& body, unsigned mode = 0755);
+
+// Sets the entry's own modification time (a link's, not its target's) to `age` ago.
+void setAge(const fs::path& entry, std::chrono::hours age);
+
+// Stands in for the administrator runner: records each command and gives the chosen answer.
+struct RecordingAdmin {
+    AdminResult answer{std::string(), false};
+    std::vector<std::string> commands;
+    AdminRunner runner() {
+        return [this](const std::string& command) {
+            commands.push_back(command);
+            return answer;
+        };
+    }
+};
 
 // Runs a shell command and returns its standard output.
 std::string shellOutput(const std::string& command);
