@@ -1,5 +1,6 @@
 #include "privileged/linux_deep_clean.h"
 
+#include <set>
 #include <sys/stat.h>
 
 #include <array>
@@ -67,9 +68,16 @@ CleanOutcome vacuumJournal(const LinuxSystemPlaces& p, const AdminRunner& admin)
     if (p.journalctl.empty()) return failedClean("journalctl is not installed.");
     const std::vector<fs::path> archived = archivedJournalFiles(p.journalFolder, p.retention);
     if (archived.empty()) return {};
-    // journalctl removes the files itself, so journald never loses track of one.
-    if (auto failed = adminFailure(admin, shellCommand({p.journalctl, "--vacuum-time=" + vacuumTime(p.retention)})))
-        return *failed;
+    // journalctl removes the files itself, so journald never loses track of one. Without a folder it
+    // vacuums only this machine's journal; each folder measured is named, so all of them go.
+    std::set<fs::path> folders;
+    for (const fs::path& file : archived) folders.insert(file.parent_path());
+    std::string command;
+    for (const fs::path& folder : folders)
+        command += (command.empty() ? "" : " && ") +
+                   shellCommand({p.journalctl, "--directory=" + folder.string(),
+                                 "--vacuum-time=" + vacuumTime(p.retention)});
+    if (auto failed = adminFailure(admin, command)) return *failed;
     CleanOutcome outcome;
     for (const fs::path& file : archived) outcome.deleted += gone(file) ? 1 : 0;
     return outcome;

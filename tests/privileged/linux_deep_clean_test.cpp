@@ -225,7 +225,8 @@ TEST(Journal, VacuumsThroughJournalctlAsTheAdministrator) {
         setAge(dir / (m + f), 24h * 20);
     LinuxSystemPlaces places = fixturePlaces(dir);
     places.journalctl = test::writeScript(
-        dir / "bin/journalctl", "[ \"$*\" = --vacuum-time=2weeks ] || exit 4\nrm -f -- '" + (dir / m).string() +
+        dir / "bin/journalctl", "[ \"$*\" = '--directory=" + (dir / m).parent_path().string() +
+                                    " --vacuum-time=2weeks' ] || exit 4\nrm -f -- '" + (dir / m).string() +
                                     "'*@*.journal '" + (dir / m).string() + "'*@*.journal~\n");
     const auto before = test::snapshot(dir / "var/log");
     const CleanCategory journal = find(linuxDeepCategories(places, shellAdmin(dir)), "journal");
@@ -235,11 +236,18 @@ TEST(Journal, VacuumsThroughJournalctlAsTheAdministrator) {
     expected.erase("journal/0123/user-1000@2-b.journal~");
     EXPECT_EQ(test::snapshot(dir / "var/log"), expected);
 
+    // Each machine's folder that holds old files is named, so journalctl vacuums every one measured.
     RecordingAdmin admin;
-    test::buildTree(dir.path(), {"f " + m + "system@3-c.journal 10"});
+    const std::string other = "var/log/journal/4567/";
+    test::buildTree(dir.path(), {"f " + m + "system@3-c.journal 10", "f " + other + "system@4-d.journal 10"});
     setAge(dir / (m + "system@3-c.journal"), 24h * 20);
+    setAge(dir / (other + "system@4-d.journal"), 24h * 20);
     cleaned(find(linuxDeepCategories(places, admin.runner()), "journal"));
-    EXPECT_EQ(admin.commands, std::vector<std::string>{"'" + places.journalctl + "' '--vacuum-time=2weeks'"});
+    const auto vacuum = [&](const std::string& folder) {
+        return "'" + places.journalctl + "' '--directory=" + (dir / folder).parent_path().string() +
+               "' '--vacuum-time=2weeks'";
+    };
+    EXPECT_EQ(admin.commands, std::vector<std::string>{vacuum(m) + " && " + vacuum(other)});
 }
 
 TEST(Journal, NothingToVacuumOrNoJournalctlAsksForNoPassword) {
