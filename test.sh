@@ -6,7 +6,8 @@
 set -uo pipefail
 cd "$(dirname "$0")"
 
-./scripts/install-packages.sh || exit 1
+# Podman and Go for the tests that build, measure and prune real images and real Go caches.
+./scripts/install-packages.sh podman golang-go || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 # Many tests mostly wait (children, sleeps, event loops), so more run at once than there are cores.
 test_jobs=$((jobs * 2))

@@ -12,8 +12,6 @@ packages=(
   qt6-declarative-dev-tools  # qmllint, which checks the views in the suite
   dbus-daemon  # the file manager tests' private bus
   libglib2.0-bin gvfs  # gio, to show the desktop's Trash still works after a clean
-  podman  # the container categories' test builds, measures and prunes images in a temporary storage
-  golang-go  # the Go category's test fills and empties real module and build caches
   # translations, the icon renders, the manual page, and the package with its validators
   qt6-tools-dev qt6-l10n-tools librsvg2-bin scdoc gzip dpkg-dev file binutils desktop-file-utils appstream
   "$@"
