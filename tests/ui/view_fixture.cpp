@@ -7,11 +7,13 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 
 #include "engine/measure.h"
 #include "catalogue/catalogue.h"
 #include "privileged/deep_clean.h"
+#include "privileged/readers.h"
 #include "state/app_state.h"
 #include "state/warm_up.h"
 
@@ -23,6 +25,7 @@ struct Gates {
     std::map<std::string, bool> held;
     std::map<std::string, int> counts;
     bool fullDiskAccess = true;
+    std::optional<MemoryInfo> memory;  // set by setMemory: what the memory reading answers from then on
 
     void pass(const std::string& gate) {
         std::unique_lock lock(mutex);
@@ -186,6 +189,7 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
     {
         std::lock_guard lock(gates_->mutex);
         gates_->fullDiskAccess = options.value("fullDiskAccess", true).toBool();
+        gates_->memory.reset();
     }
 
     const bool fail = options.value("cleanFailure").toBool();
@@ -223,7 +227,12 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
         .settingsFile = settingsFile_,
         .sandboxed = options.value("sandboxed").toBool(),
         .readDisk = [disk] { return disk; },
-        .readMemory = [memory] { return memory; },
+        // "realMemory": the machine's figure, which moves as the application does (the timing harness).
+        .readMemory = options.value("realMemory").toBool() ? std::function<MemoryInfo()>([] { return memoryInfo(); })
+                                                            : [memory, gates] {
+                                                                  std::lock_guard lock(gates->mutex);
+                                                                  return gates->memory.value_or(memory);
+                                                              },
         // "accessGate: false" is Linux as it runs: no Full Disk Access to probe or offer.
         .probeFullDiskAccess = !options.value("accessGate", true).toBool()
                                    ? std::function<bool()>()
@@ -260,6 +269,11 @@ int ViewFixture::count(const QString& what) const {
     std::lock_guard lock(gates_->mutex);
     const auto found = gates_->counts.find(what.toStdString());
     return found == gates_->counts.end() ? 0 : found->second;
+}
+
+void ViewFixture::setMemory(qint64 total, qint64 used) {
+    std::lock_guard lock(gates_->mutex);
+    gates_->memory = MemoryInfo{total, used};
 }
 
 void ViewFixture::setFullDiskAccess(bool on) {
