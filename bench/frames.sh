@@ -5,6 +5,8 @@
 # time from process start to the first drawn frame with what that frame says. Each line carries
 # the load average, as a loaded machine stretches every figure. Runs the view harness under Xvfb
 # (software rendering) on a generated Linux-shaped home of FILES small files (default 300000).
+# At rest the memory reading moves by a few kilobytes (its text stays): a quiet machine, the same
+# on every run; BENCH_REAL_MEMORY=1 takes the machine's own reading instead.
 # Usage: bench/frames.sh [FILES [RUNS [REST]]]   BENCH_OUT: where the home is kept (default bench/out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +29,7 @@ xvfb() { xvfb-run -a -s '-screen 0 1280x900x24' "$@" 2> >(grep -v XDG_RUNTIME_DI
 load() { echo "load $(cut -d' ' -f1-3 /proc/loadavg)"; }
 for run in $(seq "$runs"); do
   echo "run $run ($(load)):"
-  xvfb "$harness" --frames --rest "$rest" --home "$home" | sed 's/^/  /'
+  xvfb "$harness" --frames --rest "$rest" ${BENCH_REAL_MEMORY:+--real-memory} --home "$home" | sed 's/^/  /'
 done
 for run in $(seq "$runs"); do
   echo "start $run ($(load)): $(xvfb "$harness" --startup --home "$home")"

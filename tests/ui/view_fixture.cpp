@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QQmlEngine>
 #include <QSettings>
+#include <atomic>
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
@@ -174,6 +175,28 @@ void generateHome(const std::filesystem::path& home, int files) {
     }
 }
 
+namespace {
+
+// What the state's memory reading answers: "real" the machine's own figure; "jitter" the given one,
+// a few kilobytes more on every other reading (a machine at rest: the text stays as it was);
+// otherwise the given one, or what setMemory set.
+std::function<MemoryInfo()> readMemory(const QString& kind, MemoryInfo memory, std::shared_ptr<Gates> gates) {
+    if (kind == "real") return [] { return memoryInfo(); };
+    if (kind == "jitter") {
+        return [memory, readings = std::make_shared<std::atomic<int>>(0)] {
+            MemoryInfo now = memory;
+            now.used += (++*readings % 2) * 4096;
+            return now;
+        };
+    }
+    return [memory, gates] {
+        std::lock_guard lock(gates->mutex);
+        return gates->memory.value_or(memory);
+    };
+}
+
+}  // namespace
+
 ViewFixture::ViewFixture(QObject* parent) : QObject(parent), gates_(std::make_shared<Gates>()) {}
 
 ViewFixture::~ViewFixture() { reset(); }
@@ -227,12 +250,7 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
         .settingsFile = settingsFile_,
         .sandboxed = options.value("sandboxed").toBool(),
         .readDisk = [disk] { return disk; },
-        // "realMemory": the machine's figure, which moves as the application does (the timing harness).
-        .readMemory = options.value("realMemory").toBool() ? std::function<MemoryInfo()>([] { return memoryInfo(); })
-                                                            : [memory, gates] {
-                                                                  std::lock_guard lock(gates->mutex);
-                                                                  return gates->memory.value_or(memory);
-                                                              },
+        .readMemory = readMemory(options.value("memoryReading").toString(), memory, gates),
         // "accessGate: false" is Linux as it runs: no Full Disk Access to probe or offer.
         .probeFullDiskAccess = !options.value("accessGate", true).toBool()
                                    ? std::function<bool()>()

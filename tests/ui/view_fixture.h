@@ -38,7 +38,8 @@ public:
     //               `failure` when given
     //   diskTotal, diskFree      what the disk reading answers (default 500 GB with 182 GB free)
     //   memoryTotal, memoryUsed  what the memory reading answers (default 16 GB with 9.8 GB used)
-    //   realMemory  true: the machine's own memory reading instead
+    //   memoryReading  "real": the machine's own reading instead; "jitter": a few kilobytes more on
+    //               every other reading (the timing harness)
     //   sandboxed   true: no home access until the picker answers
     //   picker      the folder the picker answers with (default: it cancels)
     //   mode        "Normal" or "Advanced", stored before the state starts
