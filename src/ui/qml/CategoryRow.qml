@@ -186,6 +186,18 @@ FocusScope {
             padding: 0
             scale: 0.8
             Accessible.name: row.name
+            // The style draws no focus on a switch; a ring around its track shows where Tab went.
+            Rectangle {
+                objectName: "switchFocus"
+                parent: toggleSwitch.indicator
+                anchors.fill: parent
+                anchors.margins: -3
+                radius: height / 2
+                color: "transparent"
+                border.width: 2
+                border.color: StudioPalette.blue
+                visible: toggleSwitch.visualFocus
+            }
             onToggled: {
                 row.appState.toggle(row.categoryId)
                 checked = Qt.binding(() => row.selected)
