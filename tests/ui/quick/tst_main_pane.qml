@@ -22,6 +22,8 @@ ViewCase {
             tryCompare(pane, "visible", name === data.pane, 5000, name)
         }
         compare(item(view, "title").text, data.title)
+        // Nothing measured yet: no figure, and without access no scan to announce either.
+        compare(item(view, "subtitle").text, data.sandboxed ? "" : "Scanning your computer…")
     }
 
     function test_switchingModeSwapsPaneAndTitle() {
