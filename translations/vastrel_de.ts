@@ -813,6 +813,11 @@
         <source>Nothing to free</source>
         <translation>Nichts freizugeben</translation>
     </message>
+    <message>
+        <location line="+1"/>
+        <source>Free Up</source>
+        <translation>Freigeben</translation>
+    </message>
 </context>
 <context>
     <name>FullDiskAccessBanner</name>

@@ -261,6 +261,13 @@ QString AppState::browserScanState() const {
     return browsers ? scanStateName(state(browsers->id)) : QStringLiteral("pending");
 }
 
+bool AppState::hasMeasured() const {
+    return std::any_of(states_.begin(), states_.end(), [](const auto& entry) {
+        return std::holds_alternative<scan_state::Done>(entry.second) ||
+               std::holds_alternative<scan_state::Failed>(entry.second);
+    });
+}
+
 int AppState::visibleCount() const { return int(visibleCategories().size()); }
 
 int AppState::visibleSelectedCount() const {

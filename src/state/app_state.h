@@ -58,6 +58,7 @@ class AppState : public QObject {
     Q_PROPERTY(QString browserScanState READ browserScanState NOTIFY figuresChanged)
     Q_PROPERTY(int visibleCount READ visibleCount NOTIFY figuresChanged)
     Q_PROPERTY(int visibleSelectedCount READ visibleSelectedCount NOTIFY figuresChanged)
+    Q_PROPERTY(bool hasMeasured READ hasMeasured NOTIFY figuresChanged)
     Q_PROPERTY(bool sandboxed READ sandboxed CONSTANT)
     // The groups that hold at least one category, in order; a group left empty is not shown.
     Q_PROPERTY(QStringList groups READ groups CONSTANT)
@@ -116,6 +117,8 @@ public:
     QString browserScanState() const;
     int visibleCount() const;
     int visibleSelectedCount() const;
+    // Some category holds a finished measurement: until then there is no figure to show, not zero.
+    bool hasMeasured() const;
     bool sandboxed() const { return services_.sandboxed; }
     bool accessGate() const { return bool(services_.probeFullDiskAccess); }
     QString homeWarning() const { return services_.homeWarning; }

@@ -1,6 +1,8 @@
 // Loads the window's views on a fixture state to take screenshots and to time frames.
 //   vastrel-studio-harness --scenario NAME [--palette light|dark] [--home DIR] [--screenshot FILE]
-//   vastrel-studio-harness --frames --home DIR     longest gap between frames while the scan runs
+//   vastrel-studio-harness --frames --home DIR     gaps between frames while the scan runs
+//   vastrel-studio-harness --rest S --home DIR     after the scan, S seconds untouched: CPU, frames, memory
+//                                                  (--real-memory: the machine's reading, which moves)
 //   vastrel-studio-harness --startup               time from process start to the first frame
 //   vastrel-studio-harness --generate N DIR        writes a home of N small files and a few large ones
 // Scenarios: access, normal, advanced (the pointer rests over a row), cleaning, purging, clearing
@@ -9,11 +11,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QPalette>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
+#include <algorithm>
 #include <QtQml/qqmlextensionplugin.h>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include <cstring>
 #include <ctime>
 #include <utility>
+#include <vector>
 
 #include "state/app_state.h"
 #include "state/translations.h"
@@ -58,22 +63,53 @@ QPalette darkPalette() {
     return p;
 }
 
-double processAgeMs() {
-    // The start time of this process, from /proc, against the boot clock.
+// The fields of /proc/self/stat from the third (the state) on, as numbers; empty when unreadable.
+std::vector<unsigned long long> statFields() {
+    std::vector<unsigned long long> fields;
     FILE* stat = std::fopen("/proc/self/stat", "r");
-    unsigned long long start = 0;
-    if (stat) {
-        char buffer[1024];
-        const size_t n = std::fread(buffer, 1, sizeof buffer - 1, stat);
-        std::fclose(stat);
-        buffer[n] = 0;
-        const char* p = std::strrchr(buffer, ')');
-        for (int field = 2; p && field < 22; ++field) p = std::strchr(p + 1, ' ');
-        if (p) start = std::strtoull(p + 1, nullptr, 10);
-    }
+    if (!stat) return fields;
+    char buffer[1024];
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, stat);
+    std::fclose(stat);
+    buffer[n] = 0;
+    const char* p = std::strrchr(buffer, ')');
+    fields = {0, 0, 0};  // fields 0-2: the pid and name are not numbers worth keeping
+    for (p = p ? std::strchr(p + 1, ' ') : nullptr; p; p = std::strchr(p + 1, ' '))
+        fields.push_back(std::strtoull(p + 1, nullptr, 10));
+    return fields;
+}
+
+double processAgeMs() {
+    // The start time of this process (field 22), against the boot clock.
+    const auto fields = statFields();
+    const unsigned long long start = fields.size() > 22 ? fields[22] : 0;
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     return (now.tv_sec + now.tv_nsec / 1e9) * 1000.0 - double(start) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// CPU time of the whole process, user and system (fields 14 and 15), in seconds.
+double cpuSeconds() {
+    const auto fields = statFields();
+    return fields.size() > 15 ? double(fields[14] + fields[15]) / double(sysconf(_SC_CLK_TCK)) : 0;
+}
+
+// A number from /proc/self/status ("VmRSS:" in kB, "Threads:").
+long statusValue(const char* key) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long value = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, key, std::strlen(key)) == 0) value = std::strtol(line + std::strlen(key), nullptr, 10);
+    std::fclose(status);
+    return value;
+}
+
+double percentile(std::vector<qint64> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return double(values[size_t(p * double(values.size() - 1) + 0.5)]);
 }
 
 void screenshot(QQuickWindow& window, const QString& file) {
@@ -144,12 +180,16 @@ int main(int argc, char** argv) {
         {"palette", "light or dark", "name", "light"},
         {"home", "home folder to scan with the real catalogue", "folder"},
         {"screenshot", "PNG to write once the scenario has settled", "file"},
-        {"frames", "print the longest gap between frames while the scan runs"},
+        {"frames", "print the gaps between frames while the scan runs"},
+        {"rest", "after the scan, print CPU use, frames and memory over this many quiet seconds", "seconds"},
+        {"real-memory", "with --frames or --rest: the machine's memory reading (default: one that barely moves)"},
         {"startup", "print the time from process start to the first frame"},
     });
     parser.process(app);
     // A scenario that cannot be reached (nothing to clean, say) ends with a message, not a hang.
-    QTimer::singleShot(60'000, &app, [] {
+    // Timing runs scan a large home first, and then wait.
+    const int timed = parser.isSet("frames") || parser.isSet("rest") ? 600 + parser.value("rest").toInt() : 0;
+    QTimer::singleShot((60 + timed) * 1000, &app, [] {
         std::fprintf(stderr, "harness: the scenario did not settle within a minute\n");
         QCoreApplication::exit(1);
     });
@@ -160,9 +200,12 @@ int main(int argc, char** argv) {
     // The window as it runs here: no access gate to offer; "access" is the prompt inside a Flatpak sandbox.
     QVariantMap options{
         {"catalogue", "home"}, {"mode", scenario == "advanced" ? "Advanced" : "Normal"}, {"accessGate", false}};
-    if (parser.isSet("home")) options["home"] = parser.value("home");
+    // The catalogue's rules take the home as an absolute path: a relative one measures nothing.
+    if (parser.isSet("home")) options["home"] = QFileInfo(parser.value("home")).absoluteFilePath();
     if (scenario == "access") options["sandboxed"] = true;
     if (scenario == "toast-failure") options["cleanFailure"] = true;
+    // At rest the memory reading moves a little, as on a quiet machine, or as the machine's own does.
+    if (timed) options["memoryReading"] = parser.isSet("real-memory") ? "real" : "jitter";
     auto* state = static_cast<AppState*>(fixture.makeState(options));
 
     vastrel::prepareViewStyle();
@@ -174,40 +217,80 @@ int main(int argc, char** argv) {
     if (!window) return 1;
 
     if (parser.isSet("startup")) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window] {
             static bool seen = false;
             if (std::exchange(seen, true)) return;
-            std::printf("first frame after %.0f ms\n", processAgeMs());
+            // What the first frame says where a figure is not known yet.
+            auto text = [window](const char* name) {
+                QObject* item = window->findChild<QObject*>(name);
+                return item ? item->property("text").toString() : QString();
+            };
+            std::printf("first frame after %.0f ms (subtitle \"%s\", button \"%s\")\n", processAgeMs(),
+                        qPrintable(text("subtitle")), qPrintable(text("freeUp")));
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
         return QApplication::exec();
     }
 
-    if (parser.isSet("frames")) {
+    if (timed) {
         // Frames keep coming while the scan runs (the arrow turns); a gap means the main thread stalled.
         auto clock = std::make_shared<QElapsedTimer>();
         auto last = std::make_shared<qint64>(-1);
-        auto longest = std::make_shared<qint64>(0);
-        auto longestLater = std::make_shared<qint64>(0);  // after the window's first full drawing
+        auto gaps = std::make_shared<std::vector<qint64>>();
         auto frames = std::make_shared<int>(0);
+        auto scanned = std::make_shared<bool>(false);
         clock->start();
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [=] {
-            if (!state->isScanning()) return;
-            const qint64 now = clock->nsecsElapsed();
-            if (*last >= 0) {
-                *longest = std::max(*longest, now - *last);
-                if (*frames >= 2) *longestLater = std::max(*longestLater, now - *last);
-            }
-            *last = now;
             ++*frames;
+            if (*scanned || !state->isScanning()) return;
+            const qint64 now = clock->nsecsElapsed();
+            if (*last >= 0) gaps->push_back(now - *last);
+            *last = now;
         });
+        const int rest = parser.value("rest").toInt();
+        const bool printGaps = parser.isSet("frames");
+        auto measureRest = [=, &app] {
+            // Animations that a finished scan starts settle first; then nothing should move.
+            QTimer::singleShot(3000, &app, [=, &app] {
+                const double cpuBefore = cpuSeconds();
+                const int framesBefore = *frames;
+                auto wall = std::make_shared<QElapsedTimer>();
+                wall->start();
+                // The memory figure is read every few seconds; a change of its text is a real change.
+                auto readings = std::make_shared<int>(0);
+                QObject* memory = window->findChild<QObject*>("memoryUsed");
+                auto watch = new QTimer(&app);
+                QObject::connect(watch, &QTimer::timeout, [memory, readings, last = QString()]() mutable {
+                    const QString text = memory ? memory->property("text").toString() : QString();
+                    if (!last.isNull() && text != last) ++*readings;
+                    last = text;
+                });
+                watch->start(500);
+                QTimer::singleShot(rest * 1000, &app, [=] {
+                    const double seconds = wall->nsecsElapsed() / 1e9;
+                    std::printf("at rest for %.0f s: %.2f %% of a core, %d frames (the memory text changed %d times); "
+                                "resident %.0f MB, %ld threads\n",
+                                seconds, 100.0 * (cpuSeconds() - cpuBefore) / seconds, *frames - framesBefore, *readings,
+                                double(statusValue("VmRSS:")) / 1024.0, statusValue("Threads:"));
+                    std::fflush(stdout);
+                    QCoreApplication::exit(0);
+                });
+            });
+        };
         QObject::connect(state, &AppState::isScanningChanged, &app, [=] {
-            if (state->isScanning()) return;
-            std::printf("scan took %.2f s over %d frames; longest gap between frames %.1f ms, "
-                        "%.1f ms after the first full drawing\n",
-                        clock->nsecsElapsed() / 1e9, *frames, *longest / 1e6, *longestLater / 1e6);
-            std::fflush(stdout);
+            if (state->isScanning() || *scanned) return;
+            *scanned = true;
+            if (printGaps) {
+                // The first two frames come before the window is fully drawn; the rest is the scan.
+                const std::vector<qint64> later(gaps->size() > 2 ? gaps->begin() + 2 : gaps->end(), gaps->end());
+                std::printf("scan took %.2f s over %zu frames; gaps between frames p50 %.1f ms, p95 %.1f ms, "
+                            "max %.1f ms (%.1f ms after the first full drawing)\n",
+                            clock->nsecsElapsed() / 1e9, gaps->size() + 1, percentile(*gaps, 0.5) / 1e6,
+                            percentile(*gaps, 0.95) / 1e6, percentile(*gaps, 1.0) / 1e6, percentile(later, 1.0) / 1e6);
+                std::fflush(stdout);
+            }
+            if (rest > 0) return measureRest();
             QCoreApplication::exit(0);
         });
         return QApplication::exec();

@@ -4,14 +4,17 @@
 #include <QLocale>
 #include <QQmlEngine>
 #include <QSettings>
+#include <atomic>
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 
 #include "engine/measure.h"
 #include "catalogue/catalogue.h"
 #include "privileged/deep_clean.h"
+#include "privileged/readers.h"
 #include "state/app_state.h"
 #include "state/warm_up.h"
 
@@ -23,6 +26,7 @@ struct Gates {
     std::map<std::string, bool> held;
     std::map<std::string, int> counts;
     bool fullDiskAccess = true;
+    std::optional<MemoryInfo> memory;  // set by setMemory: what the memory reading answers from then on
 
     void pass(const std::string& gate) {
         std::unique_lock lock(mutex);
@@ -171,6 +175,28 @@ void generateHome(const std::filesystem::path& home, int files) {
     }
 }
 
+namespace {
+
+// What the state's memory reading answers: "real" the machine's own figure; "jitter" the given one,
+// a few kilobytes more on every other reading (a machine at rest: the text stays as it was);
+// otherwise the given one, or what setMemory set.
+std::function<MemoryInfo()> readMemory(const QString& kind, MemoryInfo memory, std::shared_ptr<Gates> gates) {
+    if (kind == "real") return [] { return memoryInfo(); };
+    if (kind == "jitter") {
+        return [memory, readings = std::make_shared<std::atomic<int>>(0)] {
+            MemoryInfo now = memory;
+            now.used += (++*readings % 2) * 4096;
+            return now;
+        };
+    }
+    return [memory, gates] {
+        std::lock_guard lock(gates->mutex);
+        return gates->memory.value_or(memory);
+    };
+}
+
+}  // namespace
+
 ViewFixture::ViewFixture(QObject* parent) : QObject(parent), gates_(std::make_shared<Gates>()) {}
 
 ViewFixture::~ViewFixture() { reset(); }
@@ -186,6 +212,7 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
     {
         std::lock_guard lock(gates_->mutex);
         gates_->fullDiskAccess = options.value("fullDiskAccess", true).toBool();
+        gates_->memory.reset();
     }
 
     const bool fail = options.value("cleanFailure").toBool();
@@ -223,7 +250,7 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
         .settingsFile = settingsFile_,
         .sandboxed = options.value("sandboxed").toBool(),
         .readDisk = [disk] { return disk; },
-        .readMemory = [memory] { return memory; },
+        .readMemory = readMemory(options.value("memoryReading").toString(), memory, gates),
         // "accessGate: false" is Linux as it runs: no Full Disk Access to probe or offer.
         .probeFullDiskAccess = !options.value("accessGate", true).toBool()
                                    ? std::function<bool()>()
@@ -260,6 +287,11 @@ int ViewFixture::count(const QString& what) const {
     std::lock_guard lock(gates_->mutex);
     const auto found = gates_->counts.find(what.toStdString());
     return found == gates_->counts.end() ? 0 : found->second;
+}
+
+void ViewFixture::setMemory(qint64 total, qint64 used) {
+    std::lock_guard lock(gates_->mutex);
+    gates_->memory = MemoryInfo{total, used};
 }
 
 void ViewFixture::setFullDiskAccess(bool on) {

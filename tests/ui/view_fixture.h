@@ -38,6 +38,8 @@ public:
     //               `failure` when given
     //   diskTotal, diskFree      what the disk reading answers (default 500 GB with 182 GB free)
     //   memoryTotal, memoryUsed  what the memory reading answers (default 16 GB with 9.8 GB used)
+    //   memoryReading  "real": the machine's own reading instead; "jitter": a few kilobytes more on
+    //               every other reading (the timing harness)
     //   sandboxed   true: no home access until the picker answers
     //   picker      the folder the picker answers with (default: it cancels)
     //   mode        "Normal" or "Advanced", stored before the state starts
@@ -54,6 +56,8 @@ public:
     // How often "measure", "clean", "purge", "picker" or "reveal" was called on the states built so far.
     Q_INVOKABLE int count(const QString& what) const;
     Q_INVOKABLE void setFullDiskAccess(bool on);
+    // What the memory reading answers from now on (the state reads it on refresh() or its timer).
+    Q_INVOKABLE void setMemory(qint64 total, qint64 used);
     // The latest state's settings file, read and written directly.
     Q_INVOKABLE QVariant stored(const QString& key) const;
     Q_INVOKABLE void store(const QString& key, const QVariant& value);

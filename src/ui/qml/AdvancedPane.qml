@@ -26,6 +26,28 @@ Item {
         return shown
     }
 
+    // Tab moves through the rows; the list scrolls so that the focused row stays in sight.
+    readonly property Item focusedItem: Window.activeFocusItem
+    onFocusedItemChanged: reveal(focusedItem)
+    function reveal(item) {
+        const flick = scroll.contentItem
+        if (!item || !visible || !flick) return
+        // The whole row, also when one of its controls has the focus.
+        let target = null
+        for (let p = item; p; p = p.parent) {
+            if (p.objectName.startsWith("row-")) target = p
+            if (p === flick.contentItem) break
+            if (!p.parent) return  // not in the list
+        }
+        if (!target) target = item
+        const area = target.mapToItem(flick.contentItem, 0, 0, target.width, target.height)
+        const margin = 8
+        if (area.y - margin < flick.contentY)
+            flick.contentY = Math.max(0, area.y - margin)
+        else if (area.y + area.height + margin > flick.contentY + flick.height)
+            flick.contentY = Math.min(Math.max(0, flick.contentHeight - flick.height), area.y + area.height + margin - flick.height)
+    }
+
     onShownChanged: if (shown) entranceClock.restart()
     Component.onCompleted: if (shown) entranceClock.restart()
     NumberAnimation {
@@ -82,6 +104,7 @@ Item {
 
     ScrollView {
         id: scroll
+        objectName: "categoryList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

@@ -186,6 +186,28 @@ FocusScope {
             padding: 0
             scale: 0.8
             Accessible.name: row.name
+            Rectangle {
+                objectName: "switchOffOutline"
+                parent: toggleSwitch.indicator
+                anchors.fill: parent
+                radius: 2
+                color: "transparent"
+                border.width: 1
+                border.color: StudioPalette.switchOffOutline
+                visible: !toggleSwitch.checked && border.color.a > 0
+            }
+            // The style draws no focus on a switch; a ring around its track shows where Tab went.
+            Rectangle {
+                objectName: "switchFocus"
+                parent: toggleSwitch.indicator
+                anchors.fill: parent
+                anchors.margins: -3
+                radius: height / 2
+                color: "transparent"
+                border.width: 2
+                border.color: StudioPalette.blue
+                visible: toggleSwitch.visualFocus
+            }
             onToggled: {
                 row.appState.toggle(row.categoryId)
                 checked = Qt.binding(() => row.selected)

@@ -12,8 +12,11 @@ PrimaryButton {
     busy: appState.isCleaning
     symbol: "wand.and.stars"
     enabled: !appState.isCleaning && !appState.isScanning && appState.reclaimableBytes > 0
+    // "Nothing to free" only once measured: while a scan runs (or before the first) it is not known yet.
+    readonly property bool known: appState.hasMeasured && !appState.isScanning
     text: appState.isCleaning ? qsTr("Cleaning…")
         : appState.reclaimableBytes > 0 ? qsTr("Free Up %1").arg(appState.formatBytes(appState.reclaimableBytes))
-        : qsTr("Nothing to free")
+        : known ? qsTr("Nothing to free")
+        : qsTr("Free Up")
     onClicked: appState.freeUp()
 }

@@ -33,7 +33,11 @@ Item {
                 }
                 FadeText {
                     objectName: "subtitle"
-                    text: pane.appState.isScanning ? pane.appState.platformText("scanning")
+                    // No figure before anything was measured: the scan is about to start, or waits
+                    // for access and the line stays empty.
+                    text: pane.appState.isScanning || (pane.appState.hasAccess && !pane.appState.hasMeasured)
+                        ? pane.appState.platformText("scanning")
+                        : !pane.appState.hasMeasured ? ""
                         : qsTr("%1 of junk found").arg(pane.appState.formatBytes(pane.appState.visibleBytes))
                     font.pixelSize: Typography.subheadline
                     color: StudioPalette.secondary

@@ -82,11 +82,18 @@ Item {
                 Keys.onEnterPressed: clicked()
                 onClicked: picker.select(modelData)
 
-                background: Rectangle {
-                    radius: height / 2
-                    color: "transparent"
-                    border.width: segment.visualFocus ? 2 : 0
-                    border.color: segment.current ? "white" : StudioPalette.blue
+                // The focus ring stands outside the segment, so it shows on the gradient pill too.
+                background: Item {
+                    Rectangle {
+                        objectName: "focusRing"
+                        anchors.fill: parent
+                        anchors.margins: -3
+                        radius: height / 2
+                        color: "transparent"
+                        border.width: 2
+                        border.color: StudioPalette.blue
+                        visible: segment.visualFocus
+                    }
                 }
                 contentItem: Row {
                     spacing: 5

@@ -13,8 +13,28 @@ Item {
     readonly property real total: appState.memoryTotal
     // A total not read yet leaves the bar at its stub rather than dividing by zero.
     readonly property real fraction: total >= 1 ? used / total : 0
-    property real fractionShown: fraction
-    Behavior on fractionShown { Spring { response: 0.7; dampingFraction: 0.8 } }
+    readonly property string usedText: qsTr("%1 used").arg(appState.formatBytes(used))
+    // The memory is read every few seconds. The bar moves only with the figure beside it, and only
+    // when that moves its end by a pixel: a reading that changes nothing visible starts no animation,
+    // so a window at rest draws nothing.
+    property real fractionShown: 0
+    property bool ready: false
+    function follow() {
+        // From the state itself: `fraction` may not have been updated yet when the text has.
+        const now = appState.memoryTotal >= 1 ? appState.memoryUsed / appState.memoryTotal : 0
+        const width = column.width
+        if (width <= 0 || Math.round(width * now) !== Math.round(width * fractionShown)) fractionShown = now
+    }
+    onUsedTextChanged: follow()
+    onTotalChanged: follow()
+    Component.onCompleted: {
+        fractionShown = fraction
+        ready = true
+    }
+    Behavior on fractionShown {
+        enabled: panel.ready
+        Spring { response: 0.7; dampingFraction: 0.8 }
+    }
 
     implicitHeight: column.implicitHeight + 24
 
@@ -57,7 +77,7 @@ Item {
                 objectName: "memoryUsed"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("%1 used").arg(panel.appState.formatBytes(panel.used))
+                text: panel.usedText
                 font.pixelSize: Typography.footnote
                 color: StudioPalette.secondary
             }

@@ -19,6 +19,8 @@ QtObject {
     readonly property color windowBackground: system.window
     // The regular material: the base colour, a little see-through over the background's spots.
     readonly property color material: tint(system.base, dark ? 0.55 : 0.72)
+    // The outline of a switch that is off: the style draws its track dark on dark.
+    readonly property color switchOffOutline: tint(primary, dark ? 0.45 : 0)
 
     function tint(colour, alpha) {
         return Qt.rgba(colour.r, colour.g, colour.b, alpha)

@@ -53,4 +53,53 @@ ViewCase {
         keyClick(Qt.Key_Return)
         compare(view.appState.mode, "Advanced")
     }
+
+    // The row that holds `item` (the row itself or one of its controls), or null.
+    function rowOf(item) {
+        for (let p = item; p; p = p.parent)
+            if (p.objectName.startsWith("row-")) return p
+        return null
+    }
+
+    function test_tabKeepsTheFocusedRowInSight() {
+        // Twice as many rows as the list shows at once.
+        const categories = []
+        for (let i = 0; i < 16; ++i)
+            categories.push({ id: "cat" + i, bytes: 1000000 * (i + 1), flags: "D", group: "devTools" })
+        const view = showContent({ categories: categories, mode: "Advanced" })
+        activate(Window.window)
+        const list = item(view, "categoryList")
+        const last = item(view, "row-cat15")
+        verify(last.mapToItem(list, 0, 0).y > list.height, "the last row starts out of sight")
+        tabTo("row-cat0")
+        let row = rowOf(Window.window.activeFocusItem)
+        for (let i = 0; i < 100 && row !== last; ++i) {
+            keyClick(Qt.Key_Tab)
+            const focused = Window.window.activeFocusItem
+            row = rowOf(focused)
+            if (!row) break
+            const top = row.mapToItem(list, 0, 0).y
+            verify(top >= 0 && top + row.height <= list.height,
+                   row.objectName + " (" + focused.objectName + ") lies at " + top + " in a list " + list.height + " high")
+        }
+        compare(row, last, "Tab reaches the last row")
+    }
+
+    // Where Tab lands shows: a ring on the mode picker's segment and on a row's switch.
+    function test_focusIsMarked_data() {
+        return [
+            { tag: "mode segment", control: "modeAdvanced", mark: "focusRing" },
+            { tag: "row switch", control: "switch", mark: "switchFocus" },
+        ]
+    }
+    function test_focusIsMarked(data) {
+        const view = showContent({ mode: "Advanced" })
+        activate(Window.window)
+        const focused = tabTo(data.control)
+        const mark = findChild(focused, data.mark)
+        verify(mark, "a focus mark")
+        verify(mark.visible, "the mark shows")
+        keyClick(Qt.Key_Tab)
+        verify(!mark.visible, "the mark goes with the focus")
+    }
 }

@@ -22,6 +22,8 @@ ViewCase {
             tryCompare(pane, "visible", name === data.pane, 5000, name)
         }
         compare(item(view, "title").text, data.title)
+        // Nothing measured yet: no figure, and without access no scan to announce either.
+        compare(item(view, "subtitle").text, data.sandboxed ? "" : "Scanning your computer…")
     }
 
     function test_switchingModeSwapsPaneAndTitle() {
@@ -46,6 +48,35 @@ ViewCase {
         compare(subtitle.text, "Scanning your computer…")
         Fixture.release("scan")
         tryCompare(subtitle, "text", view.appState.formatBytes(listedBytes) + " of junk found")
+    }
+
+    // The first frames come before anything is measured: no "Zero KB" then, and no "Nothing to free"
+    // while it is not known yet; once the first scan has measured, the figures stand.
+    function test_firstScanTexts_data() {
+        return [
+            { tag: "something to free", categories: undefined, junk: listedBytes, free: safeBytes },
+            { tag: "nothing to free", categories: [{ id: "logs", bytes: 0, flags: "D" }], junk: 0, free: 0 },
+        ]
+    }
+    function test_firstScanTexts(data) {
+        const options = data.categories ? { categories: data.categories } : {}
+        const view = showContent(options, true)
+        const state = view.appState
+        const subtitle = item(view, "subtitle")
+        const freeUp = item(view, "freeUp")
+        for (const moment of ["before the scan", "during the scan"]) {
+            compare(subtitle.text, "Scanning your computer…", moment)
+            compare(freeUp.text, "Free Up", moment)
+            verify(!freeUp.enabled, moment)
+            if (moment === "during the scan") break
+            Fixture.hold("scan")
+            state.scanAll()
+            verify(state.isScanning)
+        }
+        Fixture.release("scan")
+        tryCompare(subtitle, "text", state.formatBytes(data.junk) + " of junk found")
+        compare(freeUp.text, data.free > 0 ? "Free Up " + state.formatBytes(data.free) : "Nothing to free")
+        compare(freeUp.enabled, data.free > 0)
     }
 
     function test_subtitleCountsWhatTheModeLists() {

@@ -162,6 +162,28 @@ ViewCase {
         compare(item(panel, "memoryUsed").text, state.formatBytes(data.used) + " used")
     }
 
+    // The memory is read every few seconds; a reading whose text stays as it was moves nothing, so
+    // a window at rest draws no frame. A reading that changes the text moves the bar with it.
+    function test_memoryBarMovesWithItsText() {
+        const total = 16000000000
+        const state = Fixture.makeState({ memoryTotal: total, memoryUsed: 9800000000 })
+        const panel = show(ramComponent, state)
+        const label = item(panel, "memoryUsed")
+        const before = panel.fractionShown
+        const text = label.text
+        Fixture.setMemory(total, 9801000000)
+        state.refresh()
+        compare(state.memoryUsed, 9801000000)
+        compare(label.text, text)
+        wait(Motion.duration(0.7, 0.8) + 100)
+        verify(panel.fractionShown === before, "the bar stays at " + before + ", is " + panel.fractionShown)
+
+        Fixture.setMemory(total, 12000000000)
+        state.refresh()
+        verify(label.text !== text, "the text follows the reading")
+        settles(panel, "fractionShown", 0.75)
+    }
+
     function test_freeRam_data() {
         return [
             { tag: "purging", sandboxed: false, busyText: "Purging…" },

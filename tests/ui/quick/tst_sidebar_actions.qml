@@ -6,8 +6,9 @@ ViewCase {
     name: "SidebarActions"
 
     function test_freeUpBeforeAnyResult() {
+        // Not "Nothing to free": nothing is known yet.
         const freeUp = item(showContent({}, true), "freeUp")
-        compare(freeUp.text, "Nothing to free")
+        compare(freeUp.text, "Free Up")
         verify(!freeUp.enabled)
     }
 
