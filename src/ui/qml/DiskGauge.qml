@@ -203,6 +203,9 @@ Item {
             objectName: "pendingLine"
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 5
+            // Nothing is said about what is ready to free before anything was measured.
+            opacity: gauge.appState.hasMeasured ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 200 } }
             readonly property bool nothing: gauge.pending < 1
             Symbol {
                 objectName: "pendingSymbol"

@@ -67,6 +67,7 @@ ViewCase {
         for (const moment of ["before the scan", "during the scan"]) {
             compare(subtitle.text, "Scanning your computer…", moment)
             compare(freeUp.text, "Free Up", moment)
+            compare(item(view, "pendingLine").opacity, 0, moment)
             verify(!freeUp.enabled, moment)
             if (moment === "during the scan") break
             Fixture.hold("scan")
@@ -75,6 +76,7 @@ ViewCase {
         }
         Fixture.release("scan")
         tryCompare(subtitle, "text", state.formatBytes(data.junk) + " of junk found")
+        tryCompare(item(view, "pendingLine"), "opacity", 1)
         compare(freeUp.text, data.free > 0 ? "Free Up " + state.formatBytes(data.free) : "Nothing to free")
         compare(freeUp.enabled, data.free > 0)
     }
