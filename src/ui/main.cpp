@@ -8,6 +8,7 @@
 #include "platform/limits.h"
 #include "state/app_state.h"
 #include "state/translations.h"
+#include "ui/desktop_notifier.h"
 #include "ui/file_manager.h"
 #include "ui/folder_dialog.h"
 #include "ui/quit_signals.h"
@@ -54,6 +55,15 @@ int main(int argc, char** argv) {
     }
 
     vastrel::WindowKeeper keeper(state, *window, [] { QCoreApplication::quit(); });
+    // A clean or purge that ends while the window is hidden says so on the desktop, with the toast's words.
+    vastrel::DesktopNotifier notifier(QDBusConnection::sessionBus(), std::chrono::seconds(2));
+    keeper.alsoWaitFor([&notifier] { return notifier.pending(); });
+    QObject::connect(&notifier, &vastrel::DesktopNotifier::settled, &keeper, &vastrel::WindowKeeper::check,
+                     Qt::QueuedConnection);
+    QObject::connect(&state, &vastrel::AppState::toastChanged, &notifier, [&state, &notifier, window] {
+        if (const auto& toast = state.toast(); toast && !window->isVisible())
+            notifier.post(QString::fromStdString(toast->title), QString::fromStdString(toast->detail));
+    });
     vastrel::QuitSignals quitSignals([window] { window->close(); });
     QObject::connect(&instance, &vastrel::SingleInstance::showRequested, window, [window](const QByteArray& token) {
         // Wayland lets a window take focus only with the token of the start that asked for it.

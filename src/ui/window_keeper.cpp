@@ -16,7 +16,8 @@ WindowKeeper::WindowKeeper(AppState& state, QWindow& window, std::function<void(
 }
 
 bool WindowKeeper::busy() const {
-    return state_.isScanning() || state_.isCleaning() || state_.ramBusy() || state_.warmingUp();
+    return state_.isScanning() || state_.isCleaning() || state_.ramBusy() || state_.warmingUp() ||
+           (alsoBusy_ && alsoBusy_());
 }
 
 void WindowKeeper::check() {

@@ -19,13 +19,16 @@ public:
     WindowKeeper(AppState& state, QWindow& window, std::function<void()> quit, QObject* parent = nullptr);
 
     bool busy() const;
-
-private:
+    // Something else the process waits for once the window is hidden (a notification on its way);
+    // `check` is to be called when it ends.
+    void alsoWaitFor(std::function<bool()> busy) { alsoBusy_ = std::move(busy); }
     void check();
 
+private:
     AppState& state_;
     QWindow& window_;
     std::function<void()> quit_;
+    std::function<bool()> alsoBusy_;
     bool quitting_ = false;
 };
 

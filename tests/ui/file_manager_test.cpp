@@ -1,5 +1,7 @@
 #include "ui/file_manager.h"
 
+#include "private_bus.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -26,57 +28,6 @@ using namespace std::chrono_literals;
 using std::filesystem::path;
 
 std::string encoded(const QUrl& url) { return url.toString(QUrl::FullyEncoded).toStdString(); }
-
-// A bus of the test's own: no real file manager answers on it, and with no service folders in its
-// configuration none is started by activation either.
-class PrivateBus {
-public:
-    PrivateBus() {
-        QFile config(folder_.filePath(QStringLiteral("bus.conf")));
-        if (!folder_.isValid() || !config.open(QIODevice::WriteOnly)) {
-            error_ = "no temporary folder for the bus";
-            return;
-        }
-        // The policy is the stock session bus's: without its eavesdrop rules no call gets through.
-        config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                                    "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                    "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>")
-                         .arg(folder_.path())
-                         .toUtf8());
-        config.close();
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
-                                                      QStringLiteral("--print-address"), QStringLiteral("--nofork")});
-        if (!daemon_.waitForStarted(10000)) {
-            error_ = "cannot run dbus-daemon (" + daemon_.errorString().toStdString() +
-                     "); install the Debian package dbus-daemon";
-            return;
-        }
-        while (!daemon_.canReadLine() && daemon_.waitForReadyRead(10000)) {
-        }
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        if (address_.isEmpty())
-            error_ = "dbus-daemon printed no address: " + daemon_.readAllStandardError().toStdString();
-    }
-    ~PrivateBus() {
-        for (const QString& name : names_) QDBusConnection::disconnectFromBus(name);
-        daemon_.kill();
-        daemon_.waitForFinished();
-    }
-    const std::string& error() const { return error_; }
-
-    QDBusConnection connect() {
-        static int made = 0;
-        names_ << QStringLiteral("private-%1").arg(++made);
-        return QDBusConnection::connectToBus(address_, names_.last());
-    }
-
-private:
-    QTemporaryDir folder_;
-    QProcess daemon_;
-    QString address_;
-    QStringList names_;
-    std::string error_;
-};
 
 enum class Answer { Shown, Error, Silence };
 
@@ -134,7 +85,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&settled] { return settled; }, 20000)) << "no answer was handled";
     }
 
-    PrivateBus bus_;
+    test::PrivateBus bus_;
     QDBusConnection client_{QString()};
     std::unique_ptr<FakeFileManager> fake_;
     std::vector<std::string> opened;

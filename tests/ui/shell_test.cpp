@@ -246,6 +246,19 @@ TEST_F(WindowKeeperTest, HiddenWhileIdleQuitsOnce) {
     EXPECT_EQ(quits, 1);
 }
 
+// Something else the process waits for (a notification on its way) keeps it until that ends.
+TEST_F(WindowKeeperTest, HiddenWhileSomethingElseIsPendingQuitsOnceItEnds) {
+    bool pending = true;
+    start();
+    keeper->alsoWaitFor([&pending] { return pending; });
+    window.hide();
+    QTest::qWait(100);
+    EXPECT_EQ(quits, 0);
+    pending = false;
+    keeper->check();
+    EXPECT_EQ(quits, 1);
+}
+
 // Work running while the window is hidden: each gate's release but the last must leave the process
 // running; the last one quits it, once, with nothing running any more.
 struct Step {
