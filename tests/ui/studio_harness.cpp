@@ -4,7 +4,8 @@
 //   vastrel-studio-harness --startup               time from process start to the first frame
 //   vastrel-studio-harness --generate N DIR        writes a home of N small files and a few large ones
 // Scenarios: access, normal, advanced (the pointer rests over a row), cleaning, purging, clearing
-// (the browser caches), toast-success, toast-failure. Texts are in the system locale's language
+// (the browser caches), toast-success, toast-failure, review (the sheet of User Caches as "Clean only
+// this" opens it, with the time to its first rows and to the whole list). Texts are in the system locale's language
 // (LANG, LANGUAGE), as in the application.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -101,6 +102,24 @@ void play(const QString& scenario, AppState& state, ViewFixture& fixture, const 
     auto later = [](int ms, std::function<void()> next) { QTimer::singleShot(ms, next); };
     if (scenario == "access") return later(900, settled);
     if (scenario == "normal" || scenario == "advanced") return afterScan([=] { later(2600, settled); });
+    if (scenario == "review") {
+        return afterScan([&state, settled, later] {
+            auto clock = std::make_shared<QElapsedTimer>();
+            auto first = std::make_shared<bool>(true);
+            QObject::connect(state.reviewModel(), &QAbstractItemModel::rowsInserted, &state, [clock, first] {
+                if (std::exchange(*first, false)) std::printf("first rows after %lld ms\n", clock->elapsed());
+            });
+            QObject::connect(&state, &AppState::reviewChanged, &state, [&state, clock, settled, later] {
+                if (state.reviewBusy() || !clock->isValid()) return;
+                std::printf("%d rows after %lld ms\n", state.reviewModel()->rowCount(), clock->elapsed());
+                std::fflush(stdout);
+                clock->invalidate();
+                later(900, settled);
+            });
+            clock->start();
+            state.review("usercaches", true);
+        });
+    }
     if (scenario == "cleaning") {
         return afterScan([&, settled, later] {
             fixture.hold("clean");
@@ -140,7 +159,7 @@ int main(int argc, char** argv) {
     vastrel::installTranslations();  // the system locale's, as the application does
     QCommandLineParser parser;
     parser.addOptions({
-        {"scenario", "access, normal, advanced, cleaning, purging, clearing, toast-success or toast-failure", "name", "normal"},
+        {"scenario", "access, normal, advanced, cleaning, purging, clearing, toast-success, toast-failure or review", "name", "normal"},
         {"palette", "light or dark", "name", "light"},
         {"home", "home folder to scan with the real catalogue", "folder"},
         {"screenshot", "PNG to write once the scenario has settled", "file"},
@@ -159,7 +178,11 @@ int main(int argc, char** argv) {
     const QString scenario = parser.value("scenario");
     // The window as it runs here: no access gate to offer; "access" is the prompt inside a Flatpak sandbox.
     QVariantMap options{
-        {"catalogue", "home"}, {"mode", scenario == "advanced" ? "Advanced" : "Normal"}, {"accessGate", false}};
+        {"catalogue", "home"},
+        {"mode", scenario == "advanced" || scenario == "review" ? "Advanced" : "Normal"},
+        {"accessGate", false}};
+    // The review lists what the real catalogue finds; its scenario cleans nothing.
+    if (scenario == "review") options["realClean"] = true;
     if (parser.isSet("home")) options["home"] = parser.value("home");
     if (scenario == "access") options["sandboxed"] = true;
     if (scenario == "toast-failure") options["cleanFailure"] = true;
