@@ -177,9 +177,9 @@ public:
     // keepPath and forgetPath for a path the window shows (UTF-8).
     Q_INVOKABLE bool keep(const QString& path);
     Q_INVOKABLE bool forget(const QString& path);
-    // Lists, in the background, what a clean of category `id` would remove now, largest first, into
-    // reviewModel in batches; a review started since drops what an earlier one still delivers. The
-    // window opens its sheet on reviewRequested.
+    // Lists, in the background, what a clean of category `id` would remove now into reviewModel:
+    // items in batches as they are found, then largest first once all are; a review started since
+    // drops what an earlier one still delivers. The window opens its sheet on reviewRequested.
     Q_INVOKABLE void review(const QString& id, bool offerClean = false);
     // Keeps the item at `row` of reviewModel (byte for byte) and takes it off the list.
     Q_INVOKABLE bool reviewKeep(int row);
@@ -287,7 +287,12 @@ private:
     bool reviewBusy_ = false;
     bool reviewOffersClean_ = false;
     int reviewRun_ = 0;  // which review() the batches being delivered belong to
-    void deliverReview(int run, std::shared_ptr<std::vector<ReviewItem>> items, std::size_t from);
+    struct ReviewFeed;
+    std::shared_ptr<ReviewFeed> reviewFeed_;  // the running review's, where its job leaves what it finds
+    // Shows what the review's job found since last time, unless a later review() took over.
+    void takeReviewed(int run, ReviewFeed& feed);
+    // The job's wake-up call: a queued call that carries nothing, as BackgroundJobs hands results over.
+    Q_INVOKABLE void takeReviewedNow();
     BackgroundJobs jobs_;  // last, so it is gone (waiting for its threads) before anything a job reads
 };
 

@@ -1,8 +1,9 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
-#include <QTimer>
+#include <QElapsedTimer>
 #include <algorithm>
+#include <mutex>
 
 #include "engine/measure.h"
 #include "state/app_state.h"
@@ -12,37 +13,34 @@ namespace vastrel {
 
 namespace {
 
-// Rows handed to the list at a time: the first appear at once, and the window draws between batches.
+// Rows handed to the list at a time, and how long found items wait at most: the first appear at
+// once, and the window draws between batches.
 constexpr std::size_t kReviewBatch = 500;
+constexpr qint64 kReviewWaitMs = 100;
 
-// The preview's items, largest first, each with its own modification time; read off the main thread.
-std::vector<ReviewItem> listed(const CleanCategory& ruled, const std::filesystem::path& home) {
-    const Anchors anchors;
-    Scanner::Preview preview = Scanner::previewKind(ruled.kind, anchors);
-    std::vector<ReviewItem> items;
-    if (!preview.items) return items;
-    std::stable_sort(preview.items->begin(), preview.items->end(),
-                     [](const auto& a, const auto& b) { return a.bytes > b.bytes; });
-    const std::string base = home.empty() ? std::string() : (home / "").string();
-    items.reserve(preview.items->size());
-    for (const Scanner::PreviewItem& found : *preview.items) {
-        ReviewItem item;
-        item.path = found.path.string();
-        item.full = QString::fromStdString(item.path);
-        item.relative = !base.empty() && item.path.starts_with(base)
-                            ? QString::fromStdString(item.path.substr(base.size()))
-                            : item.full;
-        item.bytes = found.bytes;
-        struct stat facts {};
-        if (::lstat(item.path.c_str(), &facts) == 0)
-            item.modified = QDateTime::fromMSecsSinceEpoch(std::int64_t(facts.st_mtim.tv_sec) * 1000 +
-                                                           facts.st_mtim.tv_nsec / 1'000'000);
-        items.push_back(std::move(item));
-    }
-    return items;
+ReviewItem reviewItem(const Scanner::PreviewItem& found, const std::string& base) {
+    ReviewItem item;
+    item.path = found.path.string();
+    item.full = QString::fromStdString(item.path);
+    item.relative = !base.empty() && item.path.starts_with(base) ? QString::fromStdString(item.path.substr(base.size()))
+                                                                  : item.full;
+    item.bytes = found.bytes;
+    struct stat facts {};
+    if (::lstat(item.path.c_str(), &facts) == 0)
+        item.modified = QDateTime::fromMSecsSinceEpoch(std::int64_t(facts.st_mtim.tv_sec) * 1000 +
+                                                       facts.st_mtim.tv_nsec / 1'000'000);
+    return item;
 }
 
 }  // namespace
+
+// Items found by the review's job and not yet shown. The job adds under the lock and wakes the main
+// thread at most once until it has taken them (a lock of our own, as BackgroundJobs hands results over).
+struct AppState::ReviewFeed {
+    std::mutex mutex;
+    std::vector<ReviewItem> found;
+    bool woken = false;
+};
 
 QString AppState::reviewName() const {
     const CleanCategory* found = category(reviewID_);
@@ -66,28 +64,56 @@ void AppState::review(const QString& id, bool offerClean) {
     emit reviewRequested();
     // Kept from the command line since the last look: honoured here as a clean would.
     reloadKeepList();
-    jobs_.run([ruled = std::make_shared<const CleanCategory>(ruled(*found)), home = services_.home] {
-                  return std::make_shared<std::vector<ReviewItem>>(listed(*ruled, home));
-              },
-              [](const std::string&) { return std::make_shared<std::vector<ReviewItem>>(); },
-              [this, run](std::shared_ptr<std::vector<ReviewItem>> items) { deliverReview(run, std::move(items), 0); });
+    auto feed = std::make_shared<ReviewFeed>();
+    reviewFeed_ = feed;
+    const std::string base = services_.home.empty() ? std::string() : (services_.home / "").string();
+    auto wake = [this] { QMetaObject::invokeMethod(this, "takeReviewedNow", Qt::QueuedConnection); };
+    jobs_.run(
+        [ruled = std::make_shared<const CleanCategory>(ruled(*found)), base, feed, wake] {
+            QElapsedTimer sinceWake;
+            sinceWake.start();
+            const Anchors anchors;
+            Scanner::previewKind(ruled->kind, anchors, [&](const Scanner::PreviewItem& item) {
+                ReviewItem row = reviewItem(item, base);
+                std::lock_guard lock(feed->mutex);
+                feed->found.push_back(std::move(row));
+                if (feed->woken || (feed->found.size() < kReviewBatch && sinceWake.elapsed() < kReviewWaitMs)) return;
+                feed->woken = true;
+                sinceWake.restart();
+                wake();
+            });
+            return true;
+        },
+        [](const std::string&) { return false; },
+        [this, run, feed](bool) {
+            takeReviewed(run, *feed);
+            if (run != reviewRun_) return;
+            reviewModel_->sortBySize();
+            reviewFeed_.reset();
+            reviewBusy_ = false;
+            emit reviewChanged();
+        });
 }
 
-void AppState::deliverReview(int run, std::shared_ptr<std::vector<ReviewItem>> items, std::size_t from) {
-    if (run != reviewRun_) return;  // a later review() took over
-    const std::size_t to = std::min(items->size(), from + kReviewBatch);
-    std::vector<ReviewItem> batch(std::make_move_iterator(items->begin() + std::ptrdiff_t(from)),
-                                  std::make_move_iterator(items->begin() + std::ptrdiff_t(to)));
-    for (ReviewItem& item : batch) item.sizeText = localizedBytes(item.bytes);
-    reviewModel_->append(std::move(batch));
-    if (to < items->size()) {
-        QTimer::singleShot(0, this, [this, run, items = std::move(items), to]() mutable {
-            deliverReview(run, std::move(items), to);
-        });
-        return;
+void AppState::takeReviewedNow() {
+    if (reviewFeed_) takeReviewed(reviewRun_, *reviewFeed_);
+}
+
+void AppState::takeReviewed(int run, ReviewFeed& feed) {
+    std::vector<ReviewItem> found;
+    {
+        std::lock_guard lock(feed.mutex);
+        found.swap(feed.found);
+        feed.woken = false;
     }
-    reviewBusy_ = false;
-    emit reviewChanged();
+    if (run != reviewRun_) return;  // a later review() took over
+    for (std::size_t from = 0; from < found.size(); from += kReviewBatch) {
+        const auto begin = found.begin() + std::ptrdiff_t(from);
+        std::vector<ReviewItem> batch(std::make_move_iterator(begin),
+                                      std::make_move_iterator(begin + std::ptrdiff_t(std::min(kReviewBatch, found.size() - from))));
+        for (ReviewItem& item : batch) item.sizeText = localizedBytes(item.bytes);
+        reviewModel_->append(std::move(batch));
+    }
 }
 
 bool AppState::reviewKeep(int row) {

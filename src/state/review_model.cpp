@@ -1,5 +1,7 @@
 #include "state/review_model.h"
 
+#include <algorithm>
+
 namespace vastrel {
 
 ReviewModel::ReviewModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -76,6 +78,40 @@ void ReviewModel::append(std::vector<ReviewItem> items) {
     shown_.insert(shown_.end(), added.begin(), added.end());
     endInsertRows();
     emit countChanged();
+}
+
+void ReviewModel::sortBySize() {
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<const ReviewItem*> held;
+    for (const QModelIndex& index : before) held.push_back(item(index.row()));
+    std::vector<std::size_t> order(items_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        if (items_[a].bytes != items_[b].bytes) return items_[a].bytes > items_[b].bytes;
+        return items_[a].path < items_[b].path;
+    });
+    std::vector<ReviewItem> sorted;
+    sorted.reserve(items_.size());
+    std::vector<std::size_t> moved(items_.size());  // old index -> new
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        moved[order[i]] = i;
+        sorted.push_back(std::move(items_[order[i]]));
+    }
+    std::vector<std::size_t> heldAt;
+    for (const ReviewItem* h : held) heldAt.push_back(h ? moved[std::size_t(h - items_.data())] : items_.size());
+    items_ = std::move(sorted);
+    shown_.clear();
+    std::vector<int> rowOf(items_.size(), -1);
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (matches(items_[i])) {
+            rowOf[i] = int(shown_.size());
+            shown_.push_back(i);
+        }
+    QModelIndexList after;
+    for (std::size_t at : heldAt) after.push_back(at < rowOf.size() && rowOf[at] >= 0 ? index(rowOf[at]) : QModelIndex());
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
 }
 
 void ReviewModel::removeRow(int row) {

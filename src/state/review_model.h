@@ -21,7 +21,7 @@ struct ReviewItem {
     bool kept = false;
 };
 
-// The review sheet's list: items appended in batches as they arrive, largest first as delivered,
+// The review sheet's list: items appended in batches as they arrive, then sorted largest first,
 // narrowed by a filter on the path (case-insensitive) without copying rows.
 class ReviewModel : public QAbstractListModel {
     Q_OBJECT
@@ -41,6 +41,8 @@ public:
 
     void clear();
     void append(std::vector<ReviewItem> items);
+    // Largest first, then by path; the rows shown keep their identity (a layout change, not a reset).
+    void sortBySize();
     // The item shown at `row`; null when there is none.
     const ReviewItem* item(int row) const;
     void removeRow(int row);

@@ -125,6 +125,14 @@ TEST_F(ReviewState, ManyItemsArriveInBatchesAndALaterReviewWins) {
     EXPECT_GE(inserted.size(), 3);
     for (const auto& args : inserted) EXPECT_LE(args[2].toInt() - args[1].toInt() + 1, 500);
     EXPECT_EQ(resets.size(), 1);  // the clear when the review began
+    // Once all are in, largest first, then by path.
+    const std::vector<std::string> shown = paths(model);
+    EXPECT_EQ(shown.front(), ".cache/pip/wheels");
+    for (int row = 1; row < model.rowCount(); ++row) {
+        const double above = model.data(model.index(row - 1), ReviewModel::BytesRole).toDouble();
+        const double here = model.data(model.index(row), ReviewModel::BytesRole).toDouble();
+        ASSERT_TRUE(above > here || (above == here && shown[std::size_t(row) - 1] < shown[std::size_t(row)])) << row;
+    }
 
     state->review("pip");
     state->review("installers");

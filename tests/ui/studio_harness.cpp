@@ -4,7 +4,7 @@
 //   vastrel-studio-harness --startup               time from process start to the first frame
 //   vastrel-studio-harness --generate N DIR        writes a home of N small files and a few large ones
 // Scenarios: access, normal, advanced (the pointer rests over a row), cleaning, purging, clearing
-// (the browser caches), toast-success, toast-failure, review (the sheet of User Caches as "Clean only
+// (the browser caches), toast-success, toast-failure, review (the sheet of pip & CocoaPods as "Clean only
 // this" opens it, with the time to its first rows and to the whole list). Texts are in the system locale's language
 // (LANG, LANGUAGE), as in the application.
 #include <QApplication>
@@ -117,7 +117,7 @@ void play(const QString& scenario, AppState& state, ViewFixture& fixture, const 
                 later(900, settled);
             });
             clock->start();
-            state.review("usercaches", true);
+            state.review("pip", true);
         });
     }
     if (scenario == "cleaning") {
