@@ -21,6 +21,28 @@ Dialog {
     height: parent ? Math.min(620, parent.height - 60) : 620
     closePolicy: Popup.CloseOnEscape
 
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
+    // The controls take the system's colours, dark ones included, as the window's own texts do.
+    palette.window: StudioPalette.system.window
+    palette.windowText: StudioPalette.system.windowText
+    palette.base: StudioPalette.system.base
+    palette.text: StudioPalette.system.text
+    palette.button: StudioPalette.system.button
+    palette.buttonText: StudioPalette.system.buttonText
+    palette.highlight: StudioPalette.system.highlight
+    palette.highlightedText: StudioPalette.system.highlightedText
+    palette.placeholderText: StudioPalette.secondary
+    header: Label {
+        objectName: "reviewTitle"
+        text: sheet.title
+        padding: 16
+        bottomPadding: 4
+        font.pixelSize: Typography.title2
+        font.weight: Font.Bold
+        color: StudioPalette.primary
+        elide: Text.ElideRight
+    }
+
     onOpened: filter.forceActiveFocus()
     onClosed: {
         filter.text = ""
