@@ -114,4 +114,19 @@ ViewCase {
         verify(!Fixture.exists("Downloads/tool_1.0_amd64.deb"))
         verify(Fixture.exists("Downloads/notes.txt"))
     }
+
+    function test_aChipInNormalOpensItsReview() {
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Normal" })
+        Fixture.writeFile(".cache/pip/http-v2/a/big", 60000)
+        const view = showState(scanned(state))
+        mouseClick(item(view, "chip-pip"))
+        const sheet = sheetOf(view)
+        compare(state.reviewCategory, "pip")
+        verify(!item(sheet.footer, "reviewRemove").visible)
+        const list = item(sheet.contentItem, "reviewList")
+        tryVerify(() => !state.reviewBusy && list.count === 1, 5000, "the list fills")
+        mouseClick(item(sheet.footer, "reviewClose"))
+        tryCompare(sheet, "opened", false)
+        verify(Fixture.exists(".cache/pip/http-v2/a/big"))
+    }
 }
