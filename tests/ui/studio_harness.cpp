@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -88,6 +89,42 @@ void screenshot(QQuickWindow& window, const QString& file) {
     QCoreApplication::exit(0);
 }
 
+// Scrolls the review list through 40 000 rows' height in two seconds and prints the longest gap
+// between frames, then scrolls back to the top and calls `settled`.
+void scrollReview(const std::function<void()>& settled) {
+    auto* window = qobject_cast<QQuickWindow*>(QGuiApplication::topLevelWindows().value(0));
+    QObject* list = window ? window->contentItem()->findChild<QObject*>("reviewList") : nullptr;
+    if (!list) list = window ? window->findChild<QObject*>("reviewList") : nullptr;
+    if (!list) return settled();
+    auto clock = std::make_shared<QElapsedTimer>();
+    auto last = std::make_shared<qint64>(-1);
+    auto longest = std::make_shared<qint64>(0);
+    auto frames = std::make_shared<int>(0);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [=] {
+        const qint64 now = clock->nsecsElapsed();
+        if (*last >= 0) *longest = std::max(*longest, now - *last);
+        *last = now;
+        ++*frames;
+    });
+    auto* step = new QTimer(window);
+    clock->start();
+    QObject::connect(step, &QTimer::timeout, step, [=] {
+        const double y = list->property("contentY").toDouble();
+        if (clock->elapsed() < 2000) {
+            list->setProperty("contentY", y + 40000.0 * 40 / 2000 * 16);
+            return;
+        }
+        step->deleteLater();
+        QObject::disconnect(*connection);
+        std::printf("scrolled over %d frames; longest gap between frames %.1f ms\n", *frames, *longest / 1e6);
+        std::fflush(stdout);
+        list->setProperty("contentY", 0.0);
+        QTimer::singleShot(600, settled);
+    });
+    step->start(16);
+}
+
 // Brings the state to the scenario, then calls `settled`.
 void play(const QString& scenario, AppState& state, ViewFixture& fixture, const std::function<void()>& settled) {
     auto afterScan = [&state](std::function<void()> next) {
@@ -114,7 +151,7 @@ void play(const QString& scenario, AppState& state, ViewFixture& fixture, const 
                 std::printf("%d rows after %lld ms\n", state.reviewModel()->rowCount(), clock->elapsed());
                 std::fflush(stdout);
                 clock->invalidate();
-                later(900, settled);
+                later(600, [settled] { scrollReview(settled); });
             });
             clock->start();
             state.review("pip", true);
