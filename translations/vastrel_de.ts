@@ -774,6 +774,11 @@
     </message>
     <message>
         <location line="+6"/>
+        <source>Review items</source>
+        <translation>Einträge überprüfen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Clean only this</source>
         <translation>Nur dies bereinigen</translation>
     </message>
@@ -1116,6 +1121,55 @@
         <location filename="../src/state/app_state_startup.cpp" line="+21"/>
         <source>Not the home folder $HOME names</source>
         <translation>Nicht der persönliche Ordner aus $HOME</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewSheet</name>
+    <message>
+        <location filename="../src/ui/qml/ReviewSheet.qml" line="+41"/>
+        <location line="+1"/>
+        <source>Filter by path</source>
+        <translation>Nach Pfad filtern</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Listing items</source>
+        <translation>Einträge werden aufgelistet</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>Show in File Manager</source>
+        <translation>In der Dateiverwaltung zeigen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Keep</source>
+        <translation>Behalten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Keep %1</source>
+        <translation>%1 behalten</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>No item matches the filter.</source>
+        <translation>Kein Eintrag passt zum Filter.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Nothing to remove.</source>
+        <translation>Nichts zu entfernen.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Remove %1</source>
+        <translation>Entfernen %1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>

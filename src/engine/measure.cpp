@@ -327,7 +327,8 @@ Measurement measureCategory(const CleanCategory& category, const Anchors& anchor
 
 Measurement measureCategory(const CleanCategory& category) { return measureCategory(category, Anchors()); }
 
-Preview previewKind(const CleanKind& kind, const Anchors& anchors) {
+Preview previewKind(const CleanKind& kind, const Anchors& anchors,
+                    const std::function<void(const PreviewItem&)>& found) {
     Preview preview;
     std::optional<RootedRemoval> removal;
     std::vector<RootedRemoval::Planned> planned;
@@ -354,6 +355,7 @@ Preview previewKind(const CleanKind& kind, const Anchors& anchors) {
             addWhole({target}, none, WalkPool::shared(), one);
             all.figure.add(FigureTally(one.figure));  // a copy: the item's own figure settles next
             preview.items->push_back({target, std::move(one).settled().bytes});
+            if (found) found(preview.items->back());
         }
         preview.total = std::move(all).settled();
         return preview;
@@ -366,6 +368,7 @@ Preview previewKind(const CleanKind& kind, const Anchors& anchors) {
         all.figure.add(FigureTally(one.figure));  // a copy: the item's own figure settles next
         const Measurement m = std::move(one).settled();
         preview.items->push_back({p.path, m.bytes});
+        if (found) found(preview.items->back());
         addUnreadable(preview.unreadable, m);
     }
     preview.total = std::move(all).settled();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct Preview {
     std::vector<LinkedLocation> notFollowed;
     Measurement unreadable;  // only its unreadable folders, which make the list incomplete
 };
-Preview previewKind(const CleanKind& kind, const Anchors& anchors);
+// `found`, when given, gets each item as soon as it is measured (on the calling thread), so a
+// listing can show items before the whole preview is done.
+Preview previewKind(const CleanKind& kind, const Anchors& anchors,
+                    const std::function<void(const PreviewItem&)>& found = {});
 
 }  // namespace vastrel::Scanner

@@ -50,6 +50,10 @@ AppState::AppState(StateServices services, QObject* parent)
     connect(&memoryTimer_, &QTimer::timeout, this, [this] { setMemory(services_.readMemory()); });
     memoryTimer_.start();
     model_ = new CategoryListModel(*this);
+    reviewModel_ = new ReviewModel(this);
+    connect(this, &AppState::categoryStateChanged, this, [this](const QString& id) {
+        if (id.toStdString() == reviewID_) emit reviewChanged();  // its figure changed
+    });
 }
 
 AppState::~AppState() = default;

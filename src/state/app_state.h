@@ -21,6 +21,7 @@
 #include "state/access_manager.h"
 #include "state/background.h"
 #include "state/category_list_model.h"
+#include "state/review_model.h"
 #include "state/state_services.h"
 
 namespace vastrel {
@@ -70,6 +71,14 @@ class AppState : public QObject {
     Q_PROPERTY(int olderThanDays READ olderThanDays WRITE setOlderThanDays NOTIFY olderThanDaysChanged)
     // Why the last keep() or forget() was refused, in the user's language; empty after one that was not.
     Q_PROPERTY(QString keepRefusal READ keepRefusal NOTIFY keepRefusalChanged)
+    // The review sheet: what a clean of one category would remove now, item by item.
+    Q_PROPERTY(vastrel::ReviewModel* reviewModel READ reviewModel CONSTANT)
+    Q_PROPERTY(QString reviewCategory READ reviewCategory NOTIFY reviewChanged)
+    Q_PROPERTY(QString reviewName READ reviewName NOTIFY reviewChanged)
+    Q_PROPERTY(bool reviewBusy READ reviewBusy NOTIFY reviewChanged)
+    Q_PROPERTY(double reviewBytes READ reviewBytes NOTIFY reviewChanged)
+    // Whether the sheet offers to clean the category (opened from "Clean only this").
+    Q_PROPERTY(bool reviewOffersClean READ reviewOffersClean NOTIFY reviewChanged)
 
 public:
     explicit AppState(StateServices services = realServices(), QObject* parent = nullptr);
@@ -171,6 +180,20 @@ public:
     // keepPath and forgetPath for a path the window shows (UTF-8).
     Q_INVOKABLE bool keep(const QString& path);
     Q_INVOKABLE bool forget(const QString& path);
+    // Lists, in the background, what a clean of category `id` would remove now into reviewModel:
+    // items in batches as they are found, then largest first once all are; a review started since
+    // drops what an earlier one still delivers. The window opens its sheet on reviewRequested.
+    Q_INVOKABLE void review(const QString& id, bool offerClean = false);
+    // Keeps the item at `row` of reviewModel (byte for byte) and takes it off the list.
+    Q_INVOKABLE bool reviewKeep(int row);
+    // Shows one item selected in the file manager.
+    Q_INVOKABLE void revealPath(const QString& path);
+    ReviewModel* reviewModel() const { return reviewModel_; }
+    QString reviewCategory() const { return QString::fromStdString(reviewID_); }
+    QString reviewName() const;
+    bool reviewBusy() const { return reviewBusy_; }
+    bool reviewOffersClean() const { return reviewOffersClean_; }
+    double reviewBytes() const;
     // A byte count as the window shows it.
     Q_INVOKABLE QString formatBytes(qint64 bytes) const;
 
@@ -193,6 +216,8 @@ signals:
     void olderThanDaysChanged();
     void keepRefusalChanged();
     void keptChanged();
+    void reviewChanged();
+    void reviewRequested();
 
 private:
     const CleanCategory* category(const std::string& id) const;
@@ -260,6 +285,17 @@ private:
     std::size_t scansLeft_ = 0;
     std::function<void()> scanDone_;
     CategoryListModel* model_ = nullptr;
+    ReviewModel* reviewModel_ = nullptr;
+    std::string reviewID_;
+    bool reviewBusy_ = false;
+    bool reviewOffersClean_ = false;
+    int reviewRun_ = 0;  // which review() the batches being delivered belong to
+    struct ReviewFeed;
+    std::shared_ptr<ReviewFeed> reviewFeed_;  // the running review's, where its job leaves what it finds
+    // Shows what the review's job found since last time, unless a later review() took over.
+    void takeReviewed(int run, ReviewFeed& feed);
+    // The job's wake-up call: a queued call that carries nothing, as BackgroundJobs hands results over.
+    Q_INVOKABLE void takeReviewedNow();
     BackgroundJobs jobs_;  // last, so it is gone (waiting for its threads) before anything a job reads
 };
 

@@ -4,6 +4,7 @@
 
 #include "state/app_state.h"
 #include "state/category_list_model.h"
+#include "state/review_model.h"
 
 namespace vastrel {
 
@@ -22,6 +23,13 @@ struct CategoryListModelForeign {
     QML_FOREIGN(vastrel::CategoryListModel)
     QML_NAMED_ELEMENT(CategoryListModel)
     QML_UNCREATABLE("Every AppState has its own category list.")
+};
+
+struct ReviewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(vastrel::ReviewModel)
+    QML_NAMED_ELEMENT(ReviewModel)
+    QML_UNCREATABLE("Every AppState has its own review list.")
 };
 
 }  // namespace vastrel

@@ -6,7 +6,8 @@
 //   vastrel-studio-harness --startup               time from process start to the first frame
 //   vastrel-studio-harness --generate N DIR        writes a home of N small files and a few large ones
 // Scenarios: access, normal, advanced (the pointer rests over a row), cleaning, purging, clearing
-// (the browser caches), toast-success, toast-failure. Texts are in the system locale's language
+// (the browser caches), toast-success, toast-failure, review (the sheet of pip & CocoaPods as "Clean only
+// this" opens it, with the time to its first rows and to the whole list). Texts are in the system locale's language
 // (LANG, LANGUAGE), as in the application.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <algorithm>
@@ -123,6 +125,42 @@ void screenshot(QQuickWindow& window, const QString& file) {
     QCoreApplication::exit(0);
 }
 
+// Scrolls the review list through 40 000 rows' height in two seconds and prints the longest gap
+// between frames, then scrolls back to the top and calls `settled`.
+void scrollReview(const std::function<void()>& settled) {
+    auto* window = qobject_cast<QQuickWindow*>(QGuiApplication::topLevelWindows().value(0));
+    QObject* list = window ? window->contentItem()->findChild<QObject*>("reviewList") : nullptr;
+    if (!list) list = window ? window->findChild<QObject*>("reviewList") : nullptr;
+    if (!list) return settled();
+    auto clock = std::make_shared<QElapsedTimer>();
+    auto last = std::make_shared<qint64>(-1);
+    auto longest = std::make_shared<qint64>(0);
+    auto frames = std::make_shared<int>(0);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [=] {
+        const qint64 now = clock->nsecsElapsed();
+        if (*last >= 0) *longest = std::max(*longest, now - *last);
+        *last = now;
+        ++*frames;
+    });
+    auto* step = new QTimer(window);
+    clock->start();
+    QObject::connect(step, &QTimer::timeout, step, [=] {
+        const double y = list->property("contentY").toDouble();
+        if (clock->elapsed() < 2000) {
+            list->setProperty("contentY", y + 40000.0 * 40 / 2000 * 16);
+            return;
+        }
+        step->deleteLater();
+        QObject::disconnect(*connection);
+        std::printf("scrolled over %d frames; longest gap between frames %.1f ms\n", *frames, *longest / 1e6);
+        std::fflush(stdout);
+        list->setProperty("contentY", 0.0);
+        QTimer::singleShot(600, settled);
+    });
+    step->start(16);
+}
+
 // Brings the state to the scenario, then calls `settled`.
 void play(const QString& scenario, AppState& state, ViewFixture& fixture, const std::function<void()>& settled) {
     auto afterScan = [&state](std::function<void()> next) {
@@ -137,6 +175,24 @@ void play(const QString& scenario, AppState& state, ViewFixture& fixture, const 
     auto later = [](int ms, std::function<void()> next) { QTimer::singleShot(ms, next); };
     if (scenario == "access") return later(900, settled);
     if (scenario == "normal" || scenario == "advanced") return afterScan([=] { later(2600, settled); });
+    if (scenario == "review") {
+        return afterScan([&state, settled, later] {
+            auto clock = std::make_shared<QElapsedTimer>();
+            auto first = std::make_shared<bool>(true);
+            QObject::connect(state.reviewModel(), &QAbstractItemModel::rowsInserted, &state, [clock, first] {
+                if (std::exchange(*first, false)) std::printf("first rows after %lld ms\n", clock->elapsed());
+            });
+            QObject::connect(&state, &AppState::reviewChanged, &state, [&state, clock, settled, later] {
+                if (state.reviewBusy() || !clock->isValid()) return;
+                std::printf("%d rows after %lld ms\n", state.reviewModel()->rowCount(), clock->elapsed());
+                std::fflush(stdout);
+                clock->invalidate();
+                later(600, [settled] { scrollReview(settled); });
+            });
+            clock->start();
+            state.review("pip", true);
+        });
+    }
     if (scenario == "cleaning") {
         return afterScan([&, settled, later] {
             fixture.hold("clean");
@@ -176,7 +232,7 @@ int main(int argc, char** argv) {
     vastrel::installTranslations();  // the system locale's, as the application does
     QCommandLineParser parser;
     parser.addOptions({
-        {"scenario", "access, normal, advanced, cleaning, purging, clearing, toast-success or toast-failure", "name", "normal"},
+        {"scenario", "access, normal, advanced, cleaning, purging, clearing, toast-success, toast-failure or review", "name", "normal"},
         {"palette", "light or dark", "name", "light"},
         {"home", "home folder to scan with the real catalogue", "folder"},
         {"screenshot", "PNG to write once the scenario has settled", "file"},
@@ -199,7 +255,11 @@ int main(int argc, char** argv) {
     const QString scenario = parser.value("scenario");
     // The window as it runs here: no access gate to offer; "access" is the prompt inside a Flatpak sandbox.
     QVariantMap options{
-        {"catalogue", "home"}, {"mode", scenario == "advanced" ? "Advanced" : "Normal"}, {"accessGate", false}};
+        {"catalogue", "home"},
+        {"mode", scenario == "advanced" || scenario == "review" ? "Advanced" : "Normal"},
+        {"accessGate", false}};
+    // The review lists what the real catalogue finds; its scenario cleans nothing.
+    if (scenario == "review") options["realClean"] = true;
     // The catalogue's rules take the home as an absolute path: a relative one measures nothing.
     if (parser.isSet("home")) options["home"] = QFileInfo(parser.value("home")).absoluteFilePath();
     if (scenario == "access") options["sandboxed"] = true;

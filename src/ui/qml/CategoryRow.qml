@@ -157,12 +157,20 @@ FocusScope {
                 onActivated: row.appState.reveal(row.categoryId)
             }
             IconButton {
+                objectName: "review"
+                symbol: "list.bullet"
+                help: qsTr("Review items")
+                onActivated: row.appState.review(row.categoryId)
+            }
+            IconButton {
                 objectName: "cleanOnly"
                 symbol: "trash"
                 help: qsTr("Clean only this")
                 enabled: row.hasBytes && !row.appState.isCleaning && !row.appState.isScanning
                 opacity: enabled ? 1 : 0.4
-                onActivated: row.appState.cleanOnly(row.categoryId)
+                // A category that needs care shows what goes first, with the clean in its sheet.
+                onActivated: row.caution || row.advancedOnly ? row.appState.review(row.categoryId, true)
+                                                             : row.appState.cleanOnly(row.categoryId)
             }
         }
 

@@ -34,6 +34,15 @@ Item {
         appState: content.appState
     }
 
+    ReviewSheet {
+        id: reviewSheet
+        appState: content.appState
+    }
+    Connections {
+        target: content.appState
+        function onReviewRequested() { reviewSheet.open() }
+    }
+
     // One view per message; a replaced one leaves while its successor comes in, and its timer goes with it.
     Item {
         id: toastHost

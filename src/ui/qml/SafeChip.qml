@@ -21,6 +21,7 @@ Item {
     Accessible.name: name + ", " + size.spoken
 
     HoverHandler { id: hover }
+    TapHandler { onTapped: chip.appState.review(chip.categoryId) }
     Card {
         anchors.fill: parent
         highlight: chip.cleaning

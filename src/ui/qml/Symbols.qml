@@ -32,6 +32,7 @@ QtObject {
         "externaldrive.fill.badge.icloud": 0xe2c0,           // cloud_download
         "eye.fill": 0xe8f4,                                  // visibility
         "folder": 0xe2c7,                                    // folder
+        "list.bullet": 0xe896,                               // list
         "folder.badge.gearshape": 0xe617,                    // folder_special
         "folder.badge.person.crop": 0xe2c9,                  // folder_shared
         "folder.fill.badge.minus": 0xeb83,                   // folder_off

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vastrel {
+
+// One item a clean of the reviewed category would remove now.
+struct ReviewItem {
+    std::string path;  // absolute, byte for byte as the engine found it
+    QString relative;  // to the home; the whole path when it lies elsewhere
+    QString full;
+    std::int64_t bytes = 0;
+    QDateTime modified;  // the item's own modification (lstat); invalid when it is gone
+    QString sizeText;
+    bool kept = false;
+};
+
+// The review sheet's list: items appended in batches as they arrive, then sorted largest first,
+// narrowed by a filter on the path (case-insensitive) without copying rows.
+class ReviewModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+public:
+    enum Role { PathRole = Qt::UserRole + 1, FullPathRole, BytesRole, SizeTextRole, ModifiedRole, KeptRole };
+
+    explicit ReviewModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QString filter() const { return filter_; }
+    void setFilter(const QString& filter);
+
+    void clear();
+    void append(std::vector<ReviewItem> items);
+    // Largest first, then by path; the rows shown keep their identity (a layout change, not a reset).
+    void sortBySize();
+    // The item shown at `row`; null when there is none.
+    const ReviewItem* item(int row) const;
+    void removeRow(int row);
+
+signals:
+    void filterChanged();
+    void countChanged();
+
+private:
+    bool matches(const ReviewItem& item) const;
+    void refilter();
+
+    std::vector<ReviewItem> items_;
+    std::vector<std::size_t> shown_;  // indices into items_, in order
+    QString filter_;
+};
+
+}  // namespace vastrel

@@ -1,0 +1,204 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vastrel
+
+// What a clean of one category would remove now, item by item, largest first: each item's path,
+// size and last change, a way to see it in the file manager and a switch that keeps it for good.
+// Opened from "Clean only this" on a category that needs care, it also offers that clean.
+Dialog {
+    id: sheet
+    required property AppState appState
+    property string refusal  // why the last keep from this sheet was refused
+
+    objectName: "reviewSheet"
+    title: appState.reviewName
+    modal: true
+    focus: true
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: parent ? Math.min(760, parent.width - 60) : 760
+    height: parent ? Math.min(620, parent.height - 60) : 620
+    closePolicy: Popup.CloseOnEscape
+
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
+    // The controls take the system's colours, dark ones included, as the window's own texts do.
+    palette.window: StudioPalette.system.window
+    palette.windowText: StudioPalette.system.windowText
+    palette.base: StudioPalette.system.base
+    palette.text: StudioPalette.system.text
+    palette.button: StudioPalette.system.button
+    palette.buttonText: StudioPalette.system.buttonText
+    palette.highlight: StudioPalette.system.highlight
+    palette.highlightedText: StudioPalette.system.highlightedText
+    palette.placeholderText: StudioPalette.secondary
+    header: Label {
+        objectName: "reviewTitle"
+        text: sheet.title
+        padding: 16
+        bottomPadding: 4
+        font.pixelSize: Typography.title2
+        font.weight: Font.Bold
+        color: StudioPalette.primary
+        elide: Text.ElideRight
+    }
+
+    onOpened: filter.forceActiveFocus()
+    onClosed: {
+        filter.text = ""
+        refusal = ""
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            TextField {
+                id: filter
+                objectName: "reviewFilter"
+                Layout.fillWidth: true
+                placeholderText: qsTr("Filter by path")
+                Accessible.name: qsTr("Filter by path")
+                onTextChanged: sheet.appState.reviewModel.filter = text
+            }
+            BusyIndicator {
+                objectName: "reviewBusy"
+                Layout.preferredWidth: 26
+                Layout.preferredHeight: 26
+                running: sheet.appState.reviewBusy
+                visible: running
+                Accessible.name: qsTr("Listing items")
+            }
+        }
+
+        Label {
+            objectName: "reviewRefusal"
+            Layout.fillWidth: true
+            visible: sheet.refusal !== ""
+            text: sheet.refusal
+            color: StudioPalette.orange
+            wrapMode: Text.Wrap
+        }
+
+        ListView {
+            id: list
+            objectName: "reviewList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            reuseItems: true
+            model: sheet.appState.reviewModel
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            delegate: Item {
+                id: entry
+                required property int index
+                required property string path
+                required property string fullPath
+                required property string sizeText
+                required property var modified
+                required property bool kept
+
+                objectName: "reviewRow-" + path
+                width: ListView.view.width
+                height: 40
+                ListView.onReused: keep.checked = false
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: entry.index % 2 ? StudioPalette.tint(StudioPalette.primary, 0.04) : "transparent"
+                    radius: 6
+                }
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 14
+                    spacing: 12
+                    Text {
+                        objectName: "reviewPath"
+                        Layout.fillWidth: true
+                        text: entry.path
+                        elide: Text.ElideMiddle
+                        font.pixelSize: 13
+                        color: StudioPalette.primary
+                    }
+                    Text {
+                        objectName: "reviewSize"
+                        Layout.preferredWidth: 80
+                        horizontalAlignment: Text.AlignRight
+                        text: entry.sizeText
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: StudioPalette.primary
+                    }
+                    Text {
+                        objectName: "reviewModified"
+                        Layout.preferredWidth: 90
+                        text: entry.modified ? entry.modified.toLocaleDateString(Qt.locale(), Locale.ShortFormat) : ""
+                        font.pixelSize: Typography.caption
+                        color: StudioPalette.secondary
+                    }
+                    IconButton {
+                        objectName: "reviewReveal"
+                        symbol: "folder"
+                        help: qsTr("Show in File Manager")
+                        Accessible.name: help + ", " + entry.path
+                        onActivated: sheet.appState.revealPath(entry.fullPath)
+                    }
+                    Switch {
+                        id: keep
+                        objectName: "reviewKeep"
+                        text: qsTr("Keep")
+                        checked: entry.kept
+                        Accessible.name: qsTr("Keep %1").arg(entry.path)
+                        onToggled: {
+                            if (!checked) return
+                            if (sheet.appState.reviewKeep(entry.index)) {
+                                sheet.refusal = ""
+                            } else {
+                                sheet.refusal = sheet.appState.keepRefusal
+                                checked = false
+                            }
+                        }
+                    }
+                }
+            }
+
+            Label {
+                objectName: "reviewEmpty"
+                anchors.centerIn: parent
+                visible: !sheet.appState.reviewBusy && list.count === 0
+                text: sheet.appState.reviewModel.filter !== "" ? qsTr("No item matches the filter.")
+                                                               : qsTr("Nothing to remove.")
+                color: StudioPalette.secondary
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "reviewRemove"
+            visible: sheet.appState.reviewOffersClean
+            enabled: sheet.appState.reviewBytes > 0 && !sheet.appState.isCleaning && !sheet.appState.isScanning
+            text: qsTr("Remove %1").arg(sheet.appState.formatBytes(sheet.appState.reviewBytes))
+            Accessible.name: text
+            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
+            onClicked: {
+                sheet.appState.cleanOnly(sheet.appState.reviewCategory)
+                sheet.close()
+            }
+        }
+        Button {
+            objectName: "reviewClose"
+            text: qsTr("Close")
+            Accessible.name: text
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
+        }
+    }
+}
