@@ -51,7 +51,7 @@
 <context>
     <name>AdvancedPane</name>
     <message>
-        <location filename="../src/ui/qml/AdvancedPane.qml" line="+53"/>
+        <location filename="../src/ui/qml/AdvancedPane.qml" line="+75"/>
         <source>%1 of %2 selected</source>
         <translation>%1 von %2 ausgewählt</translation>
     </message>
@@ -768,7 +768,12 @@
         <translation>ERWEITERT</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+18"/>
+        <source>Only when untouched for 30 days</source>
+        <translation>Nur wenn 30 Tage unberührt</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>Show in File Manager</source>
         <translation>In der Dateiverwaltung zeigen</translation>
     </message>
@@ -791,7 +796,7 @@
         <translation>frei von %1</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+27"/>
         <source>Nothing to free</source>
         <translation>Nichts freizugeben</translation>
     </message>
@@ -804,7 +809,7 @@
 <context>
     <name>FreeUpButton</name>
     <message>
-        <location filename="../src/ui/qml/FreeUpButton.qml" line="+15"/>
+        <location filename="../src/ui/qml/FreeUpButton.qml" line="+17"/>
         <source>Cleaning…</source>
         <translation>Wird bereinigt…</translation>
     </message>
@@ -869,7 +874,7 @@
         <translation>Mit einem Klick bereinigen</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+13"/>
         <source>%1 of junk found</source>
         <translation>%1 Datenmüll gefunden</translation>
     </message>
@@ -1022,18 +1027,18 @@
 <context>
     <name>RAMPanel</name>
     <message>
-        <location filename="../src/ui/qml/RAMPanel.qml" line="+47"/>
+        <location filename="../src/ui/qml/RAMPanel.qml" line="+67"/>
         <location line="+25"/>
         <source>Memory</source>
         <translation>Arbeitsspeicher</translation>
     </message>
     <message>
-        <location line="-12"/>
+        <location line="-76"/>
         <source>%1 used</source>
         <translation>%1 belegt</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+122"/>
         <source>Free RAM</source>
         <translation>RAM freigeben</translation>
     </message>
@@ -1126,7 +1131,7 @@
 <context>
     <name>ReviewSheet</name>
     <message>
-        <location filename="../src/ui/qml/ReviewSheet.qml" line="+41"/>
+        <location filename="../src/ui/qml/ReviewSheet.qml" line="+65"/>
         <location line="+1"/>
         <source>Filter by path</source>
         <translation>Nach Pfad filtern</translation>

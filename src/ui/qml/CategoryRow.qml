@@ -141,6 +141,21 @@ FocusScope {
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
+            // Projects and installers still in use can be left alone: one setting for both rows.
+            CheckBox {
+                objectName: "untouchedOnly"
+                visible: row.categoryId === "buildfolders" || row.categoryId === "installers"
+                text: qsTr("Only when untouched for 30 days")
+                checked: row.appState.olderThanDays > 0
+                enabled: !row.appState.isCleaning
+                padding: 0
+                font.pixelSize: Typography.caption
+                Accessible.name: text
+                onToggled: {
+                    row.appState.olderThanDays = checked ? 30 : 0
+                    checked = Qt.binding(() => row.appState.olderThanDays > 0)
+                }
+            }
         }
 
         Row {

@@ -85,6 +85,29 @@ ViewCase {
         compare(row, last, "Tab reaches the last row")
     }
 
+    // The project and installer rows share one setting, reached with Tab and turned with Space; the
+    // other rows have none.
+    function test_untouchedOnlySettingOnTheTwoRows() {
+        const categories = [
+            { id: "buildfolders", bytes: 2000000, flags: "CA", group: "devTools" },
+            { id: "installers", bytes: 1000000, flags: "CA" },
+            { id: "npm", bytes: 3000000, flags: "D", group: "devTools" },
+        ]
+        const view = showContent({ categories: categories, mode: "Advanced" })
+        const state = view.appState
+        activate(Window.window)
+        verify(!findChild(item(view, "row-npm"), "untouchedOnly").visible)
+        compare(state.olderThanDays, 0)
+        let setting = tabTo("untouchedOnly")
+        compare(rowOf(setting).objectName, "row-buildfolders")
+        compare(setting.Accessible.name, "Only when untouched for 30 days")
+        keyClick(Qt.Key_Space)
+        compare(state.olderThanDays, 30)
+        verify(findChild(item(view, "row-installers"), "untouchedOnly").checked, "both rows show the one setting")
+        keyClick(Qt.Key_Space)
+        compare(state.olderThanDays, 0)
+    }
+
     // Where Tab lands shows: a ring on the mode picker's segment and on a row's switch.
     function test_focusIsMarked_data() {
         return [
