@@ -28,10 +28,10 @@ shot() {  # LANGUAGE SCENARIO PALETTE FILE
 }
 
 for palette in light dark; do
-  for scenario in access normal advanced cleaning purging clearing toast-success toast-failure; do
+  for scenario in access normal advanced review cleaning purging clearing toast-success toast-failure; do
     shot en "$scenario" "$palette" "$out/$scenario-$palette.png"
   done
 done
-for picture in normal-light advanced-dark toast-success-light toast-failure-dark; do
+for picture in normal-light advanced-dark review-light toast-success-light toast-failure-dark; do
   shot de "${picture%-*}" "${picture##*-}" "$out/$picture-de.png"
 done

@@ -190,7 +190,8 @@ void play(const QString& scenario, AppState& state, ViewFixture& fixture, const 
                 later(600, [settled] { scrollReview(settled); });
             });
             clock->start();
-            state.review("pip", true);
+            // The category reviewed: Tool Caches, unless VASTREL_REVIEW names another (the timing runs use pip).
+            state.review(qEnvironmentVariable("VASTREL_REVIEW", QStringLiteral("dotcache")), true);
         });
     }
     if (scenario == "cleaning") {

@@ -143,6 +143,7 @@ FocusScope {
             }
             // Projects and installers still in use can be left alone: one setting for both rows.
             CheckBox {
+                id: untouchedOnly
                 objectName: "untouchedOnly"
                 visible: row.categoryId === "buildfolders" || row.categoryId === "installers"
                 text: qsTr("Only when untouched for 30 days")
@@ -151,6 +152,14 @@ FocusScope {
                 padding: 0
                 font.pixelSize: Typography.caption
                 Accessible.name: text
+                // The window's own colours, legible in the dark palette too.
+                contentItem: Text {
+                    leftPadding: untouchedOnly.indicator.width + untouchedOnly.spacing
+                    text: untouchedOnly.text
+                    font: untouchedOnly.font
+                    color: StudioPalette.secondary
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onToggled: {
                     row.appState.olderThanDays = checked ? 30 : 0
                     checked = Qt.binding(() => row.appState.olderThanDays > 0)
