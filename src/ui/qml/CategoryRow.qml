@@ -152,6 +152,26 @@ FocusScope {
                 padding: 0
                 font.pixelSize: Typography.caption
                 Accessible.name: text
+                // Drawn rather than the style's picture, and in the window's own colours, legible in
+                // the dark palette too.
+                indicator: Rectangle {
+                    implicitWidth: 14
+                    implicitHeight: 14
+                    x: untouchedOnly.leftPadding
+                    y: (untouchedOnly.height - height) / 2
+                    radius: 4
+                    color: untouchedOnly.checked ? StudioPalette.blue : "transparent"
+                    border.width: untouchedOnly.checked ? 0 : 1
+                    border.color: StudioPalette.secondary
+                    Symbol {
+                        anchors.centerIn: parent
+                        visible: untouchedOnly.checked
+                        name: "checkmark"
+                        size: 10
+                        weight: Font.Bold
+                        color: "white"
+                    }
+                }
                 // The window's own colours, legible in the dark palette too.
                 contentItem: Text {
                     leftPadding: untouchedOnly.indicator.width + untouchedOnly.spacing
