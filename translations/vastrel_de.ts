@@ -768,12 +768,12 @@
         <translation>ERWEITERT</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>Only when untouched for 30 days</source>
         <translation>Nur wenn 30 Tage unberührt</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+51"/>
         <source>Show in File Manager</source>
         <translation>In der Dateiverwaltung zeigen</translation>
     </message>
@@ -1175,6 +1175,14 @@
         <location line="+10"/>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>SafeChip</name>
+    <message>
+        <location filename="../src/ui/qml/SafeChip.qml" line="+24"/>
+        <source>Review items</source>
+        <translation>Einträge überprüfen</translation>
     </message>
 </context>
 <context>

@@ -17,8 +17,14 @@ Item {
 
     objectName: "chip-" + categoryId
     implicitHeight: row.implicitHeight + 20
-    Accessible.role: Accessible.StaticText
+    // A chip opens its category's review, by keyboard too.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
     Accessible.name: name + ", " + size.spoken
+    Accessible.description: qsTr("Review items")
+    Keys.onSpacePressed: chip.appState.review(chip.categoryId)
+    Keys.onReturnPressed: chip.appState.review(chip.categoryId)
+    Keys.onEnterPressed: chip.appState.review(chip.categoryId)
 
     HoverHandler { id: hover }
     TapHandler { onTapped: chip.appState.review(chip.categoryId) }
@@ -26,6 +32,15 @@ Item {
         anchors.fill: parent
         highlight: chip.cleaning
         hover: hover.hovered
+    }
+    Rectangle {
+        objectName: "chipFocus"
+        anchors.fill: parent
+        radius: 14
+        color: "transparent"
+        border.width: 2
+        border.color: StudioPalette.blue
+        visible: chip.activeFocus
     }
     Row {
         id: row

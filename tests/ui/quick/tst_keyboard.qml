@@ -108,6 +108,18 @@ ViewCase {
         compare(state.olderThanDays, 0)
     }
 
+    // In Normal a chip is reached with Tab, shows it, and opens its category's review with Return.
+    function test_chipOpensItsReviewFromTheKeyboard() {
+        const view = showContent({ mode: "Normal" })
+        const state = view.appState
+        activate(Window.window)
+        const chip = tabTo("chip-npm")
+        verify(findChild(chip, "chipFocus").visible, "a focus mark")
+        verify(chip.Accessible.name !== "", "an accessible name")
+        keyClick(Qt.Key_Return)
+        compare(state.reviewCategory, "npm")
+    }
+
     // Where Tab lands shows: a ring on the mode picker's segment and on a row's switch.
     function test_focusIsMarked_data() {
         return [
