@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "engine/exclusions.h"
+#include "engine/keep_list.h"
 #include "engine/paths.h"
 #include "engine/protected_names.h"
 #include "engine/remove_tree.h"
@@ -140,16 +141,13 @@ namespace {
 // way to them and nothing in them is to stay (another category's place, a kept path, another mount).
 bool toolMayClean(const ContentsKind& kind, const Anchors& anchors) {
     if (!RootedRemoval(kind.paths, anchors, kind.base).notFollowed().empty()) return false;
-    const auto atOrBelow = [](const std::string& path, const std::string& folder) {
-        return path == folder || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
-    };
     const auto mounts = platform::mountPoints();
     for (const fs::path& p : kind.paths) {
-        const std::string folder = standardizedPath(p);
+        const KeepList folder{standardizedPath(p)};
         for (const fs::path& e : kind.excluding)
-            if (atOrBelow(standardizedPath(e), folder)) return false;
+            if (isKept(folder, standardizedPath(e))) return false;
         for (const std::string& m : mounts)
-            if (atOrBelow(m, folder)) return false;
+            if (isKept(folder, m)) return false;
     }
     return true;
 }

@@ -237,6 +237,8 @@ private:
     // Reads the keep file again; false when it is there but cannot be read.
     bool reloadKeepList();
     void setKeepRefusal(QString reason);
+    // After `path` was kept or released: the list read again, and what it may touch measured again.
+    void keepListChanged(const std::string& path);
     // Measures again the categories a change at `path` (every path, when empty) or of the age rule concerns.
     void rescan(const std::function<bool(const CleanCategory&)>& concerned);
 

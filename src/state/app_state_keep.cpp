@@ -55,6 +55,12 @@ void AppState::setKeepRefusal(QString reason) {
     emit keepRefusalChanged();
 }
 
+void AppState::keepListChanged(const std::string& path) {
+    setKeepRefusal({});
+    reloadKeepList();
+    rescan([path](const CleanCategory& c) { return mayHold(c, path); });
+}
+
 bool AppState::keepPath(const std::string& path) {
     std::vector<Refusal> refused;
     if (services_.keepFile.empty())
@@ -75,9 +81,7 @@ bool AppState::keepPath(const std::string& path) {
         }
         return false;
     }
-    setKeepRefusal({});
-    reloadKeepList();
-    rescan([path](const CleanCategory& c) { return mayHold(c, path); });
+    keepListChanged(path);
     return true;
 }
 
@@ -91,9 +95,7 @@ bool AppState::forgetPath(const std::string& path) {
                                  .arg(QString::fromStdString(refused.front().reason)));
         return false;
     }
-    setKeepRefusal({});
-    reloadKeepList();
-    rescan([path](const CleanCategory& c) { return mayHold(c, path); });
+    keepListChanged(path);
     return true;
 }
 
