@@ -154,7 +154,7 @@ bool toolMayClean(const ContentsKind& kind, const Anchors& anchors) {
 
 }  // namespace
 
-CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors) {
+CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalProgress* progress) {
     // The roots are opened before the listing, which lists them through those descriptors, and
     // checked after it, so the removal works in the very folders that were listed.
     if (const auto* contents = std::get_if<ContentsKind>(&kind)) {
@@ -166,6 +166,7 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors) {
             for (const fs::path& item : before) byTool += fs::symlink_status(item).type() == fs::file_type::not_found;
         }
         RootedRemoval removal(contents->paths, anchors, contents->base);
+        removal.reportTo(progress);
         // Each root opened afresh: a copy of its descriptor would share, and use up, its listing position.
         if (contents->unlockFolders) {
             const Exclusions leave(contents->excluding);
@@ -180,6 +181,7 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors) {
     }
     if (const auto* entries = std::get_if<EntriesKind>(&kind)) {
         RootedRemoval removal = entriesRemoval(*entries, anchors);
+        removal.reportTo(progress);
         const ShortfallWatch watch;
         // Each item's holder is opened once, here, and handed on to its removal.
         const std::vector<RootedRemoval::Planned> targets =

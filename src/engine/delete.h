@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anchors.h"
+#include "engine/removal_progress.h"
 #include "model/category.h"
 #include "model/results.h"
 
@@ -52,8 +53,9 @@ std::optional<std::vector<std::filesystem::path>> cleanTargets(const CleanKind& 
 // Cleans what a category's kind names; failures are reported in the outcome, never thrown. Every
 // location is reached from `anchors`, opened once for the whole clean. In a Trash laid out as
 // freedesktop's, "info/NAME.trashinfo" goes only once "files/NAME" went whole: while the item stays,
-// so does what lets it be restored, and both are reported as kept.
+// so does what lets it be restored, and both are reported as kept. What the engine removes itself is
+// counted in `progress` as it goes; what a kind's own tool or closure removes is not.
 CleanOutcome cleanKind(const CleanKind& kind);
-CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors);
+CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalProgress* progress = nullptr);
 
 }  // namespace vastrel::Scanner

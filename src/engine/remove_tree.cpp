@@ -22,8 +22,8 @@ int unlinkEntry(int parent, const char* name) {
 
 class RemoveVisitor final : public TreeVisitor {
 public:
-    RemoveVisitor(std::string itemPath, const platform::EntryStat& item)
-        : itemPath_(std::move(itemPath)), item_(item) {}
+    RemoveVisitor(std::string itemPath, const platform::EntryStat& item, RemovalProgress* progress)
+        : itemPath_(std::move(itemPath)), item_(item), progress_(progress) {}
 
     bool changesTree() const override { return true; }
 
@@ -34,9 +34,13 @@ public:
     }
 
     void visitEntry(int parent, std::string_view parentPath, const std::string& name,
-                    const platform::EntryStat*) override {
+                    const platform::EntryStat* known) override {
         if (Scanner::isProtectedName(name)) return keep(parentPath, name, kHoldsProtected);
+        // What a file frees is read only for someone watching: the removal itself needs no stat.
+        platform::EntryStat read;
+        if (progress_ && !known && platform::statEntry(parent, name.c_str(), read)) known = &read;
         const int error = unlinkEntry(parent, name.c_str());
+        if (error == 0 && progress_ && known) progress_->removed(*known);
         // A file bind-mounted here cannot be unlinked; like a mounted folder, it is not ours.
         platform::EntryStat st;
         if (error == EBUSY && platform::statEntry(parent, name.c_str(), st) && !platform::sameMount(st, item_))
@@ -56,7 +60,11 @@ public:
         platform::EntryStat now;
         if (!platform::statEntry(parent, name.c_str(), now)) return note(errno == ENOENT ? 0 : errno);
         if (self ? !now.sameFile(*self) : !now.isDirectory()) return note(kChangedSinceListed);
-        if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) return;
+        if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0) {
+            if (progress_) progress_->removed(now);
+            return;
+        }
+        if (errno == ENOENT) return;
         const int error = errno;
         if (error == ENOTDIR) return note(kChangedSinceListed);
         // What was kept on purpose keeps its folders, but only when nothing else is left beside it: an
@@ -129,6 +137,7 @@ private:
 
     std::string itemPath_;
     platform::EntryStat item_;
+    RemovalProgress* progress_;
     std::unordered_set<std::string> keptEntries_;  // protected names and mounts, by path
     std::unordered_set<std::string> holding_;      // folders holding a kept entry at some depth
     bool keptProtected_ = false;
@@ -138,10 +147,11 @@ private:
 // Each subtree another walker removes gets a visitor of its own, joined into the item's afterwards.
 class RemovalSubtrees final : public SubtreeVisitors {
 public:
-    RemovalSubtrees(RemoveVisitor& item, const platform::EntryStat& itemStat) : item_(item), itemStat_(itemStat) {}
+    RemovalSubtrees(RemoveVisitor& item, const platform::EntryStat& itemStat, RemovalProgress* progress)
+        : item_(item), itemStat_(itemStat), progress_(progress) {}
 
     std::unique_ptr<TreeVisitor> forSubtree(std::string_view path) override {
-        return std::make_unique<RemoveVisitor>(std::string(path), itemStat_);
+        return std::make_unique<RemoveVisitor>(std::string(path), itemStat_, progress_);
     }
     void joined(TreeVisitor& subtree, std::string_view path) override {
         item_.merge(static_cast<RemoveVisitor&>(subtree), path);
@@ -150,34 +160,41 @@ public:
 private:
     RemoveVisitor& item_;
     platform::EntryStat itemStat_;
+    RemovalProgress* progress_;
 };
 
 }  // namespace
 
 int removeEntryAt(int parent, std::string_view parentPath, const std::string& name,
-                  const platform::EntryStat* expected, WalkPool& walkers) {
+                  const platform::EntryStat* expected, WalkPool& walkers, RemovalProgress* progress) {
     if (Scanner::protectedNames().contains(name)) return kProtected;
     platform::EntryStat st, holder;
     if (!platform::statEntry(parent, name.c_str(), st)) return errno;
     if (expected && !st.sameFile(*expected)) return kChangedSinceListed;
     if (!platform::statEntry(parent, "", holder)) return errno;
     if (!platform::sameMount(st, holder)) return EXDEV;
-    if (!st.isDirectory()) return ::unlinkat(parent, name.c_str(), 0) == 0 ? 0 : errno;
+    if (!st.isDirectory()) {
+        if (::unlinkat(parent, name.c_str(), 0) != 0) return errno;
+        if (progress) progress->removed(st);
+        return 0;
+    }
 
     platform::FileDescriptor folder = platform::openDirectoryAt(parent, name.c_str());
     platform::EntryStat opened;
     if (!folder.valid()) {
         if (errno == ELOOP || errno == ENOTDIR) return kChangedSinceListed;  // swapped for a link or file
         const int openError = errno;
-        return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : openError;
+        if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0) return openError;
+        if (progress) progress->removed(st);
+        return 0;
     }
     if (!platform::statEntry(folder.get(), "", opened)) return errno;
     if (!opened.sameFile(st) || !platform::sameMount(opened, holder)) return kChangedSinceListed;
     std::string path(parentPath == "/" ? "" : parentPath);
     path += '/';
     path += name;
-    RemoveVisitor visitor(path, opened);
-    RemovalSubtrees subtrees(visitor, opened);
+    RemoveVisitor visitor(path, opened, progress);
+    RemovalSubtrees subtrees(visitor, opened, progress);
     const int walkError = walkTreePassingSubtrees(std::move(folder), path, visitor, subtrees, walkers);
     if (walkError != 0) return walkError;
     visitor.leaveDirectory(parent, parentPath == "/" ? "" : parentPath, name, true, &opened);

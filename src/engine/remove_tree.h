@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/removal_progress.h"
 #include "engine/walk_pool.h"
 #include "platform/directory.h"
 
@@ -27,9 +28,10 @@ inline bool keptOnPurpose(int error) { return error == kProtected || error == kH
 // that is no longer that file is left alone. Returns 0 when the item is gone, kHoldsProtected or
 // kHoldsMount when it stayed only for what it holds, or the first failure (an errno value or one
 // of the errors above); whatever could be removed is removed. Independent subfolders are removed by idle `walkers` at
-// once; every folder goes only after everything inside it.
+// once; every folder goes only after everything inside it. Each entry removed is added to `progress`.
 int removeEntryAt(int parent, std::string_view parentPath, const std::string& name,
-                  const platform::EntryStat* expected = nullptr, WalkPool& walkers = WalkPool::shared());
+                  const platform::EntryStat* expected = nullptr, WalkPool& walkers = WalkPool::shared(),
+                  RemovalProgress* progress = nullptr);
 
 // A short reason for a failure returned by removeEntryAt or by opening the way to an item.
 std::string removalReason(int error);

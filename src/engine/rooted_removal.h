@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/anchors.h"
+#include "engine/removal_progress.h"
 #include "engine/root_paths.h"
 #include "model/results.h"
 #include "platform/directory.h"
@@ -63,6 +64,9 @@ public:
     // nothing below it is removed.
     void confirmRoots();
 
+    // Where each entry removed is counted while the removal runs.
+    void reportTo(RemovalProgress* progress) { progress_ = progress; }
+
     // How many holders stay open after planning (a walk that follows wants the descriptors more).
     void keepHoldersOpen(size_t count) { keepOpen_ = count; }
 
@@ -100,6 +104,7 @@ private:
     std::map<std::pair<const Root*, std::string>, std::shared_ptr<Holder>> holders_;
     size_t openHolders_ = 0;
     size_t keepOpen_ = 8;
+    RemovalProgress* progress_ = nullptr;
 };
 
 }  // namespace vastrel
