@@ -4,10 +4,12 @@
 #include <array>
 #include <csignal>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "cli/commands.h"
 #include "cli/path_text.h"
+#include "cli/progress_line.h"
 #include "engine/delete.h"
 #include "engine/measure.h"
 #include "model/combined_bytes.h"
@@ -110,7 +112,8 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
     std::vector<Measurement> cleaned;
     for (const CleanCategory* c : selected) {
         if (guard.interrupted()) break;
-        const std::string progress = "\r\033[KCleaning " + c->name + "\u2026";
+        const std::string doing = "Cleaning " + c->name + "\u2026";
+        const std::string progress = "\r\033[K" + doing;
         if (io.errIsTerminal) io.err << progress << std::flush;
         const Measurement before = Scanner::measureCategory(*c, anchors);
         // One password prompt per category, as in the window, and none when there is nothing to remove.
@@ -119,7 +122,14 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
             io.err << c->name << " asks for the administrator password.\n" << std::flush;
             if (io.errIsTerminal) io.err << progress << std::flush;
         }
-        const CleanOutcome outcome = Scanner::cleanKind(c->kind, anchors);
+        CleanOutcome outcome;
+        {
+            // Redrawn while the engine removes; a password prompt owns the terminal instead.
+            RemovalProgress removed;
+            std::optional<ProgressLine> line;
+            if (io.errIsTerminal && !c->needsAdmin) line.emplace(io.err, doing, removed, before.bytes);
+            outcome = Scanner::cleanKind(c->kind, anchors, line ? &removed : nullptr);
+        }
         // When every item went, what was measured is what was freed; only a partial clean is measured again.
         const bool whole = outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty() && !before.failure;
         const std::int64_t gone =

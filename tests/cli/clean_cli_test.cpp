@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "engine/measure.h"
+#include "model/format_bytes.h"
 #include "catalogue/catalogue.h"
 #include "privileged/admin_runner.h"
 #include "support/fixture.h"
@@ -76,6 +78,28 @@ TEST_F(CleanCli, CleanRemovesExactlyWhatPreviewListed) {
     EXPECT_EQ(test::snapshot(home.path()), expected);
     EXPECT_NE(clean.out.find("pip & CocoaPods (pip): removed 2 items"), std::string::npos) << clean.out;
     EXPECT_NE(clean.out.find("Trash (trash): removed 2 items,"), std::string::npos) << clean.out;
+}
+
+// On a terminal the error stream's line ends with what the engine removed against the figure, and
+// is cleared before the report; anywhere else it carries nothing.
+TEST_F(CleanCli, ProgressLineOnlyOnATerminal) {
+    const CleanCategory& pip = *std::find_if(categories.begin(), categories.end(), [](const auto& c) { return c.id == "pip"; });
+    const std::int64_t figure = Scanner::measureCategory(pip).bytes;
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal);
+        const auto cats = homeCatalogue(home.path());
+        std::ostringstream out, err;
+        ASSERT_EQ(cli::run({"clean", "--yes", "pip"}, cats, {out, err, terminal}), 0) << err.str();
+        const std::string last = "\r\033[KCleaning pip & CocoaPods\u2026 5 items removed, " + formatBytes(figure) +
+                                 " of " + formatBytes(figure) + "\r\033[K";
+        if (terminal)
+            EXPECT_NE(err.str().find(last), std::string::npos) << err.str();
+        else
+            EXPECT_EQ(err.str(), "");
+        EXPECT_FALSE(fs::exists(home.path() / ".cache/pip/http"));
+        test::buildTree(home.path(), {"f .cache/pip/http/a 30000", "f .cache/pip/http/sub/x 5000",
+                                      "f .cache/pip/selfcheck.json 100"});
+    }
 }
 
 TEST_F(CleanCli, PreviewTextShowsEachItemWithItsSizeAndATotal) {
