@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the window on a generated fixture home, in a light and a dark palette, under Xvfb:
 # the access prompt, Normal mode after a scan, Advanced mode (the pointer over a row), a clean
-# running, memory being purged, browser caches being cleared, a success and a failure message.
+# running (and a real one, with its progress), memory being purged, browser caches being cleared, a success and a failure message.
 # Writes docs/screenshots/SCENARIO-PALETTE.png (or into the folder given) in English, and a few
 # in German as SCENARIO-PALETTE-de.png. VASTREL_BUILD names the build tree (build/tests by default).
 set -euo pipefail
@@ -34,4 +34,13 @@ for palette in light dark; do
 done
 for picture in normal-light advanced-dark review-light toast-success-light toast-failure-dark; do
   shot de "${picture%-*}" "${picture##*-}" "$out/$picture-de.png"
+done
+
+# A real clean caught while it runs, on a home large enough to take a while; each shot empties its own.
+for picture in en-removing-light en-removing-dark de-removing-dark; do
+  rm -rf "$home" && mkdir "$home"
+  "$build"/tests/ui/vastrel-studio-harness --generate 150000 "$home"
+  language=${picture%%-*} name=${picture#*-}
+  suffix=; [ "$language" = de ] && suffix=-de
+  shot "$language" removing "${name##*-}" "$out/$name$suffix.png"
 done

@@ -789,6 +789,29 @@
     </message>
 </context>
 <context>
+    <name>CleanProgress</name>
+    <message>
+        <location filename="../src/ui/qml/CleanProgress.qml" line="+12"/>
+        <source>1 item</source>
+        <translation>1 Objekt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%L1 items</source>
+        <translation>%L1 Objekte</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Cleaning %1…</source>
+        <translation>%1 wird bereinigt…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: %2 of %3 removed, %4</source>
+        <translation>%1: %2 von %3 entfernt, %4</translation>
+    </message>
+</context>
+<context>
     <name>DiskGauge</name>
     <message>
         <location filename="../src/ui/qml/DiskGauge.qml" line="+194"/>
@@ -874,7 +897,7 @@
         <translation>Mit einem Klick bereinigen</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+20"/>
         <source>%1 of junk found</source>
         <translation>%1 Datenmüll gefunden</translation>
     </message>
@@ -1363,7 +1386,7 @@
         <translation>Die Liste der behaltenen Objekte konnte nicht gelesen werden.</translation>
     </message>
     <message>
-        <location filename="../src/state/app_state_keep.cpp" line="+67"/>
+        <location filename="../src/state/app_state_keep.cpp" line="+73"/>
         <source>This is a link. Keep the folder it is in, or what it points to.</source>
         <translation>Dies ist ein Verweis. Behalten Sie den Ordner, in dem er liegt, oder sein Ziel.</translation>
     </message>
@@ -1374,7 +1397,7 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+17"/>
+        <location line="+15"/>
         <source>The list of kept items could not be saved: %1</source>
         <translation>Die Liste der behaltenen Objekte konnte nicht gespeichert werden: %1</translation>
     </message>

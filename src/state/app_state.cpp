@@ -49,6 +49,9 @@ AppState::AppState(StateServices services, QObject* parent)
     memoryTimer_.setInterval(services_.timing.memoryInterval);
     connect(&memoryTimer_, &QTimer::timeout, this, [this] { setMemory(services_.readMemory()); });
     memoryTimer_.start();
+    // A few times a second is enough to watch a clean go, and costs nothing between cleans.
+    cleanProgressTimer_.setInterval(100);
+    connect(&cleanProgressTimer_, &QTimer::timeout, this, &AppState::readCleanProgress);
     model_ = new CategoryListModel(*this);
     reviewModel_ = new ReviewModel(this);
     connect(this, &AppState::categoryStateChanged, this, [this](const QString& id) {
@@ -73,6 +76,11 @@ std::int64_t AppState::measuredBytes(const CleanCategory& category) const {
 const CleanCategory* AppState::category(const std::string& id) const {
     const auto found = std::find_if(categories_.begin(), categories_.end(), [&](const auto& c) { return c.id == id; });
     return found == categories_.end() ? nullptr : &*found;
+}
+
+QString AppState::translatedName(const std::string& id) const {
+    const CleanCategory* found = category(id);
+    return found ? QCoreApplication::translate("Catalogue", found->name.c_str()) : QString();
 }
 
 bool AppState::isVisible(const CleanCategory& category) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/keep_list.h"
+#include "engine/removal_progress.h"
 #include "model/category.h"
 #include "model/results.h"
 #include "state/access_manager.h"
@@ -41,6 +42,11 @@ class AppState : public QObject {
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
     Q_PROPERTY(QString cleaningID READ cleaningIDName NOTIFY cleaningIDChanged)
+    // While a category is cleaned: the entries and bytes the engine removed so far, and its figure.
+    Q_PROPERTY(QString cleaningName READ cleaningName NOTIFY cleaningIDChanged)
+    Q_PROPERTY(double cleanedItems READ cleanedItems NOTIFY cleanProgressChanged)
+    Q_PROPERTY(double cleanedBytes READ cleanedBytes NOTIFY cleanProgressChanged)
+    Q_PROPERTY(double cleaningBytes READ cleaningBytes NOTIFY cleanProgressChanged)
     // Byte figures reach the views as numbers, exact up to 2^53 bytes.
     Q_PROPERTY(double diskTotal READ diskTotal NOTIFY diskChanged)
     Q_PROPERTY(double diskFree READ diskFree NOTIFY diskChanged)
@@ -98,6 +104,10 @@ public:
     bool isScanning() const { return isScanning_; }
     bool isCleaning() const { return isCleaning_; }
     const std::optional<std::string>& cleaningID() const { return cleaningID_; }
+    QString cleaningName() const;
+    double cleanedItems() const { return double(cleanedItems_); }
+    double cleanedBytes() const { return double(cleanedBytes_); }
+    double cleaningBytes() const { return double(cleaningBytes_); }
     const DiskInfo& disk() const { return disk_; }
     const MemoryInfo& memory() const { return memory_; }
     bool ramBusy() const { return ramBusy_; }
@@ -206,6 +216,7 @@ signals:
     void isScanningChanged();
     void isCleaningChanged();
     void cleaningIDChanged(const QString& previous, const QString& current);
+    void cleanProgressChanged();
     void diskChanged();
     void memoryChanged();
     void ramBusyChanged();
@@ -221,6 +232,8 @@ signals:
 
 private:
     const CleanCategory* category(const std::string& id) const;
+    // The category's name in the window's language; empty for an unknown id.
+    QString translatedName(const std::string& id) const;
     CategoryList everyCategory() const;
     void setState(const std::string& id, ScanState state);
     void setSelected(std::set<std::string> selected);
@@ -245,6 +258,8 @@ private:
     struct CleanRun;
     void cleanNext(std::shared_ptr<CleanRun> run, std::size_t index);
     void finishClean(const std::shared_ptr<CleanRun>& run);
+    // Takes in what the running clean's engine counted, telling the window only of a change.
+    void readCleanProgress();
 
     QString modeName() const;
     void setModeName(const QString& name);
@@ -272,6 +287,11 @@ private:
     bool isScanning_ = false;
     bool isCleaning_ = false;
     std::optional<std::string> cleaningID_;
+    std::shared_ptr<RemovalProgress> removing_;  // counted by the running category's clean
+    QTimer cleanProgressTimer_;
+    std::int64_t cleanedItems_ = 0;
+    std::int64_t cleanedBytes_ = 0;
+    std::int64_t cleaningBytes_ = 0;
     DiskInfo disk_;
     MemoryInfo memory_;
     bool ramBusy_ = false;

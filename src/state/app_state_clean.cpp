@@ -51,16 +51,38 @@ void AppState::cleanNext(std::shared_ptr<CleanRun> run, std::size_t index) {
     if (index == run->list.size()) return finishClean(run);
     const CleanCategory* category = run->list[index];
     setCleaningID(category->id);
-    jobs_.run([ruled = std::make_shared<const CleanCategory>(ruled(*category))] { return Scanner::cleanKind(ruled->kind); },
+    removing_ = std::make_shared<RemovalProgress>();
+    cleanedItems_ = cleanedBytes_ = 0;
+    cleaningBytes_ = measuredBytes(*category);
+    emit cleanProgressChanged();
+    cleanProgressTimer_.start();
+    jobs_.run([ruled = std::make_shared<const CleanCategory>(ruled(*category)), removing = removing_] {
+                  return Scanner::cleanKind(ruled->kind, Anchors(), removing.get());
+              },
               [](std::string reason) { return CleanOutcome{.failed = {std::move(reason)}}; },
               [this, run, index](CleanOutcome outcome) {
+                  readCleanProgress();  // the last count, however fast the clean was
                   for (const auto& item : outcome.failed)
                       run->failures.push_back(failureText(run->list[index]->name, item));
                   cleanNext(run, index + 1);
               });
 }
 
+QString AppState::cleaningName() const { return cleaningID_ ? translatedName(*cleaningID_) : QString(); }
+
+void AppState::readCleanProgress() {
+    if (!removing_) return;
+    const std::int64_t items = removing_->items.load(std::memory_order_relaxed);
+    const std::int64_t bytes = removing_->bytes.load(std::memory_order_relaxed);
+    if (items == cleanedItems_ && bytes == cleanedBytes_) return;
+    cleanedItems_ = items;
+    cleanedBytes_ = bytes;
+    emit cleanProgressChanged();
+}
+
 void AppState::finishClean(const std::shared_ptr<CleanRun>& run) {
+    cleanProgressTimer_.stop();
+    removing_.reset();
     setCleaningID(std::nullopt);
     setIsCleaning(false);
     scan(run->list, [this, run] {

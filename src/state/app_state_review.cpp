@@ -1,6 +1,5 @@
 #include <sys/stat.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <mutex>
@@ -42,10 +41,7 @@ struct AppState::ReviewFeed {
     bool woken = false;
 };
 
-QString AppState::reviewName() const {
-    const CleanCategory* found = category(reviewID_);
-    return found ? QCoreApplication::translate("Catalogue", found->name.c_str()) : QString();
-}
+QString AppState::reviewName() const { return translatedName(reviewID_); }
 
 double AppState::reviewBytes() const {
     const CleanCategory* found = category(reviewID_);

@@ -75,6 +75,48 @@ TEST_F(CleanTest, FreeUpRemovesWhatTheModeChoosesAndNothingElse) {
     }
 }
 
+// While each category is cleaned the window hears what went so far: counts that only grow, against
+// that category's figure, ending at every entry removed and exactly the figure.
+TEST_F(CleanTest, ProgressFollowsEachCategoryToItsFigure) {
+    for (int folder = 0; folder < 4; ++folder)
+        for (int file = 0; file < 400; ++file)
+            test::writeFile(home / "big" / std::to_string(folder) / std::to_string(file), 3000);
+    test::buildTree(home, {"f small/a 100", "f small/sub/b 5000", "f beside 10"});
+    const auto state = makeState({folderCategory("big", D, home / "big"), folderCategory("small", D, home / "small")});
+    scanAllAndWait(*state);
+    const std::map<std::string, std::int64_t> figures{{"big", state->measuredBytes(*state->categories().data())},
+                                                      {"small", state->measuredBytes(state->categories()[1])}};
+    struct Seen {
+        std::string id;
+        double items, bytes, figure;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(state.get(), &AppState::cleanProgressChanged, [&] {
+        seen.push_back({state->cleaningID().value_or(""), state->cleanedItems(), state->cleanedBytes(),
+                        state->cleaningBytes()});
+    });
+    state->freeUp();
+    EXPECT_TRUE(waitForToast(*state).success);
+
+    const std::map<std::string, double> entries{{"big", 4 + 4 * 400}, {"small", 3}};
+    for (const auto& [id, figure] : figures) {
+        SCOPED_TRACE(id);
+        std::vector<Seen> mine;
+        std::copy_if(seen.begin(), seen.end(), std::back_inserter(mine), [&](const Seen& s) { return s.id == id; });
+        ASSERT_FALSE(mine.empty());
+        EXPECT_EQ(mine.front().items, 0);
+        for (std::size_t i = 1; i < mine.size(); ++i) {
+            EXPECT_GE(mine[i].items, mine[i - 1].items);
+            EXPECT_GE(mine[i].bytes, mine[i - 1].bytes);
+        }
+        for (const Seen& s : mine) EXPECT_EQ(s.figure, double(figure));
+        EXPECT_EQ(mine.back().items, entries.at(id));
+        EXPECT_EQ(mine.back().bytes, double(figure));
+    }
+    EXPECT_TRUE(fs::exists(home / "beside"));
+    EXPECT_TRUE(fs::is_empty(home / "big"));
+}
+
 TEST_F(CleanTest, RefusedCleansDoNothingAndSayNothing) {
     auto cleans = std::make_shared<std::atomic<int>>(0);
     auto gate = std::make_shared<Gate>();

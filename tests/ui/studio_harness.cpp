@@ -5,7 +5,8 @@
 //                                                  (--real-memory: the machine's reading, which moves)
 //   vastrel-studio-harness --startup               time from process start to the first frame
 //   vastrel-studio-harness --generate N DIR        writes a home of N small files and a few large ones
-// Scenarios: access, normal, advanced (the pointer rests over a row), cleaning, purging, clearing
+// Scenarios: access, normal, advanced (the pointer rests over a row), cleaning, removing (a real clean
+// of --home, caught while it runs), purging, clearing
 // (the browser caches), toast-success, toast-failure, review (the sheet of pip & CocoaPods as "Clean only
 // this" opens it, with the time to its first rows and to the whole list). Texts are in the system locale's language
 // (LANG, LANGUAGE), as in the application.
@@ -201,6 +202,13 @@ void play(const QString& scenario, AppState& state, ViewFixture& fixture, const 
             later(1400, settled);
         });
     }
+    // A real clean of the home, caught while it goes: run it on a copy.
+    if (scenario == "removing") {
+        return afterScan([&state, settled, later] {
+            state.freeUp();
+            later(700, settled);
+        });
+    }
     if (scenario == "purging" || scenario == "clearing") {
         return afterScan([&, scenario, settled, later] {
             fixture.hold(scenario == "purging" ? "purge" : "clean");
@@ -233,7 +241,7 @@ int main(int argc, char** argv) {
     vastrel::installTranslations();  // the system locale's, as the application does
     QCommandLineParser parser;
     parser.addOptions({
-        {"scenario", "access, normal, advanced, cleaning, purging, clearing, toast-success, toast-failure or review", "name", "normal"},
+        {"scenario", "access, normal, advanced, cleaning, removing, purging, clearing, toast-success, toast-failure or review", "name", "normal"},
         {"palette", "light or dark", "name", "light"},
         {"home", "home folder to scan with the real catalogue", "folder"},
         {"screenshot", "PNG to write once the scenario has settled", "file"},
@@ -260,7 +268,7 @@ int main(int argc, char** argv) {
         {"mode", scenario == "advanced" || scenario == "review" ? "Advanced" : "Normal"},
         {"accessGate", false}};
     // The review lists what the real catalogue finds; its scenario cleans nothing.
-    if (scenario == "review") options["realClean"] = true;
+    if (scenario == "review" || scenario == "removing") options["realClean"] = true;
     // The catalogue's rules take the home as an absolute path: a relative one measures nothing.
     if (parser.isSet("home")) options["home"] = QFileInfo(parser.value("home")).absoluteFilePath();
     if (scenario == "access") options["sandboxed"] = true;

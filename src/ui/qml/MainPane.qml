@@ -31,16 +31,29 @@ Item {
                     color: StudioPalette.primary
                     Accessible.role: Accessible.Heading
                 }
-                FadeText {
-                    objectName: "subtitle"
-                    // No figure before anything was measured: the scan is about to start, or waits
-                    // for access and the line stays empty.
-                    text: pane.appState.isScanning || (pane.appState.hasAccess && !pane.appState.hasMeasured)
-                        ? pane.appState.platformText("scanning")
-                        : !pane.appState.hasMeasured ? ""
-                        : qsTr("%1 of junk found").arg(pane.appState.formatBytes(pane.appState.visibleBytes))
-                    font.pixelSize: Typography.subheadline
-                    color: StudioPalette.secondary
+                // While a clean runs its progress takes the subtitle's place.
+                Item {
+                    width: parent.width
+                    height: subtitle.implicitHeight
+                    FadeText {
+                        id: subtitle
+                        objectName: "subtitle"
+                        width: parent.width
+                        opacity: pane.appState.isCleaning ? 0 : 1
+                        // No figure before anything was measured: the scan is about to start, or waits
+                        // for access and the line stays empty.
+                        text: pane.appState.isScanning || (pane.appState.hasAccess && !pane.appState.hasMeasured)
+                            ? pane.appState.platformText("scanning")
+                            : !pane.appState.hasMeasured ? ""
+                            : qsTr("%1 of junk found").arg(pane.appState.formatBytes(pane.appState.visibleBytes))
+                        font.pixelSize: Typography.subheadline
+                        color: StudioPalette.secondary
+                    }
+                    CleanProgress {
+                        objectName: "cleanProgress"
+                        width: parent.width
+                        appState: pane.appState
+                    }
                 }
             }
             ModePicker {

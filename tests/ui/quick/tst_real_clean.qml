@@ -38,6 +38,36 @@ ViewCase {
         compare(item(item(view, "row-npm"), "size").text, npmBefore)
     }
 
+    // While a category goes, the subtitle's place says what went against its figure, and the bar fills;
+    // both are gone once the clean ends.
+    function test_cleanShowsWhatWentAgainstTheFigure() {
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
+        for (let i = 0; i < 200; ++i) Fixture.writeFile(".cache/pip/http-v2/" + (i % 10) + "/f" + i, 4000)
+        const view = showState(scanned(state))
+        const progress = item(view, "cleanProgress")
+        const bar = item(progress, "cleanProgressBar")
+        const fill = item(progress, "cleanProgressFill")
+        verify(!progress.visible, "hidden at rest")
+        const seen = []
+        const record = () => seen.push({ text: item(progress, "cleanProgressText").text, name: state.cleaningName,
+                                         shown: progress.visible, fill: fill.width / bar.width })
+        state.cleanProgressChanged.connect(record)
+        state.cleanOnly("pip")
+        tryVerify(() => state.toast && !state.isCleaning && !state.isScanning, 20000, "the clean reports")
+        state.cleanProgressChanged.disconnect(record)
+
+        verify(!Fixture.exists(".cache/pip/http-v2"))
+        verify(seen.length >= 2, JSON.stringify(seen))
+        const first = seen[0], last = seen[seen.length - 1]
+        compare(first.name, "pip & CocoaPods")
+        compare(first.text, "Cleaning pip & CocoaPods…", "nothing counted yet")
+        verify(first.shown)
+        const figure = state.formatBytes(state.cleaningBytes)
+        compare(last.text, "pip & CocoaPods: " + figure + " of " + figure + " removed, 211 items")
+        compare(last.fill, 1)
+        verify(!progress.visible, "gone once the clean ended")
+    }
+
     function test_revealAsksTheFileManagerForExistingFolders() {
         const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
         Fixture.writeFile(".gradle/caches/lib.jar", 4000)

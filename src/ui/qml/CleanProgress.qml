@@ -1,0 +1,51 @@
+import QtQuick
+import Vastrel
+
+// While a category is cleaned: what went so far against its figure, as a line and a thin bar. Its
+// text changes in place: a figure counting up a few times a second is no place for a cross-fade.
+Item {
+    id: progress
+    required property AppState appState
+    // A clean by the category's own tool reports nothing until it ends.
+    readonly property bool counting: appState.cleaningBytes > 0 && appState.cleanedItems > 0
+    readonly property real fraction: counting ? Math.min(1, appState.cleanedBytes / appState.cleaningBytes) : 0
+    readonly property string itemsText: appState.cleanedItems === 1 ? qsTr("1 item")
+        : qsTr("%L1 items").arg(appState.cleanedItems)
+
+    implicitHeight: line.implicitHeight
+    visible: appState.isCleaning
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: line.text
+
+    Text {
+        id: line
+        objectName: "cleanProgressText"
+        width: parent.width
+        elide: Text.ElideRight
+        font.pixelSize: Typography.subheadline
+        color: StudioPalette.secondary
+        text: !progress.counting ? qsTr("Cleaning %1…").arg(progress.appState.cleaningName)
+            : qsTr("%1: %2 of %3 removed, %4").arg(progress.appState.cleaningName)
+                .arg(progress.appState.formatBytes(progress.appState.cleanedBytes))
+                .arg(progress.appState.formatBytes(progress.appState.cleaningBytes)).arg(progress.itemsText)
+    }
+    Rectangle {
+        objectName: "cleanProgressBar"
+        y: line.height + 5
+        width: Math.min(parent.width, 320)
+        height: 4
+        radius: 2
+        color: StudioPalette.tint(StudioPalette.primary, 0.12)
+        Rectangle {
+            objectName: "cleanProgressFill"
+            width: parent.width * progress.fraction
+            height: parent.height
+            radius: 2
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: StudioPalette.cyan }
+                GradientStop { position: 1; color: StudioPalette.blue }
+            }
+        }
+    }
+}
