@@ -1,5 +1,6 @@
 // vastrel-bench-clean [--runs N] [--cli VASTREL] SOURCE WORK: copies the tree SOURCE into WORK before
-// every run (untimed), then times Scanner::deleteAll of one copy against `rm -rf` of another, the
+// every run (untimed), then times Scanner::deleteAll of one copy (and the same removal counting what
+// goes, as the window watches it) against `rm -rf` of another, the
 // two taking turns, and prints the medians and their ratio. With --cli, also times
 // `VASTREL clean --yes dotcache` of a copy shown as the home folder's .cache, in a mount namespace
 // of its own (root only), so that nothing of the real home is touched.
@@ -13,6 +14,7 @@
 #include <filesystem>
 
 #include "engine/delete.h"
+#include "engine/rooted_removal.h"
 #include "timing.h"
 
 namespace vastrel::bench {
@@ -56,6 +58,13 @@ int run(int argc, char** argv) {
     std::vector<Contender> contenders{
         {"deleteAll:", [&] { outcome = Scanner::deleteAll({copy}); }, {}},
         {"rm -rf:", [&] { runTool({"rm", "-rf", copy}); }, {}},
+        // As the window removes: every entry counted as it goes, for the progress it shows.
+        {"counted:", [&] {
+             RemovalProgress progress;
+             RootedRemoval removal({"/"});
+             removal.reportTo(&progress);
+             outcome = removal.removeAll(std::vector<fs::path>{copy});
+         }, {}},
     };
     const passwd* user = ::getpwuid(::getuid());
     const std::string userHome = user && user->pw_dir ? user->pw_dir : "/root";
@@ -70,7 +79,7 @@ int run(int argc, char** argv) {
     for (int r = 0; r < runs; ++r)
         for (Contender& c : contenders) {
             c.times.seconds.push_back(timeRuns(1, c.run, prepare).seconds.front());
-            if (std::string(c.label) == "deleteAll:" && (outcome.deleted != 1 || fs::exists(copy))) {
+            if ((std::string(c.label) == "deleteAll:" || std::string(c.label) == "counted:") && (outcome.deleted != 1 || fs::exists(copy))) {
                 std::fprintf(stderr, "vastrel-bench-clean: deleteAll left the copy in place\n");
                 return 1;
             }
