@@ -330,27 +330,12 @@ Measurement measureCategory(const CleanCategory& category) { return measureCateg
 Preview previewKind(const CleanKind& kind, const Anchors& anchors,
                     const std::function<void(const PreviewItem&)>& found) {
     Preview preview;
-    std::optional<RootedRemoval> removal;
-    std::vector<RootedRemoval::Planned> planned;
-    if (const auto* contents = std::get_if<ContentsKind>(&kind)) {
-        removal.emplace(contents->paths, anchors, contents->base);
-        for (const std::filesystem::path& target : contentsTargets(*removal, contents->excluding))
-            planned.push_back(removal->plan(target));
-        preview.notFollowed = removal->notFollowed();
-        addUnreadableRoots(preview.unreadable, contents->paths, anchors, contents->base);
-    } else if (const auto* entries = std::get_if<EntriesKind>(&kind)) {
-        removal.emplace(entriesRemoval(*entries, anchors));
-        removal->keepHoldersOpen(0);
-        if (entries->find) planned = removal->admit(entries->find());
-        preview.notFollowed = linkedLocations(*entries, anchors);
-        addUnreadableRoots(preview.unreadable, entries->reveal, anchors);
-    } else {
-        const auto& custom = std::get<CustomKind>(kind);
-        if (!custom.targets) return preview;
+    if (const auto* custom = std::get_if<CustomKind>(&kind)) {
+        if (!custom->targets) return preview;
         preview.items.emplace();
         static const Exclusions none({});
         Tally all;
-        for (const std::filesystem::path& target : custom.targets()) {
+        for (const std::filesystem::path& target : custom->targets()) {
             Tally one;
             addWhole({target}, none, WalkPool::shared(), one);
             all.figure.add(FigureTally(one.figure));  // a copy: the item's own figure settles next
@@ -360,9 +345,10 @@ Preview previewKind(const CleanKind& kind, const Anchors& anchors,
         preview.total = std::move(all).settled();
         return preview;
     }
+    std::optional<RootedRemoval> removal;
     preview.items.emplace();
     Tally all;
-    for (const RootedRemoval::Planned& p : planned) {
+    auto take = [&](const RootedRemoval::Planned& p) {
         Tally one;
         if (p.error == 0) addPlanned(*removal, p, WalkPool::shared(), one);
         all.figure.add(FigureTally(one.figure));  // a copy: the item's own figure settles next
@@ -370,6 +356,24 @@ Preview previewKind(const CleanKind& kind, const Anchors& anchors,
         preview.items->push_back({p.path, m.bytes});
         if (found) found(preview.items->back());
         addUnreadable(preview.unreadable, m);
+    };
+    if (const auto* contents = std::get_if<ContentsKind>(&kind)) {
+        removal.emplace(contents->paths, anchors, contents->base);
+        preview.notFollowed = removal->notFollowed();
+        addUnreadableRoots(preview.unreadable, contents->paths, anchors, contents->base);
+        // Each item is planned as it is measured, so the first are shown before the last are planned.
+        for (const std::filesystem::path& target : contentsTargets(*removal, contents->excluding))
+            take(removal->plan(target));
+    } else {
+        const auto& entries = std::get<EntriesKind>(kind);
+        removal.emplace(entriesRemoval(entries, anchors));
+        removal->keepHoldersOpen(0);
+        // What a finder found is admitted as a whole: the same item found twice is taken once.
+        const std::vector<RootedRemoval::Planned> planned =
+            entries.find ? removal->admit(entries.find()) : std::vector<RootedRemoval::Planned>{};
+        preview.notFollowed = linkedLocations(entries, anchors);
+        addUnreadableRoots(preview.unreadable, entries.reveal, anchors);
+        for (const RootedRemoval::Planned& p : planned) take(p);
     }
     preview.total = std::move(all).settled();
     return preview;
