@@ -1180,7 +1180,7 @@
         <translation>%1 behalten</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>No item matches the filter.</source>
         <translation>Kein Eintrag passt zum Filter.</translation>
     </message>
@@ -1386,7 +1386,7 @@
         <translation>Die Liste der behaltenen Objekte konnte nicht gelesen werden.</translation>
     </message>
     <message>
-        <location filename="../src/state/app_state_keep.cpp" line="+73"/>
+        <location filename="../src/state/app_state_keep.cpp" line="+87"/>
         <source>This is a link. Keep the folder it is in, or what it points to.</source>
         <translation>Dies ist ein Verweis. Behalten Sie den Ordner, in dem er liegt, oder sein Ziel.</translation>
     </message>
@@ -1396,13 +1396,13 @@
         <translation>Hier wird nie etwas entfernt, daher gibt es nichts zu behalten.</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location line="+15"/>
+        <location line="-23"/>
+        <location line="+29"/>
         <source>The list of kept items could not be saved: %1</source>
         <translation>Die Liste der behaltenen Objekte konnte nicht gespeichert werden: %1</translation>
     </message>
     <message>
-        <location line="-1"/>
+        <location line="-3"/>
         <source>This item is not kept.</source>
         <translation>Dieses Objekt wird nicht behalten.</translation>
     </message>

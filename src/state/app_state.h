@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -153,9 +154,11 @@ public:
     QString keepRefusal() const { return keepRefusal_; }
     // The category as a scan and a clean take it now: kept paths left alone, the age rule applied.
     CleanCategory ruled(const CleanCategory& category) const;
-    // Keeps or releases one absolute path, byte for byte; false, with keepRefusal set, when refused.
-    bool keepPath(const std::string& path);
-    bool forgetPath(const std::string& path);
+    // Keeps or releases one absolute path, byte for byte. The check (which may run a category's
+    // finder) and the write are done in the background, one change at a time; keepFinished follows,
+    // with keepRefusal set when the change was refused.
+    void keepPath(const std::string& path);
+    void forgetPath(const std::string& path);
 
     // Measures `list`, every category at once; `done` runs when all are measured, or at once when a
     // scan was already running (this one is then dropped).
@@ -188,14 +191,14 @@ public:
     // Probes Full Disk Access again at once, as the banner's re-check asks.
     Q_INVOKABLE void recheckFullDiskAccess();
     // keepPath and forgetPath for a path the window shows (UTF-8).
-    Q_INVOKABLE bool keep(const QString& path);
-    Q_INVOKABLE bool forget(const QString& path);
+    Q_INVOKABLE void keep(const QString& path);
+    Q_INVOKABLE void forget(const QString& path);
     // Lists, in the background, what a clean of category `id` would remove now into reviewModel:
     // items in batches as they are found, then largest first once all are; a review started since
     // drops what an earlier one still delivers. The window opens its sheet on reviewRequested.
     Q_INVOKABLE void review(const QString& id, bool offerClean = false);
-    // Keeps the item at `row` of reviewModel (byte for byte) and takes it off the list.
-    Q_INVOKABLE bool reviewKeep(int row);
+    // Keeps the item at `row` of reviewModel (byte for byte); it leaves the list once kept.
+    Q_INVOKABLE void reviewKeep(int row);
     // Shows one item selected in the file manager.
     Q_INVOKABLE void revealPath(const QString& path);
     ReviewModel* reviewModel() const { return reviewModel_; }
@@ -227,6 +230,8 @@ signals:
     void olderThanDaysChanged();
     void keepRefusalChanged();
     void keptChanged();
+    // A keep or release of `path` (the item's full path, as the review shows it) is done.
+    void keepFinished(const QString& path, bool done);
     void reviewChanged();
     void reviewRequested();
 
@@ -250,6 +255,8 @@ private:
     // Reads the keep file again; false when it is there but cannot be read.
     bool reloadKeepList();
     void setKeepRefusal(QString reason);
+    void changeKeepList(const std::string& path, bool keep);
+    std::shared_ptr<std::mutex> keepFileLock_ = std::make_shared<std::mutex>();  // one change of the file at a time
     // After `path` was kept or released: the list read again, and what it may touch measured again.
     void keepListChanged(const std::string& path);
     // Measures again the categories a change at `path` (every path, when empty) or of the age rule concerns.

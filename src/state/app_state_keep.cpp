@@ -61,45 +61,48 @@ void AppState::keepListChanged(const std::string& path) {
     rescan([path](const CleanCategory& c) { return mayHold(c, path); });
 }
 
-bool AppState::keepPath(const std::string& path) {
-    std::vector<Refusal> refused;
-    if (services_.keepFile.empty())
-        refused.push_back({path, "no keep file"});
-    else
-        refused = keepPaths(services_.keepFile, {path}, categories_);
-    if (!refused.empty()) {
-        switch (refused.front().kind) {
-        case Refusal::link:
-            setKeepRefusal(tr("This is a link. Keep the folder it is in, or what it points to."));
-            break;
-        case Refusal::outside:
-            setKeepRefusal(tr("Nothing here is ever removed, so there is nothing to keep."));
-            break;
-        default:
-            setKeepRefusal(tr("The list of kept items could not be saved: %1")
-                               .arg(QString::fromStdString(refused.front().reason)));
-        }
-        return false;
+void AppState::changeKeepList(const std::string& path, bool keep) {
+    const QString shown = QString::fromStdString(path);
+    if (services_.keepFile.empty()) {
+        setKeepRefusal(tr("The list of kept items could not be saved: %1").arg("no keep file"));
+        emit keepFinished(shown, false);
+        return;
     }
-    keepListChanged(path);
-    return true;
+    jobs_.run(
+        [file = services_.keepFile, path, keep, lock = keepFileLock_, categories = &categories_] {
+            const std::lock_guard hold(*lock);
+            return keep ? keepPaths(file, {path}, *categories) : forgetPaths(file, {path});
+        },
+        [path](std::string reason) { return std::vector<Refusal>{{path, std::move(reason)}}; },
+        [this, path, shown](std::vector<Refusal> refused) {
+            if (refused.empty()) {
+                if (const int row = reviewModel_->rowOf(path); row >= 0) reviewModel_->removeRow(row);
+                keepListChanged(path);
+                emit keepFinished(shown, true);
+                return;
+            }
+            const QString reason = QString::fromStdString(refused.front().reason);
+            switch (refused.front().kind) {
+            case Refusal::link:
+                setKeepRefusal(tr("This is a link. Keep the folder it is in, or what it points to."));
+                break;
+            case Refusal::outside:
+                setKeepRefusal(tr("Nothing here is ever removed, so there is nothing to keep."));
+                break;
+            case Refusal::notKept:
+                setKeepRefusal(tr("This item is not kept."));
+                break;
+            default:
+                setKeepRefusal(tr("The list of kept items could not be saved: %1").arg(reason));
+            }
+            emit keepFinished(shown, false);
+        });
 }
 
-bool AppState::forgetPath(const std::string& path) {
-    const std::vector<Refusal> refused =
-        services_.keepFile.empty() ? std::vector<Refusal>{{path, "no keep file"}} : forgetPaths(services_.keepFile, {path});
-    if (!refused.empty()) {
-        setKeepRefusal(refused.front().kind == Refusal::notKept
-                           ? tr("This item is not kept.")
-                           : tr("The list of kept items could not be saved: %1")
-                                 .arg(QString::fromStdString(refused.front().reason)));
-        return false;
-    }
-    keepListChanged(path);
-    return true;
-}
+void AppState::keepPath(const std::string& path) { changeKeepList(path, true); }
+void AppState::forgetPath(const std::string& path) { changeKeepList(path, false); }
 
-bool AppState::keep(const QString& path) { return keepPath(standardizedPath(path.toStdString())); }
-bool AppState::forget(const QString& path) { return forgetPath(standardizedPath(path.toStdString())); }
+void AppState::keep(const QString& path) { keepPath(standardizedPath(path.toStdString())); }
+void AppState::forget(const QString& path) { forgetPath(standardizedPath(path.toStdString())); }
 
 }  // namespace vastrel

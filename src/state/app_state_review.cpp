@@ -112,11 +112,8 @@ void AppState::takeReviewed(int run, ReviewFeed& feed) {
     }
 }
 
-bool AppState::reviewKeep(int row) {
-    const ReviewItem* item = reviewModel_->item(row);
-    if (!item || !keepPath(item->path)) return false;
-    reviewModel_->removeRow(row);
-    return true;
+void AppState::reviewKeep(int row) {
+    if (const ReviewItem* item = reviewModel_->item(row)) keepPath(item->path);
 }
 
 void AppState::revealPath(const QString& path) {

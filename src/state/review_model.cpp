@@ -114,6 +114,12 @@ void ReviewModel::sortBySize() {
     emit layoutChanged();
 }
 
+int ReviewModel::rowOf(const std::string& path) const {
+    for (std::size_t row = 0; row < shown_.size(); ++row)
+        if (items_[shown_[row]].path == path) return int(row);
+    return -1;
+}
+
 void ReviewModel::removeRow(int row) {
     if (!item(row)) return;
     beginRemoveRows({}, row, row);

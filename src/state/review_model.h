@@ -45,6 +45,8 @@ public:
     void sortBySize();
     // The item shown at `row`; null when there is none.
     const ReviewItem* item(int row) const;
+    // The row showing the item at `path`; -1 when none does.
+    int rowOf(const std::string& path) const;
     void removeRow(int row);
 
 signals:

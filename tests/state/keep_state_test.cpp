@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <ctime>
+#include <set>
 
 #include "catalogue/catalogue.h"
 #include "engine/keep_list.h"
@@ -49,13 +50,21 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !state.isScanning() && !state.isCleaning(); }));
     }
 
+    // Keeps or releases `path` from the window and waits for the answer.
+    static bool kept(AppState& state, const fs::path& path) {
+        return test::keepDone(state, [&] { state.keep(QString::fromStdString(path.string())); });
+    }
+    static bool released(AppState& state, const fs::path& path) {
+        return test::keepDone(state, [&] { state.forget(QString::fromStdString(path.string())); });
+    }
+
     fs::path keepFile = dir / "config/vastrel/keep";
 };
 
 TEST_F(KeepState, KeptPathsStayAndAreNotCounted) {
     const auto state = makeKeepingState();
-    EXPECT_TRUE(state->keep(QString::fromStdString((home / ".cache/pip/http/a").string())));
-    EXPECT_TRUE(state->keep(QString::fromStdString((home / "Projects/app/node_modules/left-pad/index.js").string())));
+    EXPECT_TRUE(kept(*state, home / ".cache/pip/http/a"));
+    EXPECT_TRUE(kept(*state, home / "Projects/app/node_modules/left-pad/index.js"));
     // Kept from the command line after the window started: read again before the scan.
     ASSERT_EQ(writeKeepList(keepFile, {readKeepList(keepFile)[0], readKeepList(keepFile)[1],
                                        (home / ".cache/pip/selfcheck.json").string()}),
@@ -82,20 +91,35 @@ TEST_F(KeepState, KeptPathsStayAndAreNotCounted) {
     EXPECT_EQ(test::snapshot(home), expected);
 }
 
+// Keeps asked for one after another, before the first was answered, all land in the file.
+TEST_F(KeepState, KeepsAskedTogetherAreAllWritten) {
+    const auto state = makeKeepingState();
+    QSignalSpy finished(state.get(), &AppState::keepFinished);
+    const std::vector<fs::path> paths{home / ".cache/pip/http/a", home / ".cache/pip/selfcheck.json",
+                                      home / "Projects/app/node_modules/left-pad/index.js"};
+    for (const fs::path& p : paths) state->keep(QString::fromStdString(p.string()));
+    ASSERT_TRUE(waitUntil([&] { return finished.size() == int(paths.size()); }));
+    for (const QList<QVariant>& answer : finished) EXPECT_TRUE(answer.at(1).toBool()) << answer.at(0).toString().toStdString();
+    std::set<std::string> listed;
+    for (const std::string& p : readKeepList(keepFile)) listed.insert(p);
+    EXPECT_EQ(listed.size(), paths.size());
+    for (const fs::path& p : paths) EXPECT_TRUE(listed.contains(p.string())) << p;
+}
+
 TEST_F(KeepState, RefusalsSayWhyAndWriteNothing) {
     const auto state = makeKeepingState();
     QSignalSpy refusals(state.get(), &AppState::keepRefusalChanged);
-    EXPECT_FALSE(state->keep(QString::fromStdString((home / ".cache/pip/docs").string())));
+    EXPECT_FALSE(kept(*state, home / ".cache/pip/docs"));
     EXPECT_TRUE(state->keepRefusal().contains("link")) << state->keepRefusal().toStdString();
-    EXPECT_FALSE(state->keep(QString::fromStdString((home / "Documents/notes.txt").string())));
+    EXPECT_FALSE(kept(*state, home / "Documents/notes.txt"));
     EXPECT_TRUE(state->keepRefusal().contains("ever removed")) << state->keepRefusal().toStdString();
     EXPECT_FALSE(fs::exists(keepFile));
-    EXPECT_FALSE(state->forget(QString::fromStdString((home / ".cache/pip/http").string())));
+    EXPECT_FALSE(released(*state, home / ".cache/pip/http"));
     EXPECT_EQ(refusals.size(), 3);
 
-    EXPECT_TRUE(state->keep(QString::fromStdString((home / ".cache/pip/http").string())));
+    EXPECT_TRUE(kept(*state, home / ".cache/pip/http"));
     EXPECT_TRUE(state->keepRefusal().isEmpty());
-    EXPECT_TRUE(state->forget(QString::fromStdString((home / ".cache/pip/http").string())));
+    EXPECT_TRUE(released(*state, home / ".cache/pip/http"));
     EXPECT_TRUE(readKeepList(keepFile).empty());
 }
 

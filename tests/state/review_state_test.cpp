@@ -150,9 +150,9 @@ TEST_F(ReviewState, AKeptItemLeavesTheListStaysAfterACleanAndIsNotCounted) {
     QSignalSpy changed(state.get(), &AppState::reviewChanged);
 
     const auto kept = test::snapshot(home / ".cache/pip/wheels");
-    ASSERT_TRUE(state->reviewKeep(0));
+    ASSERT_TRUE(test::keepDone(*state, [&] { state->reviewKeep(0); }));
     EXPECT_EQ(paths(*state->reviewModel()), (std::vector<std::string>{".cache/pip/http", ".cache/pip/selfcheck.json"}));
-    EXPECT_FALSE(state->reviewKeep(7));
+    state->reviewKeep(7);  // no such row: nothing to keep
     // Measured again without it: the figure and the clean button's size drop by its blocks at least.
     ASSERT_TRUE(waitUntil([&] { return !state->isScanning() && state->measuredBytes(category(*state, "pip")) < before; }));
     EXPECT_LE(state->measuredBytes(category(*state, "pip")), before - 90000);

@@ -1,5 +1,6 @@
 #include "state/state_fixture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "catalogue/catalogue.h"
@@ -9,6 +10,16 @@ namespace vastrel::test {
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     return QTest::qWaitFor(done, int(timeout.count()));
+}
+
+bool keepDone(AppState& state, const std::function<void()>& change) {
+    QSignalSpy finished(&state, &AppState::keepFinished);
+    change();
+    if (finished.isEmpty() && !finished.wait(60000)) {
+        ADD_FAILURE() << "no answer to a keep";
+        return false;
+    }
+    return finished.takeFirst().at(1).toBool();
 }
 
 void Gate::open() {

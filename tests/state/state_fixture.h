@@ -25,6 +25,9 @@ namespace vastrel::test {
 // Processes events until `done` holds; false when `timeout` passed first.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+// Starts a keep or release with `change` and waits for its answer: whether it was done.
+bool keepDone(AppState& state, const std::function<void()>& change);
+
 // Holds background jobs until opened; opens on destruction so no job is left waiting.
 class Gate {
 public:

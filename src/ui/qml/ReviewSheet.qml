@@ -157,13 +157,14 @@ Dialog {
                         text: qsTr("Keep")
                         checked: entry.kept
                         Accessible.name: qsTr("Keep %1").arg(entry.path)
-                        onToggled: {
-                            if (!checked) return
-                            if (sheet.appState.reviewKeep(entry.index)) {
-                                sheet.refusal = ""
-                            } else {
-                                sheet.refusal = sheet.appState.keepRefusal
-                                checked = false
+                        // Checked at once; the row leaves once the item is kept, or unchecks with the reason.
+                        onToggled: if (checked) sheet.appState.reviewKeep(entry.index)
+                        Connections {
+                            target: sheet.appState
+                            function onKeepFinished(path: string, done: bool) {
+                                if (path !== entry.fullPath) return
+                                sheet.refusal = done ? "" : sheet.appState.keepRefusal
+                                if (!done) keep.checked = false
                             }
                         }
                     }
