@@ -1,0 +1,95 @@
+import QtQuick
+import QtTest
+import Vastrel
+import VastrelTest
+
+ViewCase {
+    name: "Menus"
+
+    Component {
+        id: mainComponent
+        Main {}
+    }
+
+    // What this platform binds to the standard Quit key, as Qt's own Shortcut writes it.
+    Shortcut {
+        id: platformQuit
+        sequence: StandardKey.Quit // qmllint disable unqualified
+        enabled: false
+    }
+
+    function showMain() {
+        const state = Fixture.makeState({ accessGate: true })
+        const window = createTemporaryObject(mainComponent, null, { appState: state })
+        tryCompare(window, "visible", true)
+        activate(window)
+        return window
+    }
+
+    // Every entry of the bar's menus and their submenus, with the menu that holds it.
+    function entries(bar) {
+        const found = []
+        const visit = menu => {
+            for (let i = 0; i < menu.count; ++i) {
+                const entry = menu.itemAt(i)
+                if (!entry || entry.text === undefined) continue // a separator
+                found.push({ menu: menu, entry: entry })
+                if (entry.subMenu) visit(entry.subMenu)
+            }
+        }
+        for (let i = 0; i < bar.count; ++i) visit(bar.menuAt(i))
+        return found
+    }
+
+    function entryOf(bar, actionName) {
+        for (const found of entries(bar))
+            if (found.entry.action && found.entry.action.objectName === actionName) return found
+        fail("no menu entry for " + actionName)
+    }
+
+    function test_entriesShowTheirShortcutsOnTheRight_data() {
+        return [
+            { tag: "Show", action: "showAction", keys: "Ctrl+Shift+1" },
+            { tag: "Quit", action: "quitAction", keys: platformQuit.nativeText },
+            { tag: "Rescan", action: "rescanAction", keys: "Ctrl+R" },
+            { tag: "Free Up", action: "freeUpAction", keys: "Ctrl+Return" },
+            { tag: "Free RAM", action: "freeMemoryAction", keys: "Ctrl+M" },
+            { tag: "Toggle Advanced Mode", action: "toggleModeAction", keys: "Ctrl+Shift+A" },
+            { tag: "About", action: "aboutAction", keys: "" },
+            { tag: "Full Disk Access", action: "fullDiskAccessAction", keys: "" },
+        ]
+    }
+    function test_entriesShowTheirShortcutsOnTheRight(data) {
+        const window = showMain()
+        const found = entryOf(window.menuBar, data.action)
+        found.menu.open()
+        tryCompare(found.menu, "opened", true)
+        const entry = found.entry
+        const keys = findChild(entry.contentItem, "shortcutText")
+        verify(keys, "a place for the shortcut")
+        compare(keys.visible ? keys.text : "", data.keys)
+        if (data.keys === "") return
+        verify(!keys.truncated, "the shortcut is whole")
+        // On the right, clear of the entry's text, inside the entry.
+        const label = item(entry.contentItem, "entryText")
+        const right = keys.mapToItem(entry, keys.width, 0).x
+        verify(right <= entry.width - entry.rightPadding + 0.5, "inside the entry: " + right + " of " + entry.width)
+        verify(right >= entry.width - entry.rightPadding - 0.5, "against the right edge: " + right)
+        verify(keys.mapToItem(entry, 0, 0).x >= label.mapToItem(entry, label.implicitWidth, 0).x + entry.spacing,
+               "clear of the text")
+        found.menu.close()
+    }
+
+    function test_everyEntryIsNamed() {
+        const window = showMain()
+        const all = entries(window.menuBar)
+        verify(all.length >= 10, "the menus' entries, the Mode submenu's too: " + all.length)
+        for (const found of all) {
+            const name = found.entry.Accessible.name
+            verify(name !== "", "a name for " + found.entry.text)
+            verify(name.indexOf("&") < 0, "no mnemonic marker in " + name)
+            compare(name, found.entry.text.replace("&", ""))
+        }
+    }
+
+}
