@@ -92,4 +92,69 @@ ViewCase {
         }
     }
 
+    // Under the offscreen platform nothing hovers by default; a desktop pointer does.
+    function hoverTitles(bar) {
+        for (let i = 0; i < bar.count; ++i) bar.itemAt(i).hoverEnabled = true
+    }
+    function litTitles(bar) {
+        const lit = []
+        for (let i = 0; i < bar.count; ++i) if (bar.itemAt(i).highlighted) lit.push(bar.menuAt(i).title)
+        return lit
+    }
+
+    function test_escapeLeavesNoTitleLit_data() {
+        return [
+            { tag: "opened by a click", title: 0, click: true },
+            { tag: "opened by a click on another title", title: 1, click: true },
+            { tag: "opened with Alt+F", title: 0, key: Qt.Key_F },
+            { tag: "opened with Alt+H", title: 3, key: Qt.Key_H },
+        ]
+    }
+    function test_escapeLeavesNoTitleLit(data) {
+        const window = showMain()
+        const bar = window.menuBar
+        hoverTitles(bar)
+        const title = bar.itemAt(data.title)
+        const menu = bar.menuAt(data.title)
+        const open = () => {
+            if (data.click) {
+                mouseMove(title, title.width / 2, title.height / 2)
+                mouseClick(title, title.width / 2, title.height / 2)
+            } else {
+                keyClick(data.key, Qt.AltModifier)
+            }
+            tryCompare(menu, "opened", true)
+        }
+        open()
+        keyClick(Qt.Key_Escape)
+        tryCompare(menu, "visible", false)
+        compare(litTitles(bar), [], "right after Escape")
+        mouseMove(window.contentItem, window.contentItem.width / 2, window.contentItem.height / 2)
+        compare(litTitles(bar), [], "with the pointer away")
+        // The bar is not left thinking a menu is open: the same title opens it again.
+        open()
+        keyClick(Qt.Key_Escape)
+        tryCompare(menu, "visible", false)
+        compare(litTitles(bar), [], "after opening it again")
+    }
+
+    // Moving along the bar while a menu is open still opens the menu under the pointer.
+    function test_pointerMovesBetweenOpenMenus() {
+        const window = showMain()
+        const bar = window.menuBar
+        hoverTitles(bar)
+        const file = bar.itemAt(0)
+        const clean = bar.itemAt(1)
+        mouseMove(file, 5, 5)
+        mouseClick(file, 5, 5)
+        tryCompare(bar.menuAt(0), "opened", true)
+        mouseMove(clean, 5, 5)
+        tryCompare(bar.menuAt(1), "opened", true)
+        verify(!bar.menuAt(0).visible, "the first menu closed")
+        compare(litTitles(bar), ["Clean"])
+        keyClick(Qt.Key_Escape)
+        tryCompare(bar.menuAt(1), "visible", false)
+        mouseMove(window.contentItem, window.contentItem.width / 2, window.contentItem.height / 2)
+        compare(litTitles(bar), [])
+    }
 }
