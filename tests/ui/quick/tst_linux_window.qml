@@ -65,15 +65,25 @@ ViewCase {
         verify(!state.toast, "no first-run message about folders on a system that asks none")
     }
 
-    // At the window's default size, in German as in English, no category name is cut short.
-    function test_noNameCutAtTheDefaultSize_data() {
-        return [{ tag: "English", language: "" }, { tag: "German", language: "de" }]
+    // At the window's default and minimum sizes, in German as in English, no category name is cut short.
+    function test_noNameCut_data() {
+        const cases = []
+        for (const size of ["default", "minimum"])
+            for (const language of [{ name: "English", code: "" }, { name: "German", code: "de" }])
+                cases.push({ tag: language.name + " at the " + size + " size", language: language.code,
+                             minimum: size === "minimum" })
+        return cases
     }
-    function test_noNameCutAtTheDefaultSize(data) {
+    function test_noNameCut(data) {
         if (data.language) verify(Fixture.useLanguage(data.language), "the translation loads")
         const state = Fixture.makeState({ catalogue: "home", accessGate: false, mode: "Normal" })
         const window = createTemporaryObject(mainComponent, null, { appState: state })
         tryCompare(window, "visible", true)
+        if (data.minimum) {
+            window.width = window.minimumWidth
+            window.height = window.minimumHeight
+            tryCompare(window, "width", window.minimumWidth)
+        }
         scanned(state)
         if (data.language) verify(item(window.contentItem, "subtitle").text.indexOf("gefunden") >= 0, "German is shown")
         const cut = (root, name) => {
