@@ -96,12 +96,25 @@ ViewCase {
             visit(root)
             return names
         }
+        // The title's words end before the mode picker starts.
+        const titleClear = () => {
+            const title = item(window.contentItem, "title")
+            let wordsWidth = 0
+            for (let i = 0; i < title.children.length; ++i) {
+                const line = title.children[i]
+                if (line.text === title.text) wordsWidth = Math.max(wordsWidth, line.contentWidth)
+            }
+            const picker = item(window.contentItem, "modePicker")
+            return title.mapToItem(null, wordsWidth, 0).x <= picker.mapToItem(null, 0, 0).x
+        }
         waitForRendering(window.contentItem)
         compare(cut(window.contentItem, "chipName"), [], "chips cut in Normal")
+        verify(titleClear(), "the title runs under the mode picker in Normal")
         state.mode = "Advanced"
         tryVerify(() => item(window.contentItem, "advancedPane").visible)
         waitForRendering(window.contentItem)
         compare(cut(window.contentItem, "rowName"), [], "names cut in Advanced")
+        verify(titleClear(), "the title runs under the mode picker in Advanced")
     }
 
     function test_noAccessMenuOrBannerWithoutAGate() {
