@@ -11,7 +11,8 @@ ViewCase {
         Main {}
     }
 
-    // What this platform binds to the standard Quit key, as Qt's own Shortcut writes it.
+    // What this platform binds to the standard Quit key, as Qt's own Shortcut writes it: Ctrl+Q on a
+    // Linux desktop, nothing under the offscreen platform.
     Shortcut {
         id: platformQuit
         sequence: StandardKey.Quit // qmllint disable unqualified
@@ -83,7 +84,9 @@ ViewCase {
     function test_everyEntryIsNamed() {
         const window = showMain()
         const all = entries(window.menuBar)
-        verify(all.length >= 10, "the menus' entries, the Mode submenu's too: " + all.length)
+        const texts = all.map(found => found.entry.text)
+        for (const text of ["&Quit", "Mode", "Advanced", "About Vastrel Studio"])
+            verify(texts.includes(text), text + " among " + texts)
         for (const found of all) {
             const name = found.entry.Accessible.name
             verify(name !== "", "a name for " + found.entry.text)
