@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the window on a generated fixture home, in a light and a dark palette, under Xvfb:
-# the access prompt, Normal mode after a scan, Advanced mode (the pointer over a row), a clean
-# running (and a real one, with its progress), memory being purged, browser caches being cleared, a success and a failure message.
+# the access prompt, Normal mode after a scan, Advanced mode (the pointer over a row), both at the
+# window's minimum size, the Clean menu open, a clean running (and a real one, with its progress),
+# memory being purged, browser caches being cleared, a success and a failure message.
 # Writes docs/screenshots/SCENARIO-PALETTE.png (or into the folder given) in English, and a few
 # in German as SCENARIO-PALETTE-de.png. VASTREL_BUILD names the build tree (build/tests by default).
 set -euo pipefail
@@ -28,11 +29,13 @@ shot() {  # LANGUAGE SCENARIO PALETTE FILE
 }
 
 for palette in light dark; do
-  for scenario in access normal advanced review cleaning purging clearing toast-success toast-failure; do
+  for scenario in access normal advanced normal-minimum advanced-minimum menu review cleaning purging clearing \
+                  toast-success toast-failure; do
     shot en "$scenario" "$palette" "$out/$scenario-$palette.png"
   done
 done
-for picture in normal-light advanced-dark review-light toast-success-light toast-failure-dark; do
+for picture in normal-light advanced-dark normal-minimum-light advanced-minimum-dark menu-dark review-light \
+               toast-success-light toast-failure-dark; do
   shot de "${picture%-*}" "${picture##*-}" "$out/$picture-de.png"
 done
 

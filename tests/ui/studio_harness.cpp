@@ -5,11 +5,11 @@
 //                                                  (--real-memory: the machine's reading, which moves)
 //   vastrel-studio-harness --startup               time from process start to the first frame
 //   vastrel-studio-harness --generate N DIR        writes a home of N small files and a few large ones
-// Scenarios: access, normal, advanced (the pointer rests over a row), cleaning, removing (a real clean
-// of --home, caught while it runs), purging, clearing
-// (the browser caches), toast-success, toast-failure, review (the sheet of pip & CocoaPods as "Clean only
-// this" opens it, with the time to its first rows and to the whole list). Texts are in the system locale's language
-// (LANG, LANGUAGE), as in the application.
+// Scenarios: access, normal, advanced (the pointer rests over a row), normal-minimum and advanced-minimum
+// (the window at its minimum size), menu (the Clean menu open), cleaning, removing (a real clean of
+// --home, caught while it runs), purging, clearing (the browser caches), toast-success, toast-failure,
+// review (the sheet of pip & CocoaPods as "Clean only this" opens it, with the time to its first rows and
+// to the whole list). Texts are in the system locale's language (LANG, LANGUAGE), as in the application.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QQmlApplicationEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -163,7 +164,8 @@ void scrollReview(const std::function<void()>& settled) {
 }
 
 // Brings the state to the scenario, then calls `settled`.
-void play(const QString& scenario, AppState& state, ViewFixture& fixture, const std::function<void()>& settled) {
+void play(const QString& scenario, QQuickWindow& window, AppState& state, ViewFixture& fixture,
+          const std::function<void()>& settled) {
     auto afterScan = [&state](std::function<void()> next) {
         auto* poll = new QTimer(&state);
         QObject::connect(poll, &QTimer::timeout, poll, [&state, poll, next] {
@@ -175,7 +177,14 @@ void play(const QString& scenario, AppState& state, ViewFixture& fixture, const 
     };
     auto later = [](int ms, std::function<void()> next) { QTimer::singleShot(ms, next); };
     if (scenario == "access") return later(900, settled);
-    if (scenario == "normal" || scenario == "advanced") return afterScan([=] { later(2600, settled); });
+    if (scenario.startsWith("normal") || scenario.startsWith("advanced"))
+        return afterScan([=] { later(2600, settled); });
+    if (scenario == "menu") {
+        return afterScan([&window, settled, later] {
+            QQmlExpression(qmlContext(&window), &window, "menuBar.menuAt(1).open()").evaluate();
+            later(600, settled);
+        });
+    }
     if (scenario == "review") {
         return afterScan([&state, settled, later] {
             auto clock = std::make_shared<QElapsedTimer>();
@@ -241,7 +250,8 @@ int main(int argc, char** argv) {
     vastrel::installTranslations();  // the system locale's, as the application does
     QCommandLineParser parser;
     parser.addOptions({
-        {"scenario", "access, normal, advanced, cleaning, removing, purging, clearing, toast-success, toast-failure or review", "name", "normal"},
+        {"scenario", "access, normal, advanced, normal-minimum, advanced-minimum, menu, cleaning, removing, purging, "
+                     "clearing, toast-success, toast-failure or review", "name", "normal"},
         {"palette", "light or dark", "name", "light"},
         {"home", "home folder to scan with the real catalogue", "folder"},
         {"screenshot", "PNG to write once the scenario has settled", "file"},
@@ -265,7 +275,7 @@ int main(int argc, char** argv) {
     // The window as it runs here: no access gate to offer; "access" is the prompt inside a Flatpak sandbox.
     QVariantMap options{
         {"catalogue", "home"},
-        {"mode", scenario == "advanced" || scenario == "review" ? "Advanced" : "Normal"},
+        {"mode", scenario.startsWith("advanced") || scenario == "review" ? "Advanced" : "Normal"},
         {"accessGate", false}};
     // The review lists what the real catalogue finds; its scenario cleans nothing.
     if (scenario == "review" || scenario == "removing") options["realClean"] = true;
@@ -284,6 +294,7 @@ int main(int argc, char** argv) {
     engine.load(vastrel::kMainView);
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) return 1;
+    if (scenario.endsWith("-minimum")) window->resize(window->minimumSize());
 
     if (parser.isSet("startup")) {
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window] {
@@ -366,7 +377,7 @@ int main(int argc, char** argv) {
     }
 
     const QString file = parser.value("screenshot");
-    play(scenario, *state, fixture, [window, file] {
+    play(scenario, *window, *state, fixture, [window, file] {
         if (file.isEmpty()) return QCoreApplication::exit(0);
         screenshot(*window, file);
     });

@@ -94,41 +94,49 @@ FocusScope {
             Layout.fillWidth: true
             Layout.rightMargin: 12 - content.spacing
             spacing: 3
-            Row {
+            // A name too long to stand beside its badges puts them on the line below, and one too long
+            // for the whole width takes a second line, rather than being cut (in a narrow window, or in
+            // a longer language).
+            Flow {
                 spacing: 6
                 width: parent.width
                 Text {
-                    anchors.verticalCenter: parent.verticalCenter
+                    id: nameText
                     objectName: "rowName"
                     text: row.name
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                     color: StudioPalette.primary
-                    // A name too long to stand beside its badges takes a second line rather than being cut.
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    width: Math.min(implicitWidth, parent.width - badges.width - 6)
+                    width: Math.min(implicitWidth, parent.width)
                 }
-                Row {
-                    id: badges
-                    objectName: "badges"
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 6
-                    Badge {
-                        visible: row.caution
-                        text: qsTr("CAUTION")
-                        tone: StudioPalette.orange
-                    }
-                    Badge {
-                        visible: row.needsAdmin
-                        text: qsTr("PASSWORD")
-                        tone: StudioPalette.purple
-                    }
-                    Badge {
-                        visible: row.advancedOnly && !row.needsAdmin
-                        text: qsTr("ADVANCED")
-                        tone: StudioPalette.blue
+                // The badges, centred on a line of the name.
+                Item {
+                    visible: row.caution || row.needsAdmin || row.advancedOnly
+                    width: badges.implicitWidth
+                    height: Math.max(badges.implicitHeight, nameText.implicitHeight / Math.max(1, nameText.lineCount))
+                    Row {
+                        id: badges
+                        objectName: "badges"
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 6
+                        Badge {
+                            visible: row.caution
+                            text: qsTr("CAUTION")
+                            tone: StudioPalette.orange
+                        }
+                        Badge {
+                            visible: row.needsAdmin
+                            text: qsTr("PASSWORD")
+                            tone: StudioPalette.purple
+                        }
+                        Badge {
+                            visible: row.advancedOnly && !row.needsAdmin
+                            text: qsTr("ADVANCED")
+                            tone: StudioPalette.blue
+                        }
                     }
                 }
             }

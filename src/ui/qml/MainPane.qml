@@ -25,6 +25,10 @@ Item {
                 spacing: 4
                 FadeText {
                     objectName: "title"
+                    // A title too long to stand beside the mode picker (in German, at the minimum size)
+                    // takes a second line rather than running under it.
+                    width: parent.width
+                    wrapMode: Text.WordWrap
                     text: pane.advanced ? qsTr("What to clean") : qsTr("One-click clean")
                     font.pixelSize: 24
                     font.bold: true

@@ -16,7 +16,7 @@ Item {
     required property string categoryId
 
     objectName: "chip-" + categoryId
-    implicitHeight: row.implicitHeight + 20
+    implicitHeight: Math.max(row.implicitHeight, twoLines.implicitHeight) + 20
     // A chip opens its category's review, by keyboard too.
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
@@ -68,19 +68,27 @@ Item {
             }
         }
         Text {
+            id: nameText
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - 28 - size.width - 2 * row.spacing - 6
             objectName: "chipName"
             text: chip.name
             font.pixelSize: 13
             font.weight: Font.Medium
-            // A longer name (as in some translations) shrinks a little before it is cut short.
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 11
             color: StudioPalette.primary
+            // A long name (as in some translations, or in a narrow window) takes a second line rather
+            // than being cut.
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
-            maximumLineCount: 1
         }
+    }
+    // Every chip has room for two lines of its name, so the chips stay one height.
+    Text {
+        id: twoLines
+        visible: false
+        text: "X\nX"
+        font: nameText.font
     }
     SizeLabel {
         id: size

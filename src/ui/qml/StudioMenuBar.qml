@@ -22,7 +22,7 @@ MenuBar {
     palette.highlight: StudioPalette.system.highlight
     palette.highlightedText: StudioPalette.system.highlightedText
 
-    Menu {
+    StudioMenu {
         title: qsTr("&File")
         Action {
             objectName: "showAction"
@@ -39,7 +39,7 @@ MenuBar {
             onTriggered: bar.quitRequested()
         }
     }
-    Menu {
+    StudioMenu {
         title: qsTr("Clean")
         Action {
             objectName: "rescanAction"
@@ -61,12 +61,12 @@ MenuBar {
             onTriggered: bar.appState.freeMemory()
         }
         MenuSeparator {}
-        Menu {
+        StudioMenu {
             title: qsTr("Mode")
             Repeater {
                 // The state's mode names, shown translated.
                 model: [QT_TR_NOOP("Normal"), QT_TR_NOOP("Advanced")]
-                MenuItem {
+                StudioMenuItem {
                     required property string modelData
                     text: qsTr(modelData)
                     checkable: true
@@ -87,7 +87,7 @@ MenuBar {
     }
     // Only where the system keeps apps out of folders until allowed; Linux has no such gate.
     Component.onCompleted: if (!appState.accessGate) removeMenu(accessMenu)
-    Menu {
+    StudioMenu {
         id: accessMenu
         objectName: "accessMenu"
         title: qsTr("Access")
@@ -97,7 +97,7 @@ MenuBar {
             onTriggered: bar.appState.openFullDiskAccessSettings()
         }
     }
-    Menu {
+    StudioMenu {
         title: qsTr("&Help")
         Action {
             objectName: "aboutAction"

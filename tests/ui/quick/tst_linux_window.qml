@@ -65,15 +65,25 @@ ViewCase {
         verify(!state.toast, "no first-run message about folders on a system that asks none")
     }
 
-    // At the window's default size, in German as in English, no category name is cut short.
-    function test_noNameCutAtTheDefaultSize_data() {
-        return [{ tag: "English", language: "" }, { tag: "German", language: "de" }]
+    // At the window's default and minimum sizes, in German as in English, no category name is cut short.
+    function test_noNameCut_data() {
+        const cases = []
+        for (const size of ["default", "minimum"])
+            for (const language of [{ name: "English", code: "" }, { name: "German", code: "de" }])
+                cases.push({ tag: language.name + " at the " + size + " size", language: language.code,
+                             minimum: size === "minimum" })
+        return cases
     }
-    function test_noNameCutAtTheDefaultSize(data) {
+    function test_noNameCut(data) {
         if (data.language) verify(Fixture.useLanguage(data.language), "the translation loads")
         const state = Fixture.makeState({ catalogue: "home", accessGate: false, mode: "Normal" })
         const window = createTemporaryObject(mainComponent, null, { appState: state })
         tryCompare(window, "visible", true)
+        if (data.minimum) {
+            window.width = window.minimumWidth
+            window.height = window.minimumHeight
+            tryCompare(window, "width", window.minimumWidth)
+        }
         scanned(state)
         if (data.language) verify(item(window.contentItem, "subtitle").text.indexOf("gefunden") >= 0, "German is shown")
         const cut = (root, name) => {
@@ -86,12 +96,25 @@ ViewCase {
             visit(root)
             return names
         }
+        // The title's words end before the mode picker starts.
+        const titleClear = () => {
+            const title = item(window.contentItem, "title")
+            let wordsWidth = 0
+            for (let i = 0; i < title.children.length; ++i) {
+                const line = title.children[i]
+                if (line.text === title.text) wordsWidth = Math.max(wordsWidth, line.contentWidth)
+            }
+            const picker = item(window.contentItem, "modePicker")
+            return title.mapToItem(null, wordsWidth, 0).x <= picker.mapToItem(null, 0, 0).x
+        }
         waitForRendering(window.contentItem)
         compare(cut(window.contentItem, "chipName"), [], "chips cut in Normal")
+        verify(titleClear(), "the title runs under the mode picker in Normal")
         state.mode = "Advanced"
         tryVerify(() => item(window.contentItem, "advancedPane").visible)
         waitForRendering(window.contentItem)
         compare(cut(window.contentItem, "rowName"), [], "names cut in Advanced")
+        verify(titleClear(), "the title runs under the mode picker in Advanced")
     }
 
     function test_noAccessMenuOrBannerWithoutAGate() {
