@@ -9,6 +9,7 @@
 #include "model/combined_bytes.h"
 #include "model/format_bytes.h"
 #include "platform/file_facts.h"
+#include "platform/heap.h"
 #include "state/category_list_model.h"
 #include "state/result_texts.h"
 
@@ -184,6 +185,9 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
     scansLeft_ = list.size();
     const auto finish = [this] {
         setIsScanning(false);
+        // What the walks held is freed by now; the window keeps running for hours after.
+        jobs_.run([] { return (platform::returnFreedHeap(), true); }, [](const std::string&) { return false; },
+                  [](bool) {});
         refresh();
         if (auto done = std::exchange(scanDone_, {})) done();
         if (auto again = std::exchange(rescanAfterScan_, {})) again();

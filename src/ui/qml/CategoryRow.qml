@@ -110,7 +110,13 @@ FocusScope {
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    width: Math.min(implicitWidth, parent.width)
+                    // The name's own width on one line: a wrapping text's implicit width follows its width.
+                    width: Math.min(Math.ceil(nameWidth.advanceWidth) + 1, parent.width)
+                    TextMetrics {
+                        id: nameWidth
+                        font: nameText.font
+                        text: nameText.text
+                    }
                 }
                 // The badges, centred on a line of the name.
                 Item {

@@ -1,0 +1,15 @@
+#include "platform/heap.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace vastrel::platform {
+
+void returnFreedHeap() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
+}  // namespace vastrel::platform
