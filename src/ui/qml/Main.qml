@@ -39,6 +39,13 @@ ApplicationWindow {
         raise()
         requestActivate()
     }
-    onVisibleChanged: if (visible && appState.hasAccess) appState.startup()
+    // The first scan starts once the first frame is on screen: its walkers would otherwise take
+    // every core while the window draws itself for the first time.
+    property bool drawn: false
+    onFrameSwapped: if (!drawn) {
+        drawn = true
+        if (visible && appState.hasAccess) appState.startup()
+    }
+    onVisibleChanged: if (visible && drawn && appState.hasAccess) appState.startup()
     Component.onCompleted: showWindow()
 }
