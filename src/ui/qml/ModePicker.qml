@@ -39,6 +39,7 @@ Item {
         Behavior on x { Spring { response: 0.45; dampingFraction: 0.7 } }
         Behavior on width { Spring { response: 0.45; dampingFraction: 0.7 } }
         RectangularGlow {
+            visible: pill.GraphicsInfo.api !== GraphicsInfo.Software  // shader effects need a GPU renderer
             anchors.fill: parent
             anchors.topMargin: 2
             anchors.bottomMargin: -2

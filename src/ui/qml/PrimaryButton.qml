@@ -29,6 +29,7 @@ AbstractButton {
     background: Item {
         implicitHeight: 36
         RectangularGlow {
+            visible: GraphicsInfo.api !== GraphicsInfo.Software  // shader effects need a GPU renderer
             anchors.fill: parent
             anchors.topMargin: 4
             anchors.bottomMargin: -4

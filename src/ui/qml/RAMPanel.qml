@@ -102,8 +102,10 @@ Item {
                 objectName: "memoryFill"
                 width: Math.max(6, bar.width * panel.fractionShown)
                 height: parent.height
-                // Clips the shimmer to the capsule, only while it shows.
-                layer.enabled: shimmer.visible
+                // Clips the shimmer to the capsule, only while it shows; without a GPU renderer, to its box.
+                readonly property bool masked: GraphicsInfo.api !== GraphicsInfo.Software
+                clip: shimmer.visible && !masked
+                layer.enabled: shimmer.visible && masked
                 layer.effect: OpacityMask { maskSource: capsuleShape }
 
                 GradientRect {

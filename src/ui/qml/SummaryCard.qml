@@ -73,7 +73,7 @@ Item {
                     objectName: "trashIcon"
                     anchors.fill: parent
                     full: card.appState.safeBytes > 0 || card.appState.isScanning
-                    layer.enabled: true
+                    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software  // a shadow needs a GPU renderer
                     layer.effect: DropShadow {
                         verticalOffset: 4
                         radius: 8

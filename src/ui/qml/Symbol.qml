@@ -22,12 +22,14 @@ Item {
         font.family: Symbols.family
         font.pixelSize: Math.round(symbol.size * 1.25)
         font.weight: symbol.weight
-        color: symbol.color
-        visible: !symbol.gradient
+        // Without a GPU renderer the gradient cannot fill a glyph: it takes the gradient's end colour.
+        color: symbol.gradient ? StudioPalette.blue : symbol.color
+        visible: !symbol.gradient || !symbol.effects
     }
+    readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
     LinearGradient {
         anchors.fill: glyph
-        visible: symbol.gradient
+        visible: symbol.gradient && symbol.effects
         source: glyph
         start: Qt.point(0, 0)
         end: Qt.point(width, height)

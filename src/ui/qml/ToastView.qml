@@ -21,6 +21,7 @@ Item {
     Accessible.name: toast.detail ? toast.title + ". " + toast.detail : toast.title
 
     RectangularGlow {
+        visible: GraphicsInfo.api !== GraphicsInfo.Software  // shader effects need a GPU renderer
         anchors.fill: face
         anchors.topMargin: 8
         anchors.bottomMargin: -8
