@@ -753,7 +753,7 @@
         <translation>nicht ausgewählt</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+91"/>
         <source>CAUTION</source>
         <translation>VORSICHT</translation>
     </message>
@@ -768,7 +768,7 @@
         <translation>ERWEITERT</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>Only when untouched for 30 days</source>
         <translation>Nur wenn 30 Tage unberührt</translation>
     </message>
@@ -887,7 +887,7 @@
 <context>
     <name>MainPane</name>
     <message>
-        <location filename="../src/ui/qml/MainPane.qml" line="+28"/>
+        <location filename="../src/ui/qml/MainPane.qml" line="+32"/>
         <source>What to clean</source>
         <translation>Was bereinigt wird</translation>
     </message>
@@ -1061,7 +1061,7 @@
         <translation>%1 belegt</translation>
     </message>
     <message>
-        <location line="+122"/>
+        <location line="+124"/>
         <source>Free RAM</source>
         <translation>RAM freigeben</translation>
     </message>
@@ -1154,7 +1154,7 @@
 <context>
     <name>ReviewSheet</name>
     <message>
-        <location filename="../src/ui/qml/ReviewSheet.qml" line="+65"/>
+        <location filename="../src/ui/qml/ReviewSheet.qml" line="+71"/>
         <location line="+1"/>
         <source>Filter by path</source>
         <translation>Nach Pfad filtern</translation>
@@ -1180,7 +1180,7 @@
         <translation>%1 behalten</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+17"/>
         <source>No item matches the filter.</source>
         <translation>Kein Eintrag passt zum Filter.</translation>
     </message>
@@ -1190,7 +1190,7 @@
         <translation>Nichts zu entfernen.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Remove %1</source>
         <translation>Entfernen %1</translation>
     </message>
@@ -1376,7 +1376,7 @@
 <context>
     <name>vastrel::AppState</name>
     <message>
-        <location filename="../src/state/app_state_clean.cpp" line="+38"/>
+        <location filename="../src/state/app_state_clean.cpp" line="+45"/>
         <source>Nothing was removed</source>
         <translation>Nichts wurde entfernt</translation>
     </message>
@@ -1386,7 +1386,7 @@
         <translation>Die Liste der behaltenen Objekte konnte nicht gelesen werden.</translation>
     </message>
     <message>
-        <location filename="../src/state/app_state_keep.cpp" line="+87"/>
+        <location filename="../src/state/app_state_keep.cpp" line="+101"/>
         <source>This is a link. Keep the folder it is in, or what it points to.</source>
         <translation>Dies ist ein Verweis. Behalten Sie den Ordner, in dem er liegt, oder sein Ziel.</translation>
     </message>
@@ -1396,8 +1396,8 @@
         <translation>Hier wird nie etwas entfernt, daher gibt es nichts zu behalten.</translation>
     </message>
     <message>
-        <location line="-23"/>
-        <location line="+29"/>
+        <location line="-37"/>
+        <location line="+43"/>
         <source>The list of kept items could not be saved: %1</source>
         <translation>Die Liste der behaltenen Objekte konnte nicht gespeichert werden: %1</translation>
     </message>

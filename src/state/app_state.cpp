@@ -191,6 +191,7 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
         refresh();
         if (auto done = std::exchange(scanDone_, {})) done();
         if (auto again = std::exchange(rescanAfterScan_, {})) again();
+        cleanAfterKeeps();
     };
     if (list.empty()) return finish();
     // The home and "/" are opened once for the whole scan and shared by its jobs.

@@ -28,6 +28,8 @@
 
 namespace vastrel {
 
+struct Refusal;
+
 // Categories picked from AppState::categories(), in the order given.
 using CategoryList = std::vector<const CleanCategory*>;
 
@@ -78,6 +80,8 @@ class AppState : public QObject {
     Q_PROPERTY(int olderThanDays READ olderThanDays WRITE setOlderThanDays NOTIFY olderThanDaysChanged)
     // Why the last keep() or forget() was refused, in the user's language; empty after one that was not.
     Q_PROPERTY(QString keepRefusal READ keepRefusal NOTIFY keepRefusalChanged)
+    // A keep or release is being checked and written; a clean asked for meanwhile waits for it.
+    Q_PROPERTY(bool keeping READ keeping NOTIFY keepingChanged)
     // The review sheet: what a clean of one category would remove now, item by item.
     Q_PROPERTY(vastrel::ReviewModel* reviewModel READ reviewModel CONSTANT)
     Q_PROPERTY(QString reviewCategory READ reviewCategory NOTIFY reviewChanged)
@@ -152,6 +156,7 @@ public:
     // The paths kept, as last read from the keep file.
     const KeepList& kept() const { return kept_; }
     QString keepRefusal() const { return keepRefusal_; }
+    bool keeping() const { return keepsRunning_ > 0; }
     // The category as a scan and a clean take it now: kept paths left alone, the age rule applied.
     CleanCategory ruled(const CleanCategory& category) const;
     // Keeps or releases one absolute path, byte for byte. The check (which may run a category's
@@ -229,6 +234,7 @@ signals:
     void figuresChanged();
     void olderThanDaysChanged();
     void keepRefusalChanged();
+    void keepingChanged();
     void keptChanged();
     // A keep or release of `path` (the item's full path, as the review shows it) is done.
     void keepFinished(const QString& path, bool done);
@@ -256,7 +262,12 @@ private:
     bool reloadKeepList();
     void setKeepRefusal(QString reason);
     void changeKeepList(const std::string& path, bool keep);
+    // Starts the clean asked for while keeps ran, once none runs and nothing is being measured.
+    void cleanAfterKeeps();
+    void keepAnswered(const std::string& path, const QString& shown, bool keep, const std::vector<Refusal>& refused);
     std::shared_ptr<std::mutex> keepFileLock_ = std::make_shared<std::mutex>();  // one change of the file at a time
+    int keepsRunning_ = 0;
+    std::optional<CategoryList> cleanAfterKeeps_;  // a clean asked for while keeps ran
     // After `path` was kept or released: the list read again, and what it may touch measured again.
     void keepListChanged(const std::string& path);
     // Measures again the categories a change at `path` (every path, when empty) or of the age rule concerns.

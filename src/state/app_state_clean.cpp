@@ -32,7 +32,14 @@ void AppState::clean(const CategoryList& list) {
         QTimer::singleShot(0, this, [this] { requestAccess(); });
         return;
     }
-    if (list.empty() || isCleaning_ || isScanning_) return;
+    if (list.empty() || isCleaning_) return;
+    // What the user just kept must be in the list the clean reads: it starts once every keep is
+    // written and the measuring it started is done.
+    if (keepsRunning_ > 0) {
+        cleanAfterKeeps_ = list;
+        return;
+    }
+    if (isScanning_) return;
     // Cleaning without the list could remove what the user kept.
     if (!reloadKeepList()) {
         setToast(Toast::make(tr("Nothing was removed").toStdString(),

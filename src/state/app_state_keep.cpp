@@ -68,35 +68,49 @@ void AppState::changeKeepList(const std::string& path, bool keep) {
         emit keepFinished(shown, false);
         return;
     }
+    if (keepsRunning_++ == 0) emit keepingChanged();
     jobs_.run(
         [file = services_.keepFile, path, keep, lock = keepFileLock_, categories = &categories_] {
             const std::lock_guard hold(*lock);
             return keep ? keepPaths(file, {path}, *categories) : forgetPaths(file, {path});
         },
         [path](std::string reason) { return std::vector<Refusal>{{path, std::move(reason)}}; },
-        [this, path, shown](std::vector<Refusal> refused) {
-            if (refused.empty()) {
-                if (const int row = reviewModel_->rowOf(path); row >= 0) reviewModel_->removeRow(row);
-                keepListChanged(path);
-                emit keepFinished(shown, true);
-                return;
-            }
-            const QString reason = QString::fromStdString(refused.front().reason);
-            switch (refused.front().kind) {
-            case Refusal::link:
-                setKeepRefusal(tr("This is a link. Keep the folder it is in, or what it points to."));
-                break;
-            case Refusal::outside:
-                setKeepRefusal(tr("Nothing here is ever removed, so there is nothing to keep."));
-                break;
-            case Refusal::notKept:
-                setKeepRefusal(tr("This item is not kept."));
-                break;
-            default:
-                setKeepRefusal(tr("The list of kept items could not be saved: %1").arg(reason));
-            }
-            emit keepFinished(shown, false);
+        [this, path, shown, keep](std::vector<Refusal> refused) {
+            if (--keepsRunning_ == 0) emit keepingChanged();
+            keepAnswered(path, shown, keep, refused);
+            cleanAfterKeeps();
         });
+}
+
+void AppState::cleanAfterKeeps() {
+    // The measuring a keep starts comes first; its end calls here again.
+    if (keepsRunning_ > 0 || isScanning_) return;
+    if (std::optional<CategoryList> list = std::exchange(cleanAfterKeeps_, std::nullopt)) clean(*list);
+}
+
+void AppState::keepAnswered(const std::string& path, const QString& shown, bool keep,
+                            const std::vector<Refusal>& refused) {
+    if (refused.empty()) {
+        if (keep) reviewModel_->markKept(path);
+        keepListChanged(path);
+        emit keepFinished(shown, true);
+        return;
+    }
+    switch (refused.front().kind) {
+    case Refusal::link:
+        setKeepRefusal(tr("This is a link. Keep the folder it is in, or what it points to."));
+        break;
+    case Refusal::outside:
+        setKeepRefusal(tr("Nothing here is ever removed, so there is nothing to keep."));
+        break;
+    case Refusal::notKept:
+        setKeepRefusal(tr("This item is not kept."));
+        break;
+    default:
+        setKeepRefusal(tr("The list of kept items could not be saved: %1")
+                           .arg(QString::fromStdString(refused.front().reason)));
+    }
+    emit keepFinished(shown, false);
 }
 
 void AppState::keepPath(const std::string& path) { changeKeepList(path, true); }

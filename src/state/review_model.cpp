@@ -114,10 +114,12 @@ void ReviewModel::sortBySize() {
     emit layoutChanged();
 }
 
-int ReviewModel::rowOf(const std::string& path) const {
+void ReviewModel::markKept(const std::string& path) {
     for (std::size_t row = 0; row < shown_.size(); ++row)
-        if (items_[shown_[row]].path == path) return int(row);
-    return -1;
+        if (items_[shown_[row]].path == path) return removeRow(int(row));
+    // Hidden by the filter: it stays hidden when the filter changes.
+    for (ReviewItem& item : items_)
+        if (item.path == path) item.kept = true;
 }
 
 void ReviewModel::removeRow(int row) {

@@ -45,9 +45,9 @@ public:
     void sortBySize();
     // The item shown at `row`; null when there is none.
     const ReviewItem* item(int row) const;
-    // The row showing the item at `path`; -1 when none does.
-    int rowOf(const std::string& path) const;
     void removeRow(int row);
+    // Marks the item at `path` kept, shown or not, and takes its row off the list.
+    void markKept(const std::string& path);
 
 signals:
     void filterChanged();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <ctime>
 #include <set>
 
@@ -89,6 +90,41 @@ TEST_F(KeepState, KeptPathsStayAndAreNotCounted) {
         return false;
     });
     EXPECT_EQ(test::snapshot(home), expected);
+}
+
+// A clean asked for while a keep is still being checked waits for it: the item just kept stays.
+TEST_F(KeepState, ACleanWaitsForTheKeepBeforeIt) {
+    auto gate = std::make_shared<test::Gate>();
+    gate->open();
+    // A finder that looks where pip's cache is: checking a keep there runs it, and waits at the gate.
+    auto categories = homeCatalogue(home, simctl.string(), platform::BaseFolders{});
+    categories.push_back(makeCategory("slow", CategoryGroup::system, "slow", "folder", 0, "",
+                                      EntriesKind{{home / ".cache/pip"}, [gate] {
+                                                      gate->wait();
+                                                      return std::vector<fs::path>{};
+                                                  }}));
+    StateServices services = fakeServices(std::move(categories));
+    services.keepFile = keepFile;
+    const auto state = makeState(std::move(services));
+    scanAllAndWait(*state);
+    const auto before = test::snapshot(home / ".cache/pip/http");
+
+    gate->close();
+    QSignalSpy finished(state.get(), &AppState::keepFinished);
+    state->keep(QString::fromStdString((home / ".cache/pip/http").string()));
+    EXPECT_TRUE(state->keeping());
+    state->cleanOnly("pip");
+    QTest::qWait(300);
+    EXPECT_FALSE(state->isCleaning());
+    EXPECT_EQ(test::snapshot(home / ".cache/pip/http"), before);
+
+    gate->open();
+    EXPECT_TRUE(waitForToast(*state).success);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_TRUE(finished.front().at(1).toBool());
+    EXPECT_FALSE(state->keeping());
+    EXPECT_EQ(test::snapshot(home / ".cache/pip/http"), before);
+    EXPECT_FALSE(fs::exists(home / ".cache/pip/selfcheck.json"));
 }
 
 // Keeps asked for one after another, before the first was answered, all land in the file.

@@ -45,6 +45,12 @@ Dialog {
         elide: Text.ElideRight
     }
 
+    // The answer to a keep, whether or not its row is still drawn.
+    Connections {
+        target: sheet.appState
+        function onKeepFinished(path: string, done: bool) { sheet.refusal = done ? "" : sheet.appState.keepRefusal }
+    }
+
     onOpened: filter.forceActiveFocus()
     onClosed: {
         filter.text = ""
@@ -162,9 +168,7 @@ Dialog {
                         Connections {
                             target: sheet.appState
                             function onKeepFinished(path: string, done: bool) {
-                                if (path !== entry.fullPath) return
-                                sheet.refusal = done ? "" : sheet.appState.keepRefusal
-                                if (!done) keep.checked = false
+                                if (!done && path === entry.fullPath) keep.checked = false
                             }
                         }
                     }
@@ -187,6 +191,7 @@ Dialog {
             objectName: "reviewRemove"
             visible: sheet.appState.reviewOffersClean
             enabled: sheet.appState.reviewBytes > 0 && !sheet.appState.isCleaning && !sheet.appState.isScanning
+                     && !sheet.appState.keeping
             text: qsTr("Remove %1").arg(sheet.appState.formatBytes(sheet.appState.reviewBytes))
             Accessible.name: text
             DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
