@@ -77,6 +77,8 @@ Item {
         property bool gradient: false
         property bool comet: false
         property bool shadow: false
+        // Only the shadow the stroke would cast, with the stroke itself left out.
+        property bool shadowOnly: false
         property string cap: "butt"
         readonly property real margin: 14
         readonly property real ringSize: 156
@@ -114,12 +116,17 @@ Item {
                 g.addColorStop(1, Qt.rgba(1, 1, 1, 0))
                 ctx.strokeStyle = g
             } else {
-                ctx.strokeStyle = color
+                ctx.strokeStyle = shadowOnly ? "black" : color  // a shadow takes its strength from the stroke
             }
-            if (shadow) {
+            if (shadow || shadowOnly) {
                 ctx.shadowColor = StudioPalette.tint(StudioPalette.blue, 0.28)
                 ctx.shadowBlur = 10
                 ctx.shadowOffsetY = 2
+            }
+            if (shadowOnly) {
+                // The stroke is drawn a canvas-width off to the left and its shadow cast back into view.
+                ctx.translate(-width, 0)
+                ctx.shadowOffsetX = width
             }
             const start = comet ? 0 : top
             ctx.beginPath()
@@ -142,11 +149,24 @@ Item {
                 objectName: "track"
                 color: StudioPalette.tint(StudioPalette.primary, 0.07)
             }
+            // A blurred shadow is slow to paint on the processor: it is painted once for where the
+            // used arc comes to rest and shown once it is there, while the arc itself moves unshadowed.
+            Arc {
+                objectName: "usedShadow"
+                to: gauge.arcs.used
+                shadowOnly: true
+                renderStrategy: Canvas.Threaded
+                cap: "round"
+                // Gone at once when the arc moves off, faded in once it is back.
+                readonly property bool settled: Math.abs(gauge.usedShown - gauge.arcs.used) < 0.002
+                opacity: settled ? 1 : 0
+                visible: settled
+                Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+            }
             Arc {
                 objectName: "usedArc"
                 to: gauge.usedShown
                 gradient: true
-                shadow: true
                 cap: "round"
             }
             Arc {

@@ -120,7 +120,12 @@ ViewCase {
         compare(item(gauge, "usedArc").to, 0, "empty as it appears")
         compare(item(gauge, "pendingArc").to, 0)
         tryCompare(gauge, "drawn", true, 1000)
+        // The arc moves without its shadow, which shows only where the arc comes to rest.
+        const shadow = item(gauge, "usedShadow")
+        compare(shadow.to, 0.4)
+        verify(!shadow.visible, "no shadow while the arc sweeps")
         settles(item(gauge, "usedArc"), "to", 0.4)
+        tryCompare(shadow, "opacity", 1)
     }
 
     function test_spinnerShowsWhileBusy_data() {
