@@ -28,7 +28,7 @@ void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
 
 class Figures : public ::testing::TestWithParam<FigureCase> {};
 
-std::int64_t du(const fs::path& folder) { return std::stoll(test::shellOutput("du -sB1 '" + folder.string() + "'")); }
+using test::duBytes;
 
 TEST_P(Figures, AreWhatTheCleanFrees) {
     const FigureCase& c = GetParam();
@@ -48,11 +48,11 @@ TEST_P(Figures, AreWhatTheCleanFrees) {
     std::vector<std::string> args{"scan"};
     args.insert(args.end(), c.ids.begin(), c.ids.end());
     ASSERT_EQ(cli::run(args, categories, {scanOut, err, false}), 0) << err.str();
-    const std::int64_t before = du(home);
+    const std::int64_t before = duBytes(home);
     args = {"clean", "--yes"};
     args.insert(args.end(), c.ids.begin(), c.ids.end());
     ASSERT_EQ(cli::run(args, categories, {cleanOut, err, false}), 0) << cleanOut.str() << err.str();
-    const std::int64_t gained = before - du(home);
+    const std::int64_t gained = before - duBytes(home);
 
     EXPECT_GT(gained, 0);
     EXPECT_EQ(figure, gained);

@@ -27,13 +27,8 @@ struct Ran {
     std::string err;
 };
 
-std::int64_t usedBytes(const fs::path& folder) { return std::stoll(test::shellOutput("du -sB1 '" + folder.string() + "'")); }
-
-void age(const fs::path& path, int days) {
-    const std::time_t when = std::time(nullptr) - std::time_t(days) * 24 * 3600;
-    const struct timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
+using namespace std::chrono_literals;
+using test::duBytes;
 
 const std::string kNewline = "we\nird";
 const std::string kInvalid = "bad\xff\xfe";
@@ -112,10 +107,10 @@ TEST_P(KeptItems, StayAndAreNeitherCountedNorPreviewed) {
     ASSERT_EQ(scan.status, 0) << scan.err;
     const std::int64_t figure = nlohmann::json::parse(scan.out)[0]["bytes"];
     const auto before = test::snapshot(home);
-    const std::int64_t duBefore = usedBytes(home);
+    const std::int64_t duBefore = duBytes(home);
     const Ran clean = vastrel({"clean", "--yes", c.category});
     EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
-    EXPECT_EQ(figure, duBefore - usedBytes(home));
+    EXPECT_EQ(figure, duBefore - duBytes(home));
 
     const auto after = test::snapshot(home);
     for (const std::string& s : c.stays) {
@@ -242,15 +237,15 @@ TEST_F(KeepCli, OlderThanLeavesRecentProjectsAndInstallers) {
     for (const char* p : {"Projects/old/package.json", "Projects/old/src/main.js", "Projects/old/src",
                           "Projects/deep/package.json", "Projects/deep/src", "Projects/deep/src/lib",
                           "Downloads/old.deb"})
-        age(home / p, 40);
+        test::setAge(home / p, 24h * 40);
     // "deep" was touched recently below the top: still in use. "app" is fresh at its top. The build
     // folders' own times do not count: "old"'s was just written.
-    age(home / "Projects/deep/src/lib/util.js", 3);
-    age(home / "Projects/app/package.json", 3);
+    test::setAge(home / "Projects/deep/src/lib/util.js", 24h * 3);
+    test::setAge(home / "Projects/app/package.json", 24h * 3);
     for (const char* p : {"Projects/app/node_modules/left-pad", "Projects/app/node_modules/right-pad",
                           "Projects/app/node_modules/left-pad/index.js", "Projects/app/node_modules/left-pad/README",
                           "Projects/app/node_modules/right-pad/index.js", "Projects/app/node_modules"})
-        age(home / p, 100);
+        test::setAge(home / p, 24h * 100);
 
     EXPECT_EQ(previewed("buildfolders", {"--older-than", "30"}), std::vector<std::string>{"Projects/old/node_modules"});
     EXPECT_EQ(previewed("installers", {"--older-than=30"}), std::vector<std::string>{"Downloads/old.deb"});
@@ -260,10 +255,10 @@ TEST_F(KeepCli, OlderThanLeavesRecentProjectsAndInstallers) {
     const auto figures = nlohmann::json::parse(scan.out);
     const std::int64_t figure = std::int64_t(figures[0]["bytes"]) + std::int64_t(figures[1]["bytes"]);
     const auto before = test::snapshot(home);
-    const std::int64_t duBefore = usedBytes(home);
+    const std::int64_t duBefore = duBytes(home);
     const Ran clean = vastrel({"clean", "--yes", "--older-than", "30", "buildfolders", "installers"});
     ASSERT_EQ(clean.status, 0) << clean.out << clean.err;
-    EXPECT_EQ(figure, duBefore - usedBytes(home));
+    EXPECT_EQ(figure, duBefore - duBytes(home));
     auto expected = before;
     std::erase_if(expected, [](const auto& e) {
         return e.first.starts_with("Projects/old/node_modules") || e.first == "Downloads/old.deb";
@@ -278,7 +273,7 @@ TEST_F(KeepCli, OlderThanLeavesAProjectTooLargeToSearch) {
     test::shellOutput("touch -d '-40 days' '" + (home / "Projects/huge").string() + "'/src/* '" +
                       (home / "Projects/huge/src").string() + "' '" + (home / "Projects/huge/package.json").string() +
                       "'");
-    age(home / "Projects/app/package.json", 40);
+    test::setAge(home / "Projects/app/package.json", 24h * 40);
     EXPECT_EQ(previewed("buildfolders", {"--older-than", "30"}), std::vector<std::string>{"Projects/app/node_modules"});
 }
 
@@ -293,7 +288,7 @@ namespace {
 TEST_F(KeepCli, OlderThanJudgesTheProjectOfAFolderThatHoldsAKeptPath) {
     test::buildTree(home, {"f Projects/old/package.json 10", "f Projects/old/node_modules/x/index.js 8000",
                            "f Projects/old/node_modules/y/index.js 8000"});
-    age(home / "Projects/old/package.json", 40);
+    test::setAge(home / "Projects/old/package.json", 24h * 40);
     ASSERT_EQ(vastrel({"keep", (home / "Projects/old/node_modules/x/index.js").string()}).status, 0);
     EXPECT_EQ(previewed("buildfolders", {"--older-than", "30"}), std::vector<std::string>{"Projects/old/node_modules/y"});
 }

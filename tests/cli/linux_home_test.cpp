@@ -152,7 +152,7 @@ TEST_F(LinuxHome, EachCategoryHoldsExactlyItsOwnFilesAndTheCleanKeepsTheRest) {
         return false;
     });
     // One category at a time: what the disk gains is what the scan promised for it.
-    const auto du = [&] { return std::stoll(test::shellOutput("du -sB1 '" + home.path().string() + "'")); };
+    const auto du = [&] { return test::duBytes(home.path()); };
     for (const auto& [owner, paths] : owned) {
         if (owner == "-") continue;
         const std::int64_t before = du();

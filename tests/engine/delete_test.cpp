@@ -194,10 +194,6 @@ TEST(CleanKind, EntriesAreLookedForAgainAtCleanTime) {
     EXPECT_EQ(keys(test::snapshot(dir.path())), (std::set<std::string>{"A", "A/a", "A/c"}));
 }
 
-std::int64_t duBytes(const fs::path& folder) {
-    return std::stoll(test::shellOutput("du -sB1 '" + folder.string() + "'"));
-}
-
 // While it runs, a clean counts every entry it removes and what that freed: du's gain at the end,
 // with a file still linked from outside counted as an entry but not as freed.
 TEST(CleanKind, ProgressCountsEveryEntryRemovedAndTheBytesDuGains) {
@@ -209,7 +205,7 @@ TEST(CleanKind, ProgressCountsEveryEntryRemovedAndTheBytesDuGains) {
     test::writeFile(dir / "keep/shared", 40000);
     fs::create_hard_link(dir / "keep/shared", dir / "cache/shared");
     test::writeFile(dir / "cache/excluded/x", 3000);
-    const std::int64_t before = duBytes(dir.path());
+    const std::int64_t before = test::duBytes(dir.path());
 
     RemovalProgress progress;
     const ContentsKind kind{{dir / "cache"}, {dir / "cache/excluded"}};
@@ -217,7 +213,7 @@ TEST(CleanKind, ProgressCountsEveryEntryRemovedAndTheBytesDuGains) {
 
     EXPECT_EQ(outcome.deleted, 5);  // wide, a, top, link, shared
     EXPECT_EQ(progress.items, 300 + 1 + 3 + 1 + 1 + 1 + 1);
-    EXPECT_EQ(progress.bytes, before - duBytes(dir.path()));
+    EXPECT_EQ(progress.bytes, before - test::duBytes(dir.path()));
     EXPECT_EQ(keys(test::snapshot(dir.path())),
               (std::set<std::string>{"cache", "cache/excluded", "cache/excluded/x", "keep", "keep/shared"}));
 }

@@ -17,15 +17,8 @@ namespace {
 
 using test::waitUntil;
 
-std::int64_t usedBytes(const fs::path& folder) {
-    return std::stoll(test::shellOutput("du -sB1 '" + folder.string() + "'"));
-}
-
-void setAge(const fs::path& path, int days) {
-    const std::time_t when = std::time(nullptr) - std::time_t(days) * 24 * 3600;
-    const struct timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
+using namespace std::chrono_literals;
+using test::duBytes;
 
 class KeepState : public test::StateTest {
 protected:
@@ -77,10 +70,10 @@ TEST_F(KeepState, KeptPathsStayAndAreNotCounted) {
         if (c.id == "pip" || c.id == "buildfolders") figure += state->measuredBytes(c);
 
     const auto before = test::snapshot(home);
-    const std::int64_t duBefore = usedBytes(home);
+    const std::int64_t duBefore = duBytes(home);
     cleanAndWait(*state, "pip");
     cleanAndWait(*state, "buildfolders");
-    EXPECT_EQ(figure, duBefore - usedBytes(home));
+    EXPECT_EQ(figure, duBefore - duBytes(home));
 
     auto expected = before;
     std::erase_if(expected, [](const auto& e) {
@@ -176,8 +169,8 @@ TEST_F(KeepState, AnUnreadableKeepListStopsTheClean) {
 
 TEST_F(KeepState, OlderThanIsStoredAndLeavesRecentProjectsAndInstallers) {
     test::buildTree(home, {"f Projects/old/package.json 10", "f Projects/old/node_modules/x/index.js 8000"});
-    setAge(home / "Projects/old/package.json", 40);
-    setAge(home / "Downloads/old.deb", 40);
+    test::setAge(home / "Projects/old/package.json", 24h * 40);
+    test::setAge(home / "Downloads/old.deb", 24h * 40);
     const auto state = makeKeepingState();
     EXPECT_EQ(state->olderThanDays(), 0);
     scanAllAndWait(*state);

@@ -214,6 +214,10 @@ void setAge(const fs::path& entry, std::chrono::hours age) {
     ASSERT_EQ(::utimensat(AT_FDCWD, entry.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << entry;
 }
 
+std::int64_t duBytes(const fs::path& folder) {
+    return std::stoll(shellOutput("du -sB1 '" + folder.string() + "'"));
+}
+
 std::string shellOutput(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
     check(pipe != nullptr, "popen");

@@ -89,6 +89,9 @@ struct RecordingAdmin {
 // Runs a shell command and returns its standard output.
 std::string shellOutput(const std::string& command);
 
+// What `du -sB1` says the folder takes: the figure a clean's gain is checked against.
+std::int64_t duBytes(const fs::path& folder);
+
 // The folders outside the home, all inside `root` (its "tmp" is made, since delete lists are staged
 // there); the tool and the mount table exist only when a test writes them.
 DeepCleanFolders deepFoldersIn(const fs::path& root, uid_t user);
