@@ -35,10 +35,10 @@ ProgressLine::~ProgressLine() {
 
 std::string ProgressLine::text(const std::string& prefix, std::int64_t items, std::int64_t bytes,
                                std::int64_t expected) {
+    const std::string line = "\r\033[K" + prefix + " " + itemCount(items) + " removed, ";
+    if (expected <= 0) return line + formatBytes(bytes);
     // What went can pass the figure (a file that grew since it was measured); the line never says more.
-    if (expected <= 0) return "\r\033[K" + prefix + " " + itemCount(items) + " removed, " + formatBytes(bytes);
-    return "\r\033[K" + prefix + " " + itemCount(items) + " removed, " + formatBytes(std::min(bytes, expected)) +
-           " of " + formatBytes(expected);
+    return line + formatBytes(std::min(bytes, expected)) + " of " + formatBytes(expected);
 }
 
 void ProgressLine::draw() {
