@@ -31,6 +31,8 @@ Item {
     }
     Rectangle {
         objectName: "cleanProgressBar"
+        // A clean that reports no count shows no empty bar.
+        visible: progress.counting
         y: line.height + 5
         width: Math.min(parent.width, 320)
         height: 4
