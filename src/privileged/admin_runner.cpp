@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 
 #include "engine/anchors.h"
 #include "engine/paths.h"
 #include "engine/root_paths.h"
 #include "engine/text.h"
 #include "platform/file_facts.h"
+#include "privileged/sha256.h"
 #include "privileged/staged_list.h"
 
 namespace vastrel {
@@ -62,27 +64,44 @@ std::string adminFailureText(const AdminResult& result) {
 std::string shellQuoted(std::string_view text) { return "'" + replaced(text, "'", "'\\''") + "'"; }
 
 namespace {
-// Run as root for each listed path: enter its folder, check that the folder entered is the one the
-// path names (pwd -P spells out the way the kernel took, so a link passed on the way shows; the "x"
-// keeps a name that ends in newlines from passing as a shorter one), and remove the entry from inside
-// it; the folder stays the one entered, whatever is renamed meanwhile. Status 3 is the link.
-constexpr std::string_view kRemoveFromItsFolder =
-    "s=0; for p do d=${p%/*}; d=${d:-/}; [ -e \"$d\" ] || continue; "
-    "( cd -P -- \"$d\" || exit 1; [ \"$(pwd -P; echo x)\" = \"$d\nx\" ] || exit 3; "
-    "exec /bin/rm -rf --one-file-system --preserve-root=all -- \"./${p##*/}\" ); r=$?; "
-    "if [ $r -eq 3 ]; then printf 'not removed, a link on the way: %s\\n' \"$p\" >&2; s=1; "
-    "elif [ $r -ne 0 ]; then printf 'not removed: %s\\n' \"$p\" >&2; s=1; fi; done; exit $s";
+// Run as root for each listed path: take it only when it lies strictly inside one of the roots (no
+// "." or ".." on the way), enter its folder, check that the folder entered is the one the path names
+// (cd -P sets PWD to the way the kernel took, so a link passed on the way shows), and remove the
+// entry from inside it; the folder stays the one entered, whatever is renamed meanwhile. Each
+// path's fate goes to standard output as one mark and the path, ended by a zero byte, so the caller
+// counts what really went.
+std::string removeFromItsFolder(const std::vector<std::string>& roots) {
+    std::string words;
+    for (const std::string& r : roots) words += " " + shellQuoted(r);
+    return "for p do ok=; for r in" + words +
+           "; do case $p in \"$r\"/?*) ok=1;; esac; done; "
+           "case $p in */../*|*/..|*/./*|*/.|*//*) ok=;; esac; "
+           "if [ -z \"$ok\" ]; then printf '?%s\\0' \"$p\"; continue; fi; "
+           "d=${p%/*}; d=${d:-/}; n=./${p##*/}; [ -e \"$d\" ] || continue; "
+           "if ! cd -P -- \"$d\" 2>/dev/null; then r=1; elif [ \"$PWD\" != \"$d\" ]; then r=3; "
+           "elif [ ! -e \"$n\" ] && [ ! -L \"$n\" ]; then r=4; "
+           "else /bin/rm -rf --one-file-system --preserve-root=all -- \"$n\"; r=$?; fi; cd /; "
+           "if [ $r -eq 0 ]; then printf '+%s\\0' \"$p\"; "
+           "elif [ $r -eq 4 ]; then :; elif [ $r -eq 3 ]; then printf '!%s\\0' \"$p\"; printf 'not removed, a link on the way: %s\\n' \"$p\" >&2; "
+           "else printf -- '-%s\\0' \"$p\"; printf 'not removed: %s\\n' \"$p\" >&2; fi; done";
+}
 }  // namespace
 
-std::string stagedDeleteCommand(const fs::path& listFile, uid_t owner) {
-    const std::string uid = std::to_string(owner);
+std::string stagedDeleteCommand(const StagedDelete& staged) {
+    const std::string uid = std::to_string(staged.owner);
+    const std::string split = staged.commandLineLimit ? " -s " + std::to_string(staged.commandLineLimit) : "";
     // The name is checked before it is opened, so no link, pipe or device is opened as root; the
-    // opened file is checked again, so a list swapped in between is refused too.
-    return "L=" + shellQuoted(listFile.native()) +
+    // opened file is checked again, so a list swapped in between is refused too. What root acts on
+    // is its own copy, in a folder only root can enter, and only when it holds exactly the bytes
+    // staged: the list's owner may rewrite the list while the password prompt is up.
+    return "L=" + shellQuoted(staged.listFile.native()) +
            "; if [ -f \"$L\" ] && [ ! -L \"$L\" ] && [ \"$(/usr/bin/stat -c %u -- \"$L\")\" = " + uid +
            " ] && exec < \"$L\" && [ -f /dev/stdin ] && [ \"$(/usr/bin/stat -L -c %u /dev/stdin)\" = " + uid +
-           " ]; then exec /usr/bin/xargs -0 /bin/sh -c " + shellQuoted(kRemoveFromItsFolder) +
-           " sh; fi; "
+           " ] && D=$(/usr/bin/mktemp -d -p /tmp vastrel-root.XXXXXX); then "
+           "/bin/cat > \"$D/list\" && exec < /dev/null && [ \"$(/usr/bin/sha256sum < \"$D/list\")\" = '" +
+           staged.digest + "  -' ] && { /usr/bin/xargs -0 -r" + split + " /bin/sh -c " +
+           shellQuoted(removeFromItsFolder(staged.roots)) +
+           " sh < \"$D/list\"; s=$?; /bin/rm -rf -- \"$D\"; exit $s; }; /bin/rm -rf -- \"$D\"; fi; "
            "echo 'The delete list was changed before it was read; nothing was removed.' >&2; exit 1";
 }
 
@@ -139,11 +158,36 @@ AdminResult readPkexecResult(const std::optional<Scanner::CommandResult>& result
     return {std::move(raw), true};
 }
 
+namespace {
+
+// The command's report: each path it acted on with its mark.
+std::map<std::string, char> readMarks(const std::string& output) {
+    std::map<std::string, char> marks;
+    for (size_t at = 0; at < output.size();) {
+        size_t end = output.find('\0', at);
+        if (end == std::string::npos) break;  // a torn last record says nothing
+        if (end > at + 1) marks[output.substr(at + 1, end - at - 1)] = output[at];
+        at = end + 1;
+    }
+    return marks;
+}
+
+const char* markReason(char mark) {
+    switch (mark) {
+        case '!': return kLinkOnTheWayReason;
+        case '?': return kOutsideRootsReason;
+        case '-': return kNotRemovedReason;
+    }
+    return kNotReportedReason;
+}
+
+}  // namespace
+
 CleanOutcome adminDelete(const std::vector<fs::path>& targets, const std::vector<fs::path>& roots,
-                         const AdminRunner& runner, const fs::path& stagingFolder) {
-    std::vector<fs::path> resolvedRoots;
+                         const AdminRunner& runner, const fs::path& stagingFolder, std::size_t commandLineLimit) {
+    std::vector<std::string> resolvedRoots;
     for (const fs::path& r : roots) resolvedRoots.push_back(resolved(r));
-    const RootPaths within(resolvedRoots);
+    const RootPaths within(std::vector<fs::path>(resolvedRoots.begin(), resolvedRoots.end()));
     const Anchors anchors;
 
     CleanOutcome outcome;
@@ -158,34 +202,47 @@ CleanOutcome adminDelete(const std::vector<fs::path>& targets, const std::vector
             acceptedAs.emplace_back();
         }
     }
-    // Every target in its order: rejected ones always, accepted ones when `kept` says so.
-    auto listFailures = [&](const std::string& reason, auto kept) {
+    // Every target in its order: rejected ones always, accepted ones when `keptWhy` gives a reason.
+    auto listFailures = [&](auto keptWhy) {
         for (size_t i = 0; i < targets.size(); ++i) {
             if (!acceptedAs[i])
                 outcome.failures.push_back({targets[i].string(), kOutsideRootsReason});
-            else if (kept(*acceptedAs[i]))
-                outcome.failures.push_back({*acceptedAs[i], reason});
+            else if (const std::optional<std::string> reason = keptWhy(*acceptedAs[i]))
+                outcome.failures.push_back({*acceptedAs[i], *reason});
         }
     };
+    const auto none = [](const std::string&) { return std::optional<std::string>(); };
     if (paths.empty()) {
-        listFailures("", [](const std::string&) { return false; });
+        listFailures(none);
         return outcome;
     }
 
     const StagedList list(stagingFolder.empty() ? platform::temporaryFolder() : stagingFolder, paths);
     if (!list.written()) {
         outcome.failed.push_back("Could not stage the delete list.");
-        listFailures(outcome.failed.back(), [](const std::string&) { return true; });
+        const std::string line = outcome.failed.back();
+        listFailures([&](const std::string&) { return std::optional(line); });
         return outcome;
     }
-    const AdminResult result = runner(stagedDeleteCommand(list.path(), ::geteuid()));
+    const AdminResult result = runner(stagedDeleteCommand(
+        {list.path(), ::geteuid(), sha256Hex(list.bytes()), resolvedRoots, commandLineLimit}));
     if (result.failed) {
         outcome.failed.push_back(adminFailureText(result));
-        listFailures(outcome.failed.back(), stillThere);
-    } else {
-        outcome.deleted = std::int64_t(paths.size());
-        listFailures("", [](const std::string&) { return false; });
+        const std::string line = outcome.failed.back();
+        listFailures([&](const std::string& path) { return stillThere(path) ? std::optional(line) : std::nullopt; });
+        return outcome;
     }
+    const std::map<std::string, char> marks = readMarks(*result.text);
+    listFailures([&](const std::string& path) -> std::optional<std::string> {
+        const auto mark = marks.find(path);
+        if (mark != marks.end() && mark->second == '+') {
+            ++outcome.deleted;
+            return std::nullopt;
+        }
+        if (mark == marks.end() && !stillThere(path)) return std::nullopt;  // gone before the command came to it
+        outcome.failed.push_back(targetName(path));
+        return markReason(mark == marks.end() ? ' ' : mark->second);
+    });
     return outcome;
 }
 

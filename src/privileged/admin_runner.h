@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,21 +54,39 @@ std::string adminFailureText(const AdminResult& result);
 // Removes `targets` with one administrator command, keeping only those strictly inside one of
 // `roots`; the others are named in `failed` and left alone. The paths travel in a list file in a
 // private folder made in `stagingFolder` (default: the temporary folder), never in the command
-// text, and both are gone when this returns. `failures` holds every target left in place: the
-// rejected ones, and when the command failed, each accepted one that still exists.
+// text, and both are gone when this returns. The command checks the list and every path itself
+// and reports each path it removed: `deleted` counts those, and `failures` holds every target left
+// in place with its reason. `commandLineLimit` (bytes; 0: the system's) is where the command
+// splits the list into several removals, all within the one call.
 CleanOutcome adminDelete(const std::vector<std::filesystem::path>& targets,
                          const std::vector<std::filesystem::path>& roots, const AdminRunner& runner = runAdmin,
-                         const std::filesystem::path& stagingFolder = {});
+                         const std::filesystem::path& stagingFolder = {}, std::size_t commandLineLimit = 0);
 
 // `text` as one single-quoted shell word.
 std::string shellQuoted(std::string_view text);
 
-// The reason a rejected target is left in place.
+// Why a target stayed.
 inline constexpr const char* kOutsideRootsReason = "outside the folders this category may clean";
+inline constexpr const char* kLinkOnTheWayReason = "not removed: a link on the way";
+inline constexpr const char* kNotRemovedReason = "could not be removed as the administrator";
+inline constexpr const char* kNotReportedReason = "the administrator command did not report removing it";
 
-// The command that removes every path in the list file, without leaving the file system of each,
-// provided the file is still a regular file owned by `owner` (not a link), as staged.
-std::string stagedDeleteCommand(const std::filesystem::path& listFile, uid_t owner);
+// A staged list as the administrator command takes it: the file, whose it must be, the SHA-256 of
+// the bytes staged in it, the roots every path must lie strictly inside, and the split limit.
+struct StagedDelete {
+    std::filesystem::path listFile;
+    uid_t owner = 0;
+    std::string digest;
+    std::vector<std::string> roots;
+    std::size_t commandLineLimit = 0;
+};
+
+// The command that removes every path in the list, provided the file is still a regular file owned
+// by `owner` (not a link) holding exactly the staged bytes; it acts on a copy only root can write,
+// removes only paths strictly inside a root, never leaves the file system of each, and prints each
+// path's fate: a mark ('+' removed, '-' not removed, '!' a link on the way, '?' outside the roots),
+// the path, a zero byte.
+std::string stagedDeleteCommand(const StagedDelete& staged);
 
 // The osascript form (macOS): the script that runs `command` with administrator privileges, and
 // the reading of what osascript reported (no result: it could not be started).

@@ -43,9 +43,8 @@ StagedList::StagedList(const fs::path& folder, const std::vector<std::string>& p
     if (::mkdtemp(made.data()) == nullptr) return;  // made with mode 0700
     folder_ = made;
     path_ = folder_ / ("vastrel-" + newUUID() + ".list");
-    std::string bytes;
-    for (const std::string& p : paths) bytes.append(p).push_back('\0');
-    written_ = writeNew(path_, bytes);
+    for (const std::string& p : paths) bytes_.append(p).push_back('\0');
+    written_ = writeNew(path_, bytes_);
 }
 
 StagedList::~StagedList() {

@@ -19,10 +19,13 @@ public:
 
     bool written() const { return written_; }
     const std::filesystem::path& path() const { return path_; }
+    // What was written: each path followed by a zero byte.
+    const std::string& bytes() const { return bytes_; }
 
 private:
     std::filesystem::path folder_;  // empty when it could not be made
     std::filesystem::path path_;
+    std::string bytes_;
     bool written_ = false;
 };
 

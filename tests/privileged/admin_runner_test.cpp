@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "privileged/sha256.h"
+#include "privileged/staged_list.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -167,6 +169,18 @@ TEST(ShellQuoted, IsOneWordWhateverTheText) {
     }
 }
 
+// The digest the administrator command compares with sha256sum's, across block boundaries.
+TEST(Sha256, AgreesWithSha256sum) {
+    TempDir dir;
+    for (std::size_t size : {0, 1, 55, 56, 63, 64, 65, 119, 120, 5000}) {
+        std::string bytes;
+        for (std::size_t i = 0; i < size; ++i) bytes.push_back(char(i * 7 + 3));
+        std::ofstream(dir / "in", std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(sha256Hex(bytes) + "  -\n", test::shellOutput("sha256sum < " + shellQuoted((dir / "in").string())))
+            << size;
+    }
+}
+
 // Runs each command as this user, as the real runner would as root, after recording the command
 // and what it finds in the staging folder, and after `tamper` had its way with the list file.
 struct FakeAdmin {
@@ -233,8 +247,9 @@ TEST_F(AdminDelete, RemovesAcceptedTargetsThroughOneListInAPrivateFolder) {
     EXPECT_TRUE(admin.folderNames[0].starts_with("vastrel-"));
     EXPECT_TRUE(admin.listNames[0].starts_with("vastrel-") && admin.listNames[0].ends_with(".list"));
     EXPECT_EQ(admin.listNames[0].size(), std::string("vastrel-.list").size() + 36) << admin.listNames[0];
-    // Only the list's path reaches the shell, never a target.
-    EXPECT_EQ(admin.commands[0].find("Caches"), std::string::npos);
+    // Only the list's path and the roots reach the shell, never a target.
+    for (const char* target : {"Caches/a", "Caches/b", "Caches/c"})
+        EXPECT_EQ(admin.commands[0].find(target), std::string::npos) << target;
     EXPECT_EQ(entryNames(dir / "Caches"), std::vector<std::string>{});
     EXPECT_EQ(entryNames(staging), std::vector<std::string>{});
     EXPECT_TRUE(fs::exists(dir / "outside/keep"));
@@ -359,6 +374,12 @@ TEST_F(AdminDelete, RefusesAListThatIsNotTheOneStaged) {
              fs::remove(list);
              ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
          }},
+        {"the same file rewritten in place while the prompt is up",
+         [&](const fs::path& list) {
+             std::ofstream(list, std::ios::binary | std::ios::trunc) << foreign << (dir / "Caches/a").string() << '\0';
+         }},
+        {"the same file with one path more",
+         [&](const fs::path& list) { std::ofstream(list, std::ios::binary | std::ios::app) << foreign; }},
         {"a list owned by someone else",
          [&](const fs::path& list) {
              std::ofstream(list, std::ios::binary) << foreign;
@@ -402,30 +423,84 @@ TEST_F(AdminDelete, DoesNotEnterAnotherFileSystem) {
     EXPECT_FALSE(fs::exists(dir / "Caches/b/c/d"));
     EXPECT_EQ(snapshot(dir / "Caches/b/c/mnt"), inside);
     EXPECT_TRUE(fs::exists(dir / "Caches/mnt/inside"));
-    EXPECT_EQ(outcome.deleted, 0);
+    EXPECT_EQ(outcome.deleted, 1);
     ASSERT_EQ(outcome.failures.size(), 2u);
     EXPECT_EQ(outcome.failures[0].path, (dir / "Caches/b").string());
     EXPECT_EQ(outcome.failures[1].path, (dir / "Caches/mnt").string());
 }
 
-// More paths than one command line can carry still take one call: the list file carries them.
+// More paths than one command line can carry still take one call: the list file carries them, and
+// the command splits them into as many removals as the limit asks.
 TEST_F(AdminDelete, OneCallForMorePathsThanACommandLineHolds) {
-    const long argMax = ::sysconf(_SC_ARG_MAX);
-    if (argMax <= 0 || argMax > 3L * 1024 * 1024) GTEST_SKIP() << "command lines here hold " << argMax << " bytes";
+    constexpr std::size_t kLimit = 8 * 1024;
     const std::string longName(200, 'n');
     std::vector<fs::path> targets;
     std::size_t listSize = 0;
-    for (int i = 0; i < 15000; ++i) {
+    for (int i = 0; i < 300; ++i) {
         targets.push_back(dir / "Caches" / (longName + std::to_string(i)));
         test::writeFile(targets.back());
         listSize += targets.back().native().size() + 1;
     }
-    ASSERT_GT(listSize, std::size_t(argMax));
-    EXPECT_EQ(adminDelete(targets, {dir / "Caches"}, admin.runner(), staging), (CleanOutcome{15000, {}, {}}));
+    ASSERT_GT(listSize, 4 * kLimit);
+    EXPECT_EQ(adminDelete(targets, {dir / "Caches"}, admin.runner(), staging, kLimit), (CleanOutcome{300, {}, {}}));
     EXPECT_EQ(admin.commands.size(), 1u);
-    EXPECT_FALSE(fs::exists(targets.front()));
-    EXPECT_FALSE(fs::exists(targets.back()));
+    for (const fs::path& t : targets) EXPECT_FALSE(fs::exists(t)) << t;
     EXPECT_TRUE(fs::exists(dir / "Caches/b/c/d"));
+}
+
+// The command checks the list itself: a path outside its roots, or climbing out of them, stays
+// even when the list is exactly the one staged, and each path's fate comes back marked.
+TEST_F(AdminDelete, TheCommandKeepsWhatLiesOutsideItsRootsWhateverTheListSays) {
+    const auto outside = snapshot(dir / "outside");
+    const std::string root = (dir / "Caches").string();
+    const std::vector<std::string> paths{(dir / "outside/keep").string(), root + "/../outside/keep", root,
+                                         root + "Old/x", root + "/a", root + "/./c"};
+    const StagedList list(staging, paths);
+    ASSERT_TRUE(list.written());
+    const AdminResult result = pkexecRunner("/usr/bin/env")(
+        stagedDeleteCommand({list.path(), ::geteuid(), sha256Hex(list.bytes()), {root}, 0}));
+    ASSERT_FALSE(result.failed) << result.text.value_or("");
+    std::string expected;
+    for (const std::string& p : paths) expected += (p == root + "/a" ? "+" : "?") + p + '\0';
+    EXPECT_EQ(result.text, expected);
+    EXPECT_EQ(snapshot(dir / "outside"), outside);
+    EXPECT_TRUE(fs::exists(dir / "CachesOld/x"));
+    EXPECT_TRUE(fs::exists(dir / "Caches/c"));
+    EXPECT_FALSE(fs::exists(dir / "Caches/a"));
+}
+
+// A folder on the way swapped for a link while the prompt is up: the command sees where it landed
+// and removes nothing there.
+TEST_F(AdminDelete, AFolderSwappedForALinkAfterTheCheckIsNotEntered) {
+    admin.tamper = [this](const fs::path&) {
+        fs::rename(dir / "Caches/b", dir / "outside/b");
+        makeLink(dir / "outside/b", dir / "Caches/b");
+    };
+    const auto moved = snapshot(dir / "Caches/b");
+    const std::string target = (dir / "Caches/b/c").string();
+    EXPECT_EQ(run({"Caches/b/c", "Caches/a"}), (CleanOutcome{1, {"c"}, {{target, kLinkOnTheWayReason}}}));
+    EXPECT_EQ(snapshot(dir / "outside/b"), moved);
+    EXPECT_FALSE(fs::exists(dir / "Caches/a"));
+}
+
+// What goes is what the command says went: a command that answers success without removing
+// anything, or reports a path it could not remove, leaves those targets reported with a reason.
+TEST_F(AdminDelete, CountsOnlyWhatTheCommandReportsRemoved) {
+    const std::string a = (dir / "Caches/a").string(), c = (dir / "Caches/c").string();
+    struct Case {
+        const char* name;
+        std::string output;
+        CleanOutcome expected;
+    } cases[] = {
+        {"silent success", "", {0, {"a", "c"}, {{a, kNotReportedReason}, {c, kNotReportedReason}}}},
+        {"one removed, one not", "+" + a + '\0' + "-" + c + '\0', {1, {"c"}, {{c, kNotRemovedReason}}}},
+        {"a link on the way", "!" + a + '\0' + "+" + c + '\0', {1, {"a"}, {{a, kLinkOnTheWayReason}}}},
+        {"a torn last record", "+" + a + '\0' + "+" + c, {1, {"c"}, {{c, kNotReportedReason}}}},
+    };
+    for (const Case& k : cases) {
+        admin.answer = AdminResult{k.output, false};
+        EXPECT_EQ(run({"Caches/a", "Caches/c"}), k.expected) << k.name;
+    }
 }
 
 TEST_F(AdminDelete, ReportsAListThatCannotBeStaged) {

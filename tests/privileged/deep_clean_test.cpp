@@ -593,7 +593,7 @@ TEST(DeepCleanAdmin, SystemFoldersAreMeasuredAndCleanedWithinTheirRoots) {
     for (const auto& c : cases) {
         TempDir dir;
         test::buildTree(dir.path(), c.tree);
-        FakeAdmin admin;
+        FakeAdmin admin{std::nullopt};
         const CleanCategory category = byId(deepCategories(fixtureFolders(dir), admin.runner()), c.id);
         EXPECT_EQ(Scanner::measureCategory(category).items, c.items) << c.name;
         // A preview lists what the administrator command will be given.

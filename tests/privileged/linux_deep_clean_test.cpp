@@ -470,7 +470,7 @@ TEST(CoreDumps, TheFolderIsEmptiedAsTheAdministratorAndNothingElseGoes) {
 TEST(CoreDumps, ACancelledPromptRemovesNothing) {
     TempDir dir;
     test::buildTree(dir.path(), {"f var/lib/systemd/coredump/core.a.zst 10"});
-    RecordingAdmin admin{{std::nullopt, true}};
+    RecordingAdmin admin{AdminResult{std::nullopt, true}};
     const LinuxSystemPlaces places = fixturePlaces(dir);
     const auto before = test::snapshot(dir.path());
     const CleanOutcome outcome = cleaned(find(linuxDeepCategories(places, admin.runner()), "coredumps"));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,12 +77,12 @@ void setAge(const fs::path& entry, std::chrono::hours age);
 
 // Stands in for the administrator runner: records each command and gives the chosen answer.
 struct RecordingAdmin {
-    AdminResult answer{std::string(), false};
+    std::optional<AdminResult> answer = AdminResult{std::string(), false};  // none: run the command as this user
     std::vector<std::string> commands;
     AdminRunner runner() {
         return [this](const std::string& command) {
             commands.push_back(command);
-            return answer;
+            return answer ? *answer : pkexecRunner("/usr/bin/env")(command);
         };
     }
 };
