@@ -13,6 +13,27 @@ jobs=$(nproc 2>/dev/null || echo 2)
 test_jobs=$((jobs * 2))
 status=0
 begin=$(date +%s)
+
+# The fixtures go on an ext4 file system kept in memory (an image on /dev/shm, mounted through a
+# loop device) when this runs as root and there is room: the suite makes and removes hundreds of
+# thousands of files, which on a virtual disk is most of its time. ext4, like the disk, so that what
+# the tests prove about blocks, links and mounts holds as before; otherwise they use the usual folder.
+fixture_image="" fixture_mount=""
+release_fixtures() {
+  [ -n "$fixture_mount" ] && { umount -l "$fixture_mount" 2>/dev/null; rmdir "$fixture_mount"; }
+  [ -n "$fixture_image" ] && rm -f "$fixture_image"
+}
+shm_free=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
+if [ "$(id -u)" -eq 0 ] && [ "${shm_free:-0}" -ge $((6 * 1024 * 1024)) ] && command -v mkfs.ext4 >/dev/null &&
+  fixture_image=$(mktemp /dev/shm/vastrel-fixtures.XXXXXX) && fixture_mount=$(mktemp -d); then
+  trap release_fixtures EXIT
+  if truncate -s 8G "$fixture_image" && mkfs.ext4 -q -F "$fixture_image" &&
+    mount -o loop,discard "$fixture_image" "$fixture_mount" && chmod 1777 "$fixture_mount"; then
+    export TMPDIR="$fixture_mount"
+  else
+    rmdir "$fixture_mount"; fixture_mount=""
+  fi
+fi
 phases=()
 
 took() {  # took PHASE START
@@ -33,15 +54,24 @@ build() {  # build NAME TARGET CMAKE-ARGS...
 }
 
 run_tests() {  # run_tests NAME LABEL   (LABEL "" for every test)
-  local start rc
+  local start rc costs="build/$1/Testing/Temporary/CTestCostData.txt"
   start=$(date +%s)
+  # ctest starts the longest tests first once it knows their times; a fresh build learns them from
+  # the committed ones, so the long poles never start last.
+  if [ ! -f "$costs" ] && [ -f "tests/costs/$1.txt" ]; then
+    mkdir -p "$(dirname "$costs")" && cp "tests/costs/$1.txt" "$costs"
+  fi
   ctest --test-dir "build/$1" -j "$test_jobs" --output-on-failure --timeout 900 ${2:+-L "$2"}
   rc=$?
   took "$1: tests" "$start"
   return $rc
 }
 
-if build tests all -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+# Line tables are all the suite's reports and debuggers need here; full debug information costs
+# half as much compile time again.
+lines_only=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
+
+if build tests all -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}"; then
   # The fuzz targets build with clang while the plain tests run.
   fuzz_log=$(mktemp)
   ./bench/fuzz.sh --build-only >"$fuzz_log" 2>&1 &
@@ -56,7 +86,7 @@ else
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-{ build asan all -DCMAKE_BUILD_TYPE=Debug -DVASTREL_SANITIZE=address,undefined && run_tests asan ""; } || status=1
+{ build asan all -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}" -DVASTREL_SANITIZE=address,undefined && run_tests asan ""; } || status=1
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # A few seconds of fuzzing per parser of outside text, from the committed corpus.
@@ -65,7 +95,7 @@ start=$(date +%s)
 took "fuzz: smoke" "$start"
 
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-{ build tsan tsan_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASTREL_SANITIZE=thread && run_tests tsan 'state|walk'; } ||
+{ build tsan tsan_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}" -DVASTREL_SANITIZE=thread && run_tests tsan 'state|walk'; } ||
   status=1
 
 echo "== wall time per phase" >&2

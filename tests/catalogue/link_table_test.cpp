@@ -125,6 +125,13 @@ public:
 
 size_t depthOf(const fs::path& relative) { return size_t(std::distance(relative.begin(), relative.end())); }
 
+// The long tables run as a few shards, each over every fourth root, so that they run beside each other.
+constexpr int kShards = 4;
+class LinkTableShard : public ::testing::TestWithParam<int> {
+protected:
+    bool mine(size_t rootIndex) const { return int(rootIndex % kShards) == GetParam(); }
+};
+
 TEST(LinkTable, EveryCategoryAndEveryKindOfPlaceHasRoots) {
     World world;
     std::set<std::string> covered;
@@ -140,11 +147,13 @@ TEST(LinkTable, EveryCategoryAndEveryKindOfPlaceHasRoots) {
 
 // A link at any component on the way: nothing outside is counted, listed or removed, and a
 // folder record says the link was not followed.
-TEST(LinkTable, ALinkOnTheWayToARootIsNeverFollowed) {
+TEST_P(LinkTableShard, ALinkOnTheWayToARootIsNeverFollowed) {
     World world;
     ASSERT_FALSE(world.roots.empty());
     size_t rows = 0;
-    for (const Root& root : world.roots) {
+    for (size_t i = 0; i < world.roots.size(); ++i) {
+        if (!mine(i)) continue;
+        const Root& root = world.roots[i];
         const CleanCategory& c = world.category(root.category);
         world.reset(root);
         if (Scanner::measureCategory(c).bytes == 0) {
@@ -183,9 +192,11 @@ TEST(LinkTable, ALinkOnTheWayToARootIsNeverFollowed) {
 
 // An ancestor swapped again and again with a link to a copy outside while the clean runs: the copy
 // is untouched by content, whichever way round the clean met it.
-TEST(LinkTable, AnAncestorSwappedForALinkDuringTheCleanLeavesTheOutsideAlone) {
+TEST_P(LinkTableShard, AnAncestorSwappedForALinkDuringTheCleanLeavesTheOutsideAlone) {
     World world;
-    for (const Root& root : world.roots) {
+    for (size_t i = 0; i < world.roots.size(); ++i) {
+        if (!mine(i)) continue;
+        const Root& root = world.roots[i];
         const CleanCategory& c = world.category(root.category);
         for (size_t depth = 1; depth <= depthOf(root.holder); ++depth) {
             world.reset(root);
@@ -206,6 +217,8 @@ TEST(LinkTable, AnAncestorSwappedForALinkDuringTheCleanLeavesTheOutsideAlone) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LinkTable, LinkTableShard, ::testing::Range(0, kShards));
 
 // Records that gained Linux places count files, not folders, as a folder record does; bytes stay exact.
 TEST(LinkTable, RecordsWithLinuxPlacesCountFiles) {

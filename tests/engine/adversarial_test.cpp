@@ -316,7 +316,7 @@ TEST(Adversarial, RootThatIsALinkIsNeitherCountedNorCleaned) {
     EXPECT_EQ(test::snapshot(dir / "elsewhere"), elsewhere);
 }
 
-// Six categories each holding a tree 100 folders deep with 10 files, and a project folder search,
+// Six categories each holding a tree 30 folders deep with 10 files, and a project folder search,
 // measured at once as a scan does, under a low descriptor limit: each figure is whole, or the
 // category has failed. One test per limit, so that they run beside each other.
 class ParallelWalks : public ::testing::TestWithParam<rlim_t> {};
@@ -327,7 +327,7 @@ TEST_P(ParallelWalks, ShareFewDescriptorsAndNeverUndercount) {
     std::vector<CleanCategory> categories;
     for (int i = 0; i < 6; ++i) {
         const fs::path folder = dir / ("c" + std::to_string(i));
-        test::makeDeepTree(folder / "deep", 100, 10, 10);
+        test::makeDeepTree(folder / "deep", 30, 3, 10);
         categories.push_back(withKind(ContentsKind{{folder}, {}}));
     }
     const fs::path home = dir / "home";

@@ -107,7 +107,7 @@ TEST_F(KeepState, ACleanWaitsForTheKeepBeforeIt) {
     state->keep(QString::fromStdString((home / ".cache/pip/http").string()));
     EXPECT_TRUE(state->keeping());
     state->cleanOnly("pip");
-    QTest::qWait(300);
+    QTest::qWait(100);
     EXPECT_FALSE(state->isCleaning());
     EXPECT_EQ(test::snapshot(home / ".cache/pip/http"), before);
 

@@ -49,12 +49,14 @@ Item {
         objectName: "toastHost"
         anchors.fill: parent
         property ToastView current: null
+        property int toastTimeout: 5000
 
         function sync() {
             const toast = content.appState.toast
             if (current && toast && current.toast.id === toast.id) return
             if (current) current.dismiss()
-            current = toast ? toastComponent.createObject(toastHost, { toast: toast, appState: content.appState }) : null
+            current = toast ? toastComponent.createObject(toastHost, { toast: toast, appState: content.appState,
+                                                                     timeout: toastTimeout }) : null
         }
         Component.onCompleted: sync()
         Connections {

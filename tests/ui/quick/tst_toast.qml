@@ -14,27 +14,30 @@ ViewCase {
         // Each purge fails, so each leaves a new "RAM not freed" toast.
         const view = showContent({ purgeFailure: "busy" }, true)
         const state = view.appState
+        // Shorter than the window's five seconds; the checks keep their places relative to it.
+        const timeout = 2500
+        item(view, "toastHost").toastTimeout = timeout
         state.freeMemory()
         const first = toastOn(view, "RAM not freed")
         const firstId = state.toast.id
         const firstShown = Date.now()
 
-        wait(3000)
+        wait(timeout * 0.48)
         state.freeMemory()
         tryVerify(() => state.toast && state.toast.id !== firstId, 2000, "the second toast replaces the first")
         const secondShown = Date.now()
         const secondId = state.toast.id
         compare(item(view, "toastHost").current.toast.id, secondId)
 
-        // Past the first toast's five seconds, well inside the second's.
-        wait(Math.max(0, firstShown + 5600 - Date.now()))
+        // Past the first toast's time, well inside the second's.
+        wait(Math.max(0, firstShown + timeout * 1.12 - Date.now()))
         verify(state.toast, "the first toast's timer cleared its successor")
         compare(state.toast.id, secondId)
         compare(item(view, "toastHost").current.toast.id, secondId)
 
-        wait(Math.max(0, secondShown + 4600 - Date.now()))
+        wait(Math.max(0, secondShown + timeout * 0.8 - Date.now()))
         verify(state.toast && state.toast.id === secondId, "the second toast left early")
-        tryVerify(() => !state.toast, 1500, "the second toast leaves after its five seconds")
+        tryVerify(() => !state.toast, 1500, "the second toast leaves after its time")
         tryVerify(() => item(view, "toastHost").children.length === 0, 2000, "its view goes too")
     }
 
