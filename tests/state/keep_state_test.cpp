@@ -60,7 +60,7 @@ TEST_F(KeepState, KeptPathsStayAndAreNotCounted) {
     EXPECT_TRUE(kept(*state, home / ".cache/pip/http/a"));
     EXPECT_TRUE(kept(*state, home / "Projects/app/node_modules/left-pad/index.js"));
     // Kept from the command line after the window started: read again before the scan.
-    ASSERT_EQ(writeKeepList(keepFile, {readKeepList(keepFile)[0], readKeepList(keepFile)[1],
+    ASSERT_EQ(writeKeepList(keepFile, {readKeepFile(keepFile).paths[0], readKeepFile(keepFile).paths[1],
                                        (home / ".cache/pip/selfcheck.json").string()}),
               std::nullopt);
     scanAllAndWait(*state);
@@ -130,7 +130,7 @@ TEST_F(KeepState, KeepsAskedTogetherAreAllWritten) {
     ASSERT_TRUE(waitUntil([&] { return finished.size() == int(paths.size()); }));
     for (const QList<QVariant>& answer : finished) EXPECT_TRUE(answer.at(1).toBool()) << answer.at(0).toString().toStdString();
     std::set<std::string> listed;
-    for (const std::string& p : readKeepList(keepFile)) listed.insert(p);
+    for (const std::string& p : readKeepFile(keepFile).paths) listed.insert(p);
     EXPECT_EQ(listed.size(), paths.size());
     for (const fs::path& p : paths) EXPECT_TRUE(listed.contains(p.string())) << p;
 }
@@ -149,7 +149,7 @@ TEST_F(KeepState, RefusalsSayWhyAndWriteNothing) {
     EXPECT_TRUE(kept(*state, home / ".cache/pip/http"));
     EXPECT_TRUE(state->keepRefusal().isEmpty());
     EXPECT_TRUE(released(*state, home / ".cache/pip/http"));
-    EXPECT_TRUE(readKeepList(keepFile).empty());
+    EXPECT_TRUE(readKeepFile(keepFile).paths.empty());
 }
 
 // A keep list that cannot be read stops a clean, which says so and removes nothing.
