@@ -42,7 +42,7 @@ QString AppState::keepFileProblem() const {
                        .arg(line.number)
                        .arg(QString::fromUtf8(line.text.data(), qsizetype(line.text.size())),
                             QString::fromStdString(line.why));
-    if (keepNotUnderstood_.size() > 1) text += " " + tr("and %n more", "", int(keepNotUnderstood_.size() - 1));
+    if (keepNotUnderstood_.size() > 1) text += " " + tr("and %1 more").arg(keepNotUnderstood_.size() - 1);
     return text;
 }
 
