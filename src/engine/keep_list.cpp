@@ -112,13 +112,28 @@ std::optional<std::string> unescaped(std::string_view line, std::string& why) {
 // What one line of the file says: a path, nothing (a blank line, a comment), or a line not understood.
 struct Meaning {
     std::optional<std::string> path;
-    std::string why;  // set for a line not understood
+    std::optional<std::string> literal;  // the path with the blanks at its end, when those were trimmed
+    std::string why;                     // set for a line not understood
 };
+
+// The path an unquoted line names, "~/" being the home.
+std::optional<std::string> taken(std::string_view line, const std::string& home, std::string& why) {
+    // "~" is the home, as a shell reads it; "~name" is another user's and not taken.
+    if (line != "~" && !line.starts_with("~/")) return unescaped(line, why);
+    if (home.empty()) {
+        why = "\"~\" for a home that is not known here";
+        return std::nullopt;
+    }
+    if (line == "~") return standardized(home);
+    std::optional<std::string> path = unescaped(line.substr(1), why);
+    return path ? std::optional(standardized(home + *path)) : std::nullopt;
+}
 
 Meaning meaning(std::string_view line, size_t number, const std::string& home) {
     if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);  // an editor's byte-order mark
     if (line.ends_with('\r')) line.remove_suffix(1);                                // a file edited on another system
     while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+    const std::string_view untrimmed = line;
     while (!line.empty() && blank(line.back())) line.remove_suffix(1);
     if (line.empty() || line.starts_with('#')) return {};
     Meaning m;
@@ -126,18 +141,13 @@ Meaning meaning(std::string_view line, size_t number, const std::string& home) {
         m.why = "a quoted path: write it without quotes";
         return m;
     }
-    // "~" is the home, as a shell reads it; "~name" is another user's and not taken.
-    if (line == "~" || line.starts_with("~/")) {
-        if (home.empty()) {
-            m.why = "\"~\" for a home that is not known here";
-            return m;
-        }
-        if (line == "~") return {standardized(home), {}};
-        m.path = unescaped(line.substr(1), m.why);
-        if (m.path) m.path = standardized(home + *m.path);
-        return m;
-    }
-    m.path = unescaped(line, m.why);
+    m.path = taken(line, home, m.why);
+    // A file written before blanks at the end were escaped may name a path that ends in one: both
+    // readings are kept.
+    std::string ignored;
+    if (m.path && untrimmed.size() != line.size())
+        if (std::optional<std::string> literal = taken(untrimmed, home, ignored); literal && *literal != *m.path)
+            m.literal = std::move(literal);
     return m;
 }
 
@@ -265,9 +275,11 @@ KeepFile parseKeepFile(std::string_view text, const std::string& home) {
     eachLine(text, [&](std::string_view line, size_t number, std::string_view) {
         Meaning m = meaning(line, number, home);
         if (!m.why.empty()) file.notUnderstood.push_back({number, std::string(line), std::move(m.why)});
-        if (!m.path || seen.contains(*m.path)) return;
-        file.paths.push_back(std::move(*m.path));
-        seen.insert(file.paths.back());
+        for (std::optional<std::string>* path : {&m.path, &m.literal}) {
+            if (!*path || seen.contains(**path)) continue;
+            file.paths.push_back(std::move(**path));
+            seen.insert(file.paths.back());
+        }
     });
     return file;
 }
@@ -290,11 +302,13 @@ KeepChange changeKeepFile(const fs::path& file, const std::vector<std::string>& 
         // Every line but those naming a released path stays as it was, lines not understood included.
         eachLine(current, [&](std::string_view line, size_t number, std::string_view whole) {
             const Meaning m = meaning(line, number, home);
-            if (m.path && dropped.contains(*m.path)) {
-                found.insert(*m.path);
+            if ((m.path && dropped.contains(*m.path)) || (m.literal && dropped.contains(*m.literal))) {
+                for (const std::optional<std::string>* path : {&m.path, &m.literal})
+                    if (*path) found.insert(**path);
                 return;
             }
-            if (m.path) listed.insert(*m.path);
+            for (const std::optional<std::string>* path : {&m.path, &m.literal})
+                if (*path) listed.insert(**path);
             text.append(whole);
         });
         for (const std::string& p : forget)

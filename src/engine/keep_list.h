@@ -40,8 +40,8 @@ struct KeepFile {
 std::string keepFileText(const KeepList& paths);
 // The paths of a keep file's text, in linear time. Blank lines and lines starting with "#" are
 // skipped, a path listed twice counts once; a byte-order mark, a line's end of "\r" and blanks at
-// either end are not part of a path, and "~/" is `home` (when given). Any other line that is not
-// one escaped absolute path is not understood.
+// either end are not part of a path (a path as written with its blanks at the end is kept too), and
+// "~/" is `home` (when given). Any other line that is not one escaped absolute path is not understood.
 KeepFile parseKeepFile(std::string_view text, const std::string& home = {});
 
 // The list in `file`, read without blocking, from a regular file (or a link to one) of at most

@@ -62,7 +62,7 @@ TEST(KeepList, TakesObviousMeaningsAndNamesEveryLineItCannotTake) {
         {"", "", ""},
         {"   \t ", "", ""},
         {"/a/b", "/a/b", ""},
-        {"/trailing/blanks  \t", "/trailing/blanks", ""},
+        {"/trailing/blanks  \t", "/trailing/blanks", ""},  // and as written, below
         {"  \t/leading/blanks", "/leading/blanks", ""},
         {"/windows/line\r", "/windows/line", ""},
         {"/c/./d/../e/", "/c/e", ""},
@@ -85,6 +85,8 @@ TEST(KeepList, TakesObviousMeaningsAndNamesEveryLineItCannotTake) {
     for (const auto& c : cases) {
         text += c.line + "\n";
         if (!c.path.empty()) paths.push_back(c.path);
+        // A file from before blanks at the end were escaped may mean them: that reading is kept too.
+        if (c.path == "/trailing/blanks") paths.push_back("/trailing/blanks  \t");
     }
     const KeepFile parsed = parseKeepFile(text, "/home/u");
     EXPECT_EQ(parsed.paths, paths);
