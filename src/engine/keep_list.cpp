@@ -268,17 +268,13 @@ std::string keepFileText(const KeepList& paths) {
 
 KeepFile parseKeepFile(std::string_view text, const std::string& home) {
     KeepFile file;
-    // Room for every line up front: the paths never move, so the set can look at them in place.
     const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    file.paths.reserve(lines);
-    std::unordered_set<std::string_view> seen(lines);
+    std::unordered_set<std::string> seen(lines);
     eachLine(text, [&](std::string_view line, size_t number, std::string_view) {
         Meaning m = meaning(line, number, home);
         if (!m.why.empty()) file.notUnderstood.push_back({number, std::string(line), std::move(m.why)});
         for (std::optional<std::string>* path : {&m.path, &m.literal}) {
-            if (!*path || seen.contains(**path)) continue;
-            file.paths.push_back(std::move(**path));
-            seen.insert(file.paths.back());
+            if (*path && seen.insert(**path).second) file.paths.push_back(std::move(**path));
         }
     });
     return file;
