@@ -217,8 +217,13 @@ std::string rewrite(const std::filesystem::path& file,
     if (!lock.valid()) return errnoText(parent / lockName);
     struct stat st {};
     if (::fstat(lock.get(), &st) != 0 || !S_ISREG(st.st_mode)) return (parent / lockName).string() + ": not a regular file";
-    while (::flock(lock.get(), LOCK_EX) != 0)
-        if (errno != EINTR) return errnoText(parent / lockName);
+    // A change takes milliseconds: one held far longer belongs to a stuck program, and waiting on it
+    // for good would hang this one.
+    for (int waited = 0; ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0; ++waited) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return errnoText(parent / lockName);
+        if (waited == 500) return (parent / lockName).string() + ": held by another program for 5 seconds";
+        ::usleep(10000);
+    }
     const platform::ConfigText read = platform::readConfigFile(file, kKeepFileLimit);
     if (!read.ok() && read.fault != platform::ConfigFault::missing) return faultText(file, read);
     const std::optional<std::string> text = edit(read.text);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include "engine/delete.h"
 #include "engine/keep_list.h"
 #include "engine/kept_kind.h"
+#include "platform/directory.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -192,6 +195,22 @@ TEST(KeepList, ChangesMadeAtOnceAllLand) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(file.parent_path())) names.insert(e.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"keep", "keep.lock"}));
+}
+
+// A lock held by a stuck program ends the wait with a reason rather than hanging the change.
+TEST(KeepList, AStuckLockIsReportedNotWaitedOnForGood) {
+    TempDir dir;
+    const fs::path file = dir / "keep";
+    ASSERT_EQ(writeKeepList(file, {"/a"}), std::nullopt);
+    const platform::FileDescriptor lock(::open((dir / "keep.lock").c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(lock.valid());
+    ASSERT_EQ(::flock(lock.get(), LOCK_EX), 0);
+    const std::string result = test::runInChild([&] {
+        ::alarm(30);
+        return changeKeepFile(file, {"/b"}, {}).error;
+    });
+    EXPECT_NE(result.find("held by another program"), std::string::npos) << result;
+    EXPECT_EQ(readKeepFile(file).paths, KeepList{"/a"});
 }
 
 // A change touches only the lines it concerns: comments, lines not understood and "~" lines stay
