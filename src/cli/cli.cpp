@@ -84,6 +84,13 @@ nlohmann::ordered_json notFollowedJson(const std::vector<LinkedLocation>& linked
     return list;
 }
 
+nlohmann::ordered_json pathJson(const std::string& path) {
+    const std::string text = Scanner::toValidUTF8(path);
+    nlohmann::ordered_json json{{"path", text}};
+    if (text != path) json["pathBytes"] = base64(path);
+    return json;
+}
+
 std::string itemCount(std::int64_t count) { return std::to_string(count) + (count == 1 ? " item" : " items"); }
 
 std::string unreadableText(const Measurement& m) {

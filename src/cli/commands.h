@@ -49,6 +49,10 @@ std::function<void(size_t finished)> progressLine(Streams io, const char* verb, 
 // The locations behind a link, as JSON: [{"path": ..., "target": ...}, ...].
 nlohmann::ordered_json notFollowedJson(const std::vector<LinkedLocation>& linked);
 
+// JSON text is Unicode, a path is bytes: {"path": text}, with "pathBytes" (base64) beside it when
+// the path is not UTF-8 and the text had to replace some of its bytes.
+nlohmann::ordered_json pathJson(const std::string& path);
+
 // "1 item", "2 items".
 std::string itemCount(std::int64_t count);
 

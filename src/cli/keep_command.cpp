@@ -5,7 +5,6 @@
 #include "cli/commands.h"
 #include "cli/path_text.h"
 #include "engine/paths.h"
-#include "engine/run_command.h"
 
 namespace vastrel::cli {
 
@@ -28,15 +27,6 @@ int report(const std::vector<Refusal>& refused, Streams io) {
     for (const Refusal& r : refused)
         io.err << "vastrel: " << (r.path.empty() ? shownPath(r.reason) : shownPath(r.path) + " " + r.reason) << "\n";
     return kExitIncomplete;
-}
-
-// JSON text is Unicode, a path is bytes: one that is not UTF-8 keeps its exact bytes beside, as
-// the preview's items do.
-nlohmann::ordered_json pathJson(const std::string& path) {
-    const std::string text = Scanner::toValidUTF8(path);
-    nlohmann::ordered_json json{{"path", text}};
-    if (text != path) json["pathBytes"] = base64(path);
-    return json;
 }
 
 }  // namespace
