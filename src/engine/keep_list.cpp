@@ -227,6 +227,8 @@ std::string rewrite(const std::filesystem::path& file,
     const platform::ConfigText read = platform::readConfigFile(file, kKeepFileLimit);
     if (!read.ok() && read.fault != platform::ConfigFault::missing) return faultText(file, read);
     const std::optional<std::string> text = edit(read.text);
+    // A list past the limit could not be read back, and every clean would stop on it.
+    if (text && text->size() > kKeepFileLimit) return file.string() + ": the list would grow too large";
     return text ? replaceFile(folder.get(), file, *text) : std::string();
 }
 

@@ -226,6 +226,12 @@ TEST(KeepList, ChangesKeepEveryOtherLineAsWritten) {
 
     ASSERT_TRUE(changeKeepFile(file, {"/home/u/d", "/home/u/b"}, {"/home/u/Projects/a", "/home/u/c"}, "/home/u").ok());
     EXPECT_EQ(fileText(file), "# mine\n\"/home/u/quoted\"\n/home/u/b\n/home/u/d\n");
+
+    // A change that would take the list past what can be read back is refused, and writes nothing.
+    const std::string before = fileText(file);
+    const KeepChange huge = changeKeepFile(file, {"/" + std::string(kKeepFileLimit, 'x')}, {});
+    EXPECT_NE(huge.error.find("too large"), std::string::npos) << huge.error;
+    EXPECT_EQ(fileText(file), before);
 }
 
 TEST(KeepList, IsKeptCoversWhatLiesBelowOnly) {
