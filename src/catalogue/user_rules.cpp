@@ -32,6 +32,8 @@ bool meets(const std::string& path, const std::vector<fs::path>& places) {
 // A path holding such a place or item counts too: keeping a project keeps its build folders.
 bool holds(const CleanCategory& c, const std::string& path, bool there) {
     if (const auto* contents = std::get_if<ContentsKind>(&c.kind)) return meets(path, contents->paths);
+    // Cleaned whole by its tool or the administrator's command: kept, it is left alone.
+    if (const auto* custom = std::get_if<CustomKind>(&c.kind)) return meets(path, custom->reveal);
     const auto* entries = std::get_if<EntriesKind>(&c.kind);
     if (entries == nullptr) return false;
     if (!there && (meets(path, entries->locations) || meets(path, entries->reveal))) return true;
@@ -110,31 +112,22 @@ bool mayHold(const CleanCategory& c, const std::string& path) {
 }
 
 std::vector<Refusal> keepPaths(const fs::path& file, const std::vector<std::string>& paths,
-                               const std::vector<CleanCategory>& categories) {
+                               const std::vector<CleanCategory>& categories, const std::string& home) {
     std::vector<Refusal> refused;
     for (const std::string& p : paths)
         if (std::optional<Refusal> r = refusal(p, categories)) refused.push_back(std::move(*r));
     if (!refused.empty()) return refused;
-    std::string error;
-    KeepList list = readKeepList(file, &error);
-    if (!error.empty()) return {{"", error}};
-    for (const std::string& p : paths)
-        if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
-    if (std::optional<std::string> failed = writeKeepList(file, list)) return {{"", *failed}};
+    const KeepChange change = changeKeepFile(file, paths, {}, home);
+    if (!change.error.empty()) return {{"", change.error}};
     return {};
 }
 
-std::vector<Refusal> forgetPaths(const fs::path& file, const std::vector<std::string>& paths) {
-    std::string error;
-    KeepList list = readKeepList(file, &error);
-    if (!error.empty()) return {{"", error}};
+std::vector<Refusal> forgetPaths(const fs::path& file, const std::vector<std::string>& paths, const std::string& home) {
+    const KeepChange change = changeKeepFile(file, {}, paths, home);
+    if (!change.error.empty()) return {{"", change.error}};
     std::vector<Refusal> missing;
-    for (const std::string& p : paths)
-        if (std::find(list.begin(), list.end(), p) == list.end()) missing.push_back({p, "is not in the keep list", Refusal::notKept});
-    if (!missing.empty()) return missing;
-    std::erase_if(list, [&](const std::string& k) { return std::find(paths.begin(), paths.end(), k) != paths.end(); });
-    if (std::optional<std::string> failed = writeKeepList(file, list)) return {{"", *failed}};
-    return {};
+    for (const std::string& p : change.notKept) missing.push_back({p, "is not in the keep list", Refusal::notKept});
+    return missing;
 }
 
 }  // namespace vastrel

@@ -40,10 +40,11 @@ struct Refusal {
 bool mayHold(const CleanCategory& category, const std::string& path);
 
 // Keeps `paths` in the list in `file`: each is checked first, and when one is refused nothing is
-// written and every refusal is returned.
+// written and every refusal is returned. `home` is what "~" means in the file.
 std::vector<Refusal> keepPaths(const std::filesystem::path& file, const std::vector<std::string>& paths,
-                               const std::vector<CleanCategory>& categories);
+                               const std::vector<CleanCategory>& categories, const std::string& home = {});
 // Releases `paths`; when one is not in the list nothing is written and every such path is returned.
-std::vector<Refusal> forgetPaths(const std::filesystem::path& file, const std::vector<std::string>& paths);
+std::vector<Refusal> forgetPaths(const std::filesystem::path& file, const std::vector<std::string>& paths,
+                                 const std::string& home = {});
 
 }  // namespace vastrel

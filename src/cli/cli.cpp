@@ -36,7 +36,9 @@ constexpr const char* kUsage =
     "                       another; asks first unless --yes is given. PASSWORD\n"
     "                       categories ask for the administrator password, once each\n"
     "  keep PATH...         never count, preview or remove PATH (and what lies below it)\n"
-    "  keep --list [--json] the kept paths, written as in the keep file (\\\\, \\n, \\xHH)\n"
+    "  keep --list [--json] the kept paths, written as in the keep file (\\\\, \\n, \\xHH);\n"
+    "                       --json gives each path as is, with pathBytes (base64)\n"
+    "                       when it is not UTF-8\n"
     "  keep --forget PATH...\n"
     "                       release kept paths\n"
     "  purge-memory         ask the system to drop inactive memory (needs the\n"
@@ -52,7 +54,7 @@ constexpr const char* kUsage =
     "Exit status:\n"
     "  0    success\n"
     "  1    some items could not be removed, a category could not be measured,\n"
-    "       or the clean was declined\n"
+    "       the keep file has a line not understood, or the clean was declined\n"
     "  2    bad usage (unknown command, category or option)\n"
     "  3    the output could not be written (a full disk, an I/O error)\n"
     "  141  the output was closed early (a pipe to 'head'): vastrel ends quietly,\n"
@@ -80,6 +82,13 @@ nlohmann::ordered_json notFollowedJson(const std::vector<LinkedLocation>& linked
     for (const LinkedLocation& l : linked)
         list.push_back({{"path", Scanner::toValidUTF8(l.path)}, {"target", Scanner::toValidUTF8(l.target)}});
     return list;
+}
+
+nlohmann::ordered_json pathJson(const std::string& path) {
+    const std::string text = Scanner::toValidUTF8(path);
+    nlohmann::ordered_json json{{"path", text}};
+    if (text != path) json["pathBytes"] = base64(path);
+    return json;
 }
 
 std::string itemCount(std::int64_t count) { return std::to_string(count) + (count == 1 ? " item" : " items"); }
@@ -172,7 +181,7 @@ bool takeOlderThan(std::vector<std::string>& args, int& days, Streams io) {
 }
 
 int dispatch(const std::vector<std::string>& args, const std::vector<CleanCategory>& all, Streams io,
-             const std::filesystem::path& keepFile) {
+             const std::filesystem::path& keepFile, const std::filesystem::path& home) {
     for (const std::string& a : args) {
         if (a == "-h" || a == "--help") {
             io.out << kUsage;
@@ -186,24 +195,34 @@ int dispatch(const std::vector<std::string>& args, const std::vector<CleanCatego
     if (args.empty()) return usageError(io, "missing command");
     const std::string& command = args.front();
     std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "keep") return keepCommand(rest, all, keepFile, io);
+    if (command == "keep") return keepCommand(rest, all, keepFile, home, io);
     std::vector<CleanCategory> categories = all;
+    bool notUnderstood = false;
     if (command == "scan" || command == "preview" || command == "clean") {
         int days = 0;
         if (!takeOlderThan(rest, days, io)) return kExitUsage;
-        std::string error;
-        const KeepList kept = keepFile.empty() ? KeepList{} : readKeepList(keepFile, &error);
+        const KeepFile kept = keepFile.empty() ? KeepFile{} : readKeepFile(keepFile, home.string());
         // Going on without the list would remove what the user kept.
-        if (!error.empty()) {
-            io.err << "vastrel: cannot read the keep list: " << shownPath(error) << "\n";
+        if (!kept.error.empty()) {
+            io.err << "vastrel: cannot read the keep list: " << shownPath(kept.error) << "\n";
+            return kExitIncomplete;
+        }
+        notUnderstood = reportNotUnderstood(kept, io);
+        // A line not understood may name what the user meant to keep: nothing is removed until it is mended.
+        if (notUnderstood && command == "clean") {
+            io.err << "vastrel: nothing was removed: mend or remove those lines in " << shownPath(keepFile.string())
+                   << "\n";
             return kExitIncomplete;
         }
         // The age rule looks at what the finders found, each in its project, before kept paths split it up.
-        categories = withKept(withOlderThan(std::move(categories), days), kept);
+        // The list itself, and its folder, stay whatever category's place they lie in.
+        categories = withKept(withOlderThan(std::move(categories), days),
+                              keepFile.empty() ? kept.paths : withKeepFileFolder(kept.paths, keepFile, home));
     }
     if (command == "list") return listCommand(rest, categories, io);
-    if (command == "scan") return scanCommand(rest, categories, io);
-    if (command == "preview") return previewCommand(rest, categories, io);
+    if (command == "scan") return std::max(scanCommand(rest, categories, io), notUnderstood ? kExitIncomplete : 0);
+    if (command == "preview")
+        return std::max(previewCommand(rest, categories, io), notUnderstood ? kExitIncomplete : 0);
     if (command == "clean") return cleanCommand(rest, categories, io);
     if (command == "purge-memory") return purgeMemoryCommand(rest, realMemoryActions(), io);
     if (command.starts_with("-")) return usageError(io, "unknown option '" + command + "'");
@@ -213,8 +232,8 @@ int dispatch(const std::vector<std::string>& args, const std::vector<CleanCatego
 }  // namespace
 
 int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io,
-        const std::filesystem::path& keepFile) {
-    const int status = dispatch(args, categories, io, keepFile);
+        const std::filesystem::path& keepFile, const std::filesystem::path& home) {
+    const int status = dispatch(args, categories, io, keepFile, home);
     // A listing cut short by a full disk must not pass for a whole one.
     io.out.flush();
     if (io.out) return status;

@@ -21,8 +21,9 @@ struct Streams {
 // something could not be removed or measured in full (or a clean was declined), 2 bad usage, 3
 // when the output could not be written, 141 when its reader closed it early (a clean then
 // completes and gives its own status), 130 when a clean was interrupted. The paths kept in
-// `keepFile` (none when empty) are left alone by scan, preview and clean, and `keep` changes it.
+// `keepFile` (none when empty; "~" in it is `home`) are left alone by scan, preview and clean, and
+// `keep` changes it.
 int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io,
-        const std::filesystem::path& keepFile = {});
+        const std::filesystem::path& keepFile = {}, const std::filesystem::path& home = {});
 
 }  // namespace vastrel::cli

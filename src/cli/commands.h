@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/cli.h"
+#include "engine/keep_list.h"
 
 namespace vastrel::cli {
 
@@ -23,9 +24,12 @@ int listCommand(const std::vector<std::string>& args, const std::vector<CleanCat
 int previewCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
 int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
 int scanCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io);
-// `keep PATH...`, `keep --list [--json]`, `keep --forget PATH...` on the list in `keepFile`.
+// `keep PATH...`, `keep --list [--json]`, `keep --forget PATH...` on the list in `keepFile`, where
+// "~" is `home`.
 int keepCommand(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories,
-                const std::filesystem::path& keepFile, Streams io);
+                const std::filesystem::path& keepFile, const std::filesystem::path& home, Streams io);
+// "keep file line N not understood: …" for each such line of `file`; whether there was one.
+bool reportNotUnderstood(const KeepFile& file, Streams io);
 
 // What `purge-memory` runs and reads; tests stand in for both.
 struct MemoryActions {
@@ -44,6 +48,10 @@ std::function<void(size_t finished)> progressLine(Streams io, const char* verb, 
 
 // The locations behind a link, as JSON: [{"path": ..., "target": ...}, ...].
 nlohmann::ordered_json notFollowedJson(const std::vector<LinkedLocation>& linked);
+
+// JSON text is Unicode, a path is bytes: {"path": text}, with "pathBytes" (base64) beside it when
+// the path is not UTF-8 and the text had to replace some of its bytes.
+nlohmann::ordered_json pathJson(const std::string& path);
 
 // "1 item", "2 items".
 std::string itemCount(std::int64_t count);

@@ -39,5 +39,5 @@ int main(int argc, char** argv) {
     std::ostream out(&output);
     return vastrel::cli::run(args, vastrel::allCategories(),
                              {out, std::cerr, ::isatty(STDERR_FILENO) == 1, &std::cin, ::isatty(STDIN_FILENO) == 1},
-                             vastrel::keepListFile(vastrel::realHomeURL()));
+                             vastrel::keepListFile(vastrel::realHomeURL()), vastrel::realHomeURL());
 }

@@ -69,11 +69,8 @@ void printText(const std::vector<const CleanCategory*>& selected, const std::vec
     out << "Total: " << formatBytes(combinedBytes(totals)) << " in " << itemCount(totalItems) << "\n";
 }
 
-// JSON text is Unicode, a path is bytes: a path that is not UTF-8 keeps its exact bytes beside the readable form.
 nlohmann::ordered_json itemJson(const Item& item) {
-    const std::string text = Scanner::toValidUTF8(item.path);
-    nlohmann::ordered_json json{{"path", text}};
-    if (text != item.path) json["pathBytes"] = base64(item.path);
+    nlohmann::ordered_json json = pathJson(item.path);
     json["bytes"] = item.bytes;
     return json;
 }

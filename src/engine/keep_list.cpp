@@ -1,14 +1,19 @@
 #include "engine/keep_list.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <unordered_set>
 
 #include "engine/paths.h"
+#include "platform/config_file.h"
+#include "platform/directory.h"
 
 namespace vastrel {
 
@@ -51,7 +56,181 @@ int hexValue(char c) {
 
 constexpr std::string_view kHeader =
     "# Paths Vastrel keeps: never counted, previewed or removed. One absolute path a line;\n"
-    "# \\\\ is a backslash, \\n a line break, \\xHH any other byte that is not printable UTF-8.\n";
+    "# \\\\ is a backslash, \\n a line break, \\xHH any other byte that is not printable UTF-8\n"
+    "# or a blank at either end of the path.\n";
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether the absolute `path` is already in standard form: no empty, "." or ".." component and no
+// trailing separator. Most lines are, and normalising each costs far more than this look.
+bool standard(std::string_view path) {
+    if (path == "/") return true;
+    for (size_t start = 1; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string standardized(std::string path) { return standard(path) ? path : standardizedPath(path); }
+
+// The path `line` spells, or none with `why` set.
+std::optional<std::string> unescaped(std::string_view line, std::string& why) {
+    std::string path;
+    path.reserve(line.size());
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\') {
+            path += line[i];
+            continue;
+        }
+        const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+        if (next == '\\' || next == 'n') {
+            path += next == 'n' ? '\n' : '\\';
+            ++i;
+        } else if (next == 'x' && i + 3 < line.size() && hexValue(line[i + 2]) >= 0 && hexValue(line[i + 3]) >= 0) {
+            path += char(hexValue(line[i + 2]) * 16 + hexValue(line[i + 3]));
+            i += 3;
+        } else {
+            why = "a backslash that is not \\\\, \\n or \\xHH";
+            return std::nullopt;
+        }
+    }
+    // Only an absolute path without a NUL, as the file system could name it, and standardised.
+    if (!path.starts_with('/')) {
+        why = "not an absolute path";
+        return std::nullopt;
+    }
+    if (path.find('\0') != std::string::npos) {
+        why = "a path holding a NUL byte";
+        return std::nullopt;
+    }
+    return standardized(std::move(path));
+}
+
+// What one line of the file says: a path, nothing (a blank line, a comment), or a line not understood.
+struct Meaning {
+    std::optional<std::string> path;
+    std::optional<std::string> literal;  // the path with the blanks at its end, when those were trimmed
+    std::string why;                     // set for a line not understood
+};
+
+// The path an unquoted line names, "~/" being the home.
+std::optional<std::string> taken(std::string_view line, const std::string& home, std::string& why) {
+    // "~" is the home, as a shell reads it; "~name" is another user's and not taken.
+    if (line != "~" && !line.starts_with("~/")) return unescaped(line, why);
+    if (home.empty()) {
+        why = "\"~\" for a home that is not known here";
+        return std::nullopt;
+    }
+    if (line == "~") return standardized(home);
+    std::optional<std::string> path = unescaped(line.substr(1), why);
+    return path ? std::optional(standardized(home + *path)) : std::nullopt;
+}
+
+Meaning meaning(std::string_view line, size_t number, const std::string& home) {
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);  // an editor's byte-order mark
+    if (line.ends_with('\r')) line.remove_suffix(1);                                // a file edited on another system
+    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+    const std::string_view untrimmed = line;
+    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+    if (line.empty() || line.starts_with('#')) return {};
+    Meaning m;
+    if (line.front() == '"' || line.front() == '\'') {
+        m.why = "a quoted path: write it without quotes";
+        return m;
+    }
+    m.path = taken(line, home, m.why);
+    // A file written before blanks at the end were escaped may name a path that ends in one: both
+    // readings are kept.
+    std::string ignored;
+    if (m.path && untrimmed.size() != line.size())
+        if (std::optional<std::string> literal = taken(untrimmed, home, ignored); literal && *literal != *m.path)
+            m.literal = std::move(literal);
+    return m;
+}
+
+// Calls `take` with each line of `text` (without its line break) and its number.
+template <typename Take>
+void eachLine(std::string_view text, Take take) {
+    for (size_t number = 1; !text.empty(); ++number) {
+        const size_t end = text.find('\n');
+        take(text.substr(0, end), number, end == std::string_view::npos ? text : text.substr(0, end + 1));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+}
+
+std::string faultText(const std::filesystem::path& file, const platform::ConfigText& read) {
+    std::string text = file.string() + ": " + platform::configFaultText(read.fault);
+    if (read.error != 0) text += std::string(" (") + std::strerror(read.error) + ")";
+    return text;
+}
+
+std::string errnoText(const std::filesystem::path& path) { return path.string() + ": " + std::strerror(errno); }
+
+// Writes `text` to a new file in `folder` and renames it to `name`: a reader sees the old text or
+// the new, and a crash leaves one of them on disk.
+std::string replaceFile(int folder, const std::filesystem::path& file, const std::string& text) {
+    const std::string name = file.filename().string();
+    std::string temporary;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
+        fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return errnoText(file.parent_path());
+    const platform::FileDescriptor owned(fd);
+    const auto failed = [&] {
+        const std::string error = errnoText(file.parent_path() / temporary);
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return error;
+    };
+    for (size_t written = 0; written < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed();
+        written += size_t(n);
+    }
+    // The text is on disk before the name points at it.
+    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) return failed();
+    if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) return failed();
+    ::fsync(folder);
+    return {};
+}
+
+// Runs `edit` on the file's text under a lock on "NAME.lock" beside it, and writes the text it
+// gives, if any: a change made meanwhile by another process is never lost.
+std::string rewrite(const std::filesystem::path& file,
+                    const std::function<std::optional<std::string>(const std::string&)>& edit) {
+    const std::filesystem::path parent = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(parent, ec);
+    if (ec) return parent.string() + ": " + ec.message();
+    const platform::FileDescriptor folder(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) return errnoText(parent);
+    // A lock file rather than the folder: flock on a folder fails on NFS homes.
+    const std::string lockName = file.filename().string() + ".lock";
+    const platform::FileDescriptor lock(
+        ::openat(folder.get(), lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+    if (!lock.valid()) return errnoText(parent / lockName);
+    struct stat st {};
+    if (::fstat(lock.get(), &st) != 0 || !S_ISREG(st.st_mode)) return (parent / lockName).string() + ": not a regular file";
+    // A change takes milliseconds: one held far longer belongs to a stuck program, and waiting on it
+    // for good would hang this one.
+    for (int waited = 0; ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0; ++waited) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return errnoText(parent / lockName);
+        if (waited == 500) return (parent / lockName).string() + ": held by another program for 5 seconds";
+        ::usleep(10000);
+    }
+    const platform::ConfigText read = platform::readConfigFile(file, kKeepFileLimit);
+    if (!read.ok() && read.fault != platform::ConfigFault::missing) return faultText(file, read);
+    const std::optional<std::string> text = edit(read.text);
+    // A list past the limit could not be read back, and every clean would stop on it.
+    if (text && text->size() > kKeepFileLimit) return file.string() + ": the list would grow too large";
+    return text ? replaceFile(folder.get(), file, *text) : std::string();
+}
 
 }  // namespace
 
@@ -59,6 +238,9 @@ std::string escapedPath(std::string_view path) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string out;
     out.reserve(path.size());
+    // Blanks at either end are escaped: a reader trims those it finds there.
+    const size_t first = path.find_first_not_of(' ');
+    const size_t last = path.find_last_not_of(' ');
     for (size_t i = 0; i < path.size();) {
         const auto c = static_cast<unsigned char>(path[i]);
         const size_t length = utf8Length(path, i);
@@ -66,7 +248,7 @@ std::string escapedPath(std::string_view path) {
             out += "\\\\";
         } else if (c == '\n') {
             out += "\\n";
-        } else if (length == 0 || c < 0x20 || c == 0x7F) {
+        } else if (length == 0 || c < 0x20 || c == 0x7F || (c == ' ' && (i < first || i > last))) {
             out += "\\x";
             out += digits[c >> 4];
             out += digits[c & 15];
@@ -81,28 +263,8 @@ std::string escapedPath(std::string_view path) {
 }
 
 std::optional<std::string> unescapedPath(std::string_view line) {
-    std::string path;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] != '\\') {
-            path += line[i];
-            continue;
-        }
-        if (i + 1 >= line.size()) return std::nullopt;
-        const char next = line[++i];
-        if (next == '\\') {
-            path += '\\';
-        } else if (next == 'n') {
-            path += '\n';
-        } else if (next == 'x' && i + 2 < line.size() && hexValue(line[i + 1]) >= 0 && hexValue(line[i + 2]) >= 0) {
-            path += char(hexValue(line[i + 1]) * 16 + hexValue(line[i + 2]));
-            i += 2;
-        } else {
-            return std::nullopt;
-        }
-    }
-    // Only an absolute path without a NUL, as the file system could name it, and standardised.
-    if (!path.starts_with('/') || path.find('\0') != std::string::npos) return std::nullopt;
-    return standardizedPath(path);
+    std::string why;
+    return unescaped(line, why);
 }
 
 std::string keepFileText(const KeepList& paths) {
@@ -111,69 +273,87 @@ std::string keepFileText(const KeepList& paths) {
     return text;
 }
 
-KeepList parseKeepFile(std::string_view text) {
-    KeepList paths;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);  // a file edited on another system
-        if (line.empty() || line.starts_with('#')) continue;
-        std::optional<std::string> path = unescapedPath(line);
-        if (path && std::find(paths.begin(), paths.end(), *path) == paths.end()) paths.push_back(std::move(*path));
-    }
-    return paths;
+KeepFile parseKeepFile(std::string_view text, const std::string& home) {
+    KeepFile file;
+    const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+    std::unordered_set<std::string> seen(lines);
+    eachLine(text, [&](std::string_view line, size_t number, std::string_view) {
+        Meaning m = meaning(line, number, home);
+        if (!m.why.empty()) file.notUnderstood.push_back({number, std::string(line), std::move(m.why)});
+        for (std::optional<std::string>* path : {&m.path, &m.literal}) {
+            if (*path && seen.insert(**path).second) file.paths.push_back(std::move(**path));
+        }
+    });
+    return file;
 }
 
-KeepList readKeepList(const fs::path& file, std::string* error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (error && errno != ENOENT) *error = file.string() + ": " + std::strerror(errno);
-        return {};
-    }
-    std::string text;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && error) *error = file.string() + ": " + std::strerror(errno);
-        if (n <= 0) break;
-        text.append(buffer, size_t(n));
-    }
-    ::close(fd);
-    return parseKeepFile(text);
+KeepFile readKeepFile(const fs::path& file, const std::string& home) {
+    const platform::ConfigText read = platform::readConfigFile(file, kKeepFileLimit);
+    if (read.fault == platform::ConfigFault::missing) return {};
+    if (!read.ok()) return {{}, {}, faultText(file, read)};
+    return parseKeepFile(read.text, home);
+}
+
+KeepChange changeKeepFile(const fs::path& file, const std::vector<std::string>& keep,
+                          const std::vector<std::string>& forget, const std::string& home) {
+    KeepChange change;
+    change.error = rewrite(file, [&](const std::string& current) -> std::optional<std::string> {
+        const std::unordered_set<std::string> dropped(forget.begin(), forget.end());
+        std::unordered_set<std::string> listed, found;
+        std::string text;
+        text.reserve(current.size() + keep.size() * 64);
+        // Every line but those naming a released path stays as it was, lines not understood included.
+        eachLine(current, [&](std::string_view line, size_t number, std::string_view whole) {
+            const Meaning m = meaning(line, number, home);
+            if ((m.path && dropped.contains(*m.path)) || (m.literal && dropped.contains(*m.literal))) {
+                for (const std::optional<std::string>* path : {&m.path, &m.literal})
+                    if (*path) found.insert(**path);
+                return;
+            }
+            for (const std::optional<std::string>* path : {&m.path, &m.literal})
+                if (*path) listed.insert(**path);
+            text.append(whole);
+        });
+        for (const std::string& p : forget)
+            if (!found.contains(p)) change.notKept.push_back(p);
+        if (!change.notKept.empty()) return std::nullopt;
+        if (current.empty()) text = kHeader;
+        if (!text.empty() && !text.ends_with('\n')) text += '\n';
+        bool added = false;
+        for (const std::string& p : keep)
+            if (listed.insert(p).second) {
+                text += escapedPath(p) + "\n";
+                added = true;
+            }
+        if (!added && found.empty()) return std::nullopt;
+        return text;
+    });
+    return change;
 }
 
 std::optional<std::string> writeKeepList(const fs::path& file, const KeepList& paths) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) return file.parent_path().string() + ": " + ec.message();
-    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return file.parent_path().string() + ": " + std::strerror(errno);
-    const std::string text = keepFileText(paths);
-    const auto failed = [&](const std::string& what) -> std::optional<std::string> {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return what + ": " + std::strerror(error);
+    std::string error = rewrite(file, [&](const std::string&) { return keepFileText(paths); });
+    return error.empty() ? std::nullopt : std::optional(std::move(error));
+}
+
+KeepList withKeepFileFolder(KeepList kept, const fs::path& file, const fs::path& home) {
+    const auto add = [&](const fs::path& p) {
+        if (!p.is_absolute()) return;
+        std::string path = standardizedPath(p);
+        if (std::find(kept.begin(), kept.end(), path) == kept.end()) kept.push_back(std::move(path));
     };
-    for (size_t written = 0; written < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return failed(temporary);
-        written += size_t(n);
-    }
-    // The text is on disk before the name points at it, so a crash leaves the old list or the new one.
-    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) return failed(temporary);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) return failed(file.string());
-    ::close(fd);
-    const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return std::nullopt;
+    const fs::path folder = file.parent_path();
+    add(folder);
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(folder, ec);
+    if (ec) return kept;
+    add(real);
+    // The categories name their places below the home as given, which may itself be a link.
+    const fs::path realHome = home.empty() ? fs::path() : fs::weakly_canonical(home, ec);
+    if (ec || realHome.empty()) return kept;
+    const fs::path relative = real.lexically_relative(realHome);
+    if (!relative.empty() && *relative.begin() != "..") add(home / relative);
+    return kept;
 }
 
 bool isKept(const KeepList& kept, std::string_view path) {

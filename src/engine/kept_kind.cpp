@@ -107,6 +107,21 @@ CleanKind withKept(CleanKind kind, const KeepList& kept) {
             return out;
         };
     }
+    if (auto* custom = std::get_if<CustomKind>(&kind)) {
+        // Its tool or command takes its places whole: one that is, holds or lies in a kept path is
+        // left alone, measured as nothing to free, and its clean says why.
+        std::optional<std::string> held;
+        for (const fs::path& place : custom->reveal) {
+            const std::string p = standardizedPath(place);
+            for (const std::string& k : kept)
+                if (!held && (isKept({k}, p) || strictlyBelow(k, p))) held = k;
+        }
+        if (!held) return kind;
+        const std::string reason = "not cleaned while " + *held + " is kept: its tool cleans it as a whole";
+        custom->measure = [] { return Measurement{}; };
+        custom->clean = [reason, held = *held] { return CleanOutcome{.kept = {{held, reason}}}; };
+        custom->targets = [] { return std::vector<fs::path>{}; };
+    }
     return kind;
 }
 

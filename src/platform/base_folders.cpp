@@ -1,12 +1,15 @@
 #include "platform/base_folders.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/config_file.h"
 
 namespace vastrel::platform {
 
@@ -44,9 +47,12 @@ bool overlap(const fs::path& a, const fs::path& b) {
 // The folders a user-dirs.dirs file names, relative to the home: lines such as
 // XDG_MUSIC_DIR="$HOME/Music" or XDG_MUSIC_DIR="/absolute/path".
 void readUserDirs(const fs::path& home, const fs::path& file, std::vector<fs::path>& folders) {
-    std::ifstream in(home / file);
-    std::string line;
-    while (std::getline(in, line)) {
+    // A FIFO or a device here must not stall every command, --version included.
+    const ConfigText read = readConfigFile(home / file);
+    std::string_view text = read.text;
+    while (!text.empty()) {
+        const std::string line(text.substr(0, text.find('\n')));
+        text.remove_prefix(std::min(text.size(), line.size() + 1));
         const size_t equals = line.find('=');
         if (line.starts_with('#') || !line.starts_with("XDG_") || equals == std::string::npos) continue;
         std::string value = line.substr(equals + 1);
@@ -64,11 +70,11 @@ std::map<std::string, std::string> goEnvFile(const fs::path& home, const Environ
     if (named && std::string_view(named) == "off") return values;
     const fs::path file = named && *named ? fs::path(named) : home / config / "go/env";
     // Only a plain file of a sensible size: a device or a pipe named here must not stall the start.
-    std::error_code error;
-    if (!fs::is_regular_file(file, error) || fs::file_size(file, error) > 64 * 1024 || error) return values;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
+    const ConfigText read = readConfigFile(file, 64 * 1024);
+    std::string_view text = read.text;
+    while (!text.empty()) {
+        const std::string line(text.substr(0, text.find('\n')));
+        text.remove_prefix(std::min(text.size(), line.size() + 1));
         const size_t equals = line.find('=');
         if (equals != std::string::npos && !line.starts_with('#')) values[line.substr(0, equals)] = line.substr(equals + 1);
     }

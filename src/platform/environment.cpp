@@ -1,19 +1,18 @@
 #include "platform/environment.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "platform/config_file.h"
 
 namespace vastrel::platform {
 
 namespace {
 
 std::optional<std::string> fileText(const char* path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    ConfigText read = readConfigFile(path);
+    if (!read.ok()) return std::nullopt;
+    return std::move(read.text);
 }
 
 std::string trimmed(const std::string& s) {

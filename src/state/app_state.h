@@ -258,8 +258,11 @@ private:
     void setToast(std::optional<Toast> toast);
     void setFullDiskAccess(bool value);
     void storeMode();
-    // Reads the keep file again; false when it is there but cannot be read.
+    // Reads the keep file again; false when it is there but cannot be read. A line it does not
+    // understand is said in a toast when first seen.
     bool reloadKeepList();
+    // "keep file line N not understood: …" for the first such line, or empty.
+    QString keepFileProblem() const;
     void setKeepRefusal(QString reason);
     void changeKeepList(const std::string& path, bool keep);
     // Starts the clean asked for while keeps ran, once none runs and nothing is being measured.
@@ -318,6 +321,7 @@ private:
     bool fullDiskAccess_ = false;
     std::vector<std::string> browserHint_;
     KeepList kept_;
+    std::vector<KeepLine> keepNotUnderstood_;
     int olderThanDays_ = 0;
     QString keepRefusal_;
     std::function<void()> rescanAfterScan_;  // a rescan asked for while a scan ran

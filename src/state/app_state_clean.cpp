@@ -46,6 +46,11 @@ void AppState::clean(const CategoryList& list) {
                              tr("The list of kept items could not be read.").toStdString(), false));
         return;
     }
+    // A line not understood may name what the user meant to keep.
+    if (!keepNotUnderstood_.empty()) {
+        setToast(Toast::make(tr("Nothing was removed").toStdString(), keepFileProblem().toStdString(), false));
+        return;
+    }
     auto run = std::make_shared<CleanRun>();
     run->list = list;
     run->expected = combinedMeasuredBytes(list);

@@ -12,19 +12,38 @@ bool agedCategory(const CleanCategory& c) { return c.id == "buildfolders" || c.i
 
 CleanCategory AppState::ruled(const CleanCategory& category) const {
     // The age rule looks at what the finder found, each item in its project, before kept paths split it up.
-    return withKept(withOlderThan({category}, olderThanDays_), kept_).front();
+    // The list itself, and its folder, stay whatever category's place they lie in.
+    const KeepList kept =
+        services_.keepFile.empty() ? kept_ : withKeepFileFolder(kept_, services_.keepFile, services_.home);
+    return withKept(withOlderThan({category}, olderThanDays_), kept).front();
 }
 
 bool AppState::reloadKeepList() {
     if (services_.keepFile.empty()) return true;
-    std::string error;
-    KeepList kept = readKeepList(services_.keepFile, &error);
+    KeepFile read = readKeepFile(services_.keepFile, services_.home.string());
     // A file that cannot be read now leaves the list last read in force, rather than none.
-    if (!error.empty()) return false;
-    if (kept == kept_) return true;
-    kept_ = std::move(kept);
+    if (!read.error.empty()) return false;
+    if (read.notUnderstood != keepNotUnderstood_) {
+        keepNotUnderstood_ = std::move(read.notUnderstood);
+        if (!keepNotUnderstood_.empty())
+            setToast(Toast::make(tr("The list of kept items has a line Vastrel does not understand").toStdString(),
+                                 keepFileProblem().toStdString(), false));
+    }
+    if (read.paths == kept_) return true;
+    kept_ = std::move(read.paths);
     emit keptChanged();
     return true;
+}
+
+QString AppState::keepFileProblem() const {
+    if (keepNotUnderstood_.empty()) return {};
+    const KeepLine& line = keepNotUnderstood_.front();
+    QString text = tr("keep file line %1 not understood: %2 (%3)")
+                       .arg(line.number)
+                       .arg(QString::fromUtf8(line.text.data(), qsizetype(line.text.size())),
+                            QString::fromStdString(line.why));
+    if (keepNotUnderstood_.size() > 1) text += " " + tr("and %1 more").arg(keepNotUnderstood_.size() - 1);
+    return text;
 }
 
 void AppState::setOlderThanDays(int days) {
@@ -70,9 +89,10 @@ void AppState::changeKeepList(const std::string& path, bool keep) {
     }
     if (keepsRunning_++ == 0) emit keepingChanged();
     jobs_.run(
-        [file = services_.keepFile, path, keep, lock = keepFileLock_, categories = &categories_] {
+        [file = services_.keepFile, home = services_.home.string(), path, keep, lock = keepFileLock_,
+         categories = &categories_] {
             const std::lock_guard hold(*lock);
-            return keep ? keepPaths(file, {path}, *categories) : forgetPaths(file, {path});
+            return keep ? keepPaths(file, {path}, *categories, home) : forgetPaths(file, {path}, home);
         },
         [path](std::string reason) { return std::vector<Refusal>{{path, std::move(reason)}}; },
         [this, path, shown, keep](std::vector<Refusal> refused) {

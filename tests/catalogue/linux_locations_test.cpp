@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
+#include <string_view>
 #include <map>
 
 #include "catalogue/catalogue.h"
@@ -91,6 +95,31 @@ TEST(BaseFolders, ValuesOverTheUsersOwnFoldersOrEachOtherAreIgnored) {
         EXPECT_EQ(folders.cache, fs::path(c.cache)) << c.name;
         EXPECT_EQ(folders.config, fs::path(c.config)) << c.name;
         EXPECT_EQ(folders.data, fs::path(c.data)) << c.name;
+    }
+}
+
+// A pipe nobody writes to where a setting is read (user-dirs.dirs, Go's env file) is passed over at
+// once: the folders are the defaults, and nothing waits. A child with an alarm turns a hang into a failure.
+TEST(BaseFolders, APipeWhereASettingIsReadStallsNothing) {
+    TempDir dir;
+    const fs::path home = dir / "u";
+    for (const char* file : {".config/user-dirs.dirs", "cfg/user-dirs.dirs", "cfg/go/env", "goenv"}) {
+        fs::create_directories((home / file).parent_path());
+        ASSERT_EQ(::mkfifo((home / file).c_str(), 0600), 0) << file;
+    }
+    const std::string cfg = (home / "cfg").string(), goenv = (home / "goenv").string();
+    for (const char* go : {"", "goenv"}) {
+        const std::string folders = test::runInChild([&] {
+            ::alarm(10);
+            const platform::BaseFolders b = platform::baseFolders(home, [&](const char* name) -> const char* {
+                if (std::string_view(name) == "XDG_CONFIG_HOME") return cfg.c_str();
+                if (std::string_view(name) == "GOENV" && *go) return goenv.c_str();
+                return nullptr;
+            });
+            return b.cache.string() + " " + b.config.string() + " " + b.goModules.string() + " " +
+                   std::to_string(platform::userFolders(home, [](const char*) -> const char* { return nullptr; }).size());
+        });
+        EXPECT_EQ(folders, ".cache cfg go/pkg/mod 8") << go;
     }
 }
 

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/user_rules.h"
 #include "cli/cli.h"
+#include "cli/path_text.h"
 #include "engine/keep_list.h"
 #include "engine/run_command.h"
 #include "support/fixture.h"
@@ -55,7 +57,7 @@ protected:
     Ran vastrel(std::vector<std::string> args) {
         std::ostringstream out, err;
         std::istringstream in;
-        const int status = cli::run(args, categories, {out, err, false, &in, false}, keepFile);
+        const int status = cli::run(args, categories, {out, err, false, &in, false}, keepFile, home);
         return {status, out.str(), err.str()};
     }
 
@@ -159,7 +161,7 @@ TEST_F(KeepCli, StrangeNamesRoundTripThroughTheFileAndTheListing) {
     std::vector<std::string> args{"keep"};
     args.insert(args.end(), paths.begin(), paths.end());
     ASSERT_EQ(vastrel(args).status, 0);
-    EXPECT_EQ(readKeepList(keepFile), paths);
+    EXPECT_EQ(readKeepFile(keepFile).paths, paths);
 
     const Ran list = vastrel({"keep", "--list"});
     ASSERT_EQ(list.status, 0) << list.err;
@@ -168,11 +170,20 @@ TEST_F(KeepCli, StrangeNamesRoundTripThroughTheFileAndTheListing) {
     EXPECT_NE(list.out.find("bad\\xff\\xfe\n"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("back\\\\slash\n"), std::string::npos) << list.out;
 
+    // JSON carries a line break as itself; bytes that are not UTF-8 come as text and as base64, as
+    // the preview gives them.
     const Ran json = vastrel({"keep", "--list", "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
-    std::vector<std::string> back;
-    for (const auto& line : nlohmann::json::parse(json.out)) back.push_back(*unescapedPath(line.get<std::string>()));
-    EXPECT_EQ(back, paths);
+    const auto listed = nlohmann::json::parse(json.out);
+    ASSERT_EQ(listed.size(), paths.size()) << json.out;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(listed[i]["path"], Scanner::toValidUTF8(paths[i])) << i;
+        if (paths[i] == Scanner::toValidUTF8(paths[i]))
+            EXPECT_FALSE(listed[i].contains("pathBytes")) << i;
+        else
+            EXPECT_EQ(listed[i]["pathBytes"], cli::base64(paths[i])) << i;
+    }
+    EXPECT_TRUE(fs::exists(listed[0]["path"].get<std::string>()));
 }
 
 TEST_F(KeepCli, RefusesLinksAndPathsOutsideEveryCategoryWritingNothing) {
@@ -194,7 +205,7 @@ TEST_F(KeepCli, RefusesLinksAndPathsOutsideEveryCategoryWritingNothing) {
     ASSERT_EQ(vastrel({"keep", "--forget", (home / "Projects/app").string()}).status, 0);
     // Not there yet, but where a category cleans: kept, so it is left alone once it appears.
     EXPECT_EQ(vastrel({"keep", (home / ".cache/pip/later").string()}).status, 0);
-    EXPECT_EQ(readKeepList(keepFile), KeepList{(home / ".cache/pip/later").string()});
+    EXPECT_EQ(readKeepFile(keepFile).paths, KeepList{(home / ".cache/pip/later").string()});
 }
 
 TEST_F(KeepCli, PathsAreMadeAbsoluteLexicallyAndForgetReleasesThem) {
@@ -203,16 +214,16 @@ TEST_F(KeepCli, PathsAreMadeAbsoluteLexicallyAndForgetReleasesThem) {
     const Ran kept = vastrel({"keep", "http/sub/../a", "./selfcheck.json"});
     fs::current_path(was);
     ASSERT_EQ(kept.status, 0) << kept.err;
-    EXPECT_EQ(readKeepList(keepFile),
+    EXPECT_EQ(readKeepFile(keepFile).paths,
               (KeepList{(home / ".cache/pip/http/a").string(), (home / ".cache/pip/selfcheck.json").string()}));
 
     const Ran missing = vastrel({"keep", "--forget", (home / ".cache/pip/http/sub").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("not in the keep list"), std::string::npos) << missing.err;
-    EXPECT_EQ(readKeepList(keepFile).size(), 2u);
+    EXPECT_EQ(readKeepFile(keepFile).paths.size(), 2u);
 
     ASSERT_EQ(vastrel({"keep", "--forget", (home / ".cache/pip/http/a").string()}).status, 0);
-    EXPECT_EQ(readKeepList(keepFile), KeepList{(home / ".cache/pip/selfcheck.json").string()});
+    EXPECT_EQ(readKeepFile(keepFile).paths, KeepList{(home / ".cache/pip/selfcheck.json").string()});
     ASSERT_EQ(vastrel({"clean", "--yes", "pip"}).status, 0);
     EXPECT_FALSE(fs::exists(home / ".cache/pip/http"));
     EXPECT_TRUE(fs::exists(home / ".cache/pip/selfcheck.json"));
@@ -308,6 +319,135 @@ TEST_F(KeepCli, AnUnreadableKeepListStopsTheClean) {
     EXPECT_NE(clean.err.find("cannot read the keep list"), std::string::npos) << clean.err;
     EXPECT_EQ(test::snapshot(home), before);
     EXPECT_EQ(vastrel({"keep", (home / ".cache/pip/http").string()}).status, 1);
+}
+
+}  // namespace
+}  // namespace vastrel
+
+namespace vastrel {
+namespace {
+
+// What may sit at the keep file, and each command's answer: `keep --list`, `scan` and `clean`
+// never hang, name the fault or the line, and a clean removes nothing unless every line is
+// understood; an obvious meaning is taken.
+TEST_F(KeepCli, EveryKeepFileIsAnsweredInWords) {
+    const std::string a = (home / ".cache/pip/http/a").string();
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        int status;             // of keep --list, scan and clean alike
+        std::string says;       // on the error stream of all three
+        bool cleaned;           // selfcheck.json went
+    } cases[] = {
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, 1, "not a regular file", false},
+        {"a link to a device", [](const fs::path& f) { test::makeLink("/dev/zero", f); }, 1, "not a regular file", false},
+        {"too large", [](const fs::path& f) {
+             { std::ofstream(f) << "/x\n"; }
+             ASSERT_EQ(::truncate(f.c_str(), off_t(kKeepFileLimit) + 1), 0);
+         }, 1, "too large", false},
+        {"a quoted path", [&](const fs::path& f) { std::ofstream(f) << "# mine\n\"" << a << "\"\n"; }, 1,
+         "keep file line 2 not understood: \"" + a + "\" (a quoted path", false},
+        {"a relative path", [&](const fs::path& f) { std::ofstream(f) << ".cache/pip/http/a\n"; }, 1,
+         "keep file line 1 not understood: .cache/pip/http/a (not an absolute path)", false},
+        {"~/ for the home", [](const fs::path& f) { std::ofstream(f) << "~/.cache/pip/http/a\n"; }, 0, "", true},
+        {"a byte-order mark and blanks", [&](const fs::path& f) { std::ofstream(f) << "\xEF\xBB\xBF " << a << " \t\r\n"; },
+         0, "", true},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(keepFile.parent_path());
+        fs::create_directories(keepFile.parent_path());
+        c.plant(keepFile);
+        const auto before = test::snapshot(home);
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"keep", "--list"}, {"scan", "pip"}, {"clean", "--yes", "pip"}}) {
+            const Ran ran = vastrel(args);
+            EXPECT_EQ(ran.status, c.status) << c.name << ": " << args[0] << "\n" << ran.err;
+            EXPECT_NE(ran.err.find(c.says), std::string::npos) << c.name << ": " << args[0] << "\n" << ran.err;
+        }
+        const auto after = test::snapshot(home);
+        // What the line names stays by content either way; the rest goes only when it was understood.
+        ASSERT_TRUE(after.contains(".cache/pip/http/a")) << c.name;
+        EXPECT_EQ(after.at(".cache/pip/http/a"), before.at(".cache/pip/http/a")) << c.name;
+        if (c.cleaned)
+            EXPECT_FALSE(after.contains(".cache/pip/selfcheck.json")) << c.name;
+        else
+            EXPECT_EQ(after, before) << c.name;
+        // `keep` answers too: a fault leaves what sits there as it was; lines not understood stay.
+        const fs::file_type type = fs::symlink_status(keepFile).type();
+        const Ran keep = vastrel({"keep", (home / ".cache/pip/http/sub").string()});
+        const bool fault = c.status != 0 && !c.says.starts_with("keep file");
+        EXPECT_EQ(keep.status, fault ? 1 : 0) << c.name << keep.err;
+        EXPECT_EQ(fs::symlink_status(keepFile).type(), fault ? type : fs::file_type::regular) << c.name;
+        if (fault) EXPECT_NE(keep.err.find(c.says), std::string::npos) << c.name << keep.err;
+        if (!fault) EXPECT_EQ(readKeepFile(keepFile, home).notUnderstood.size(), c.status == 0 ? 0u : 1u) << c.name;
+    }
+}
+
+// The list and its folder stay wherever the config folder lies: inside a category's place, or
+// reached through a link into one. The rest of that place goes.
+TEST_F(KeepCli, TheKeepFileAndItsFolderAreNeverATarget) {
+    const struct {
+        const char* name;
+        std::string config;  // relative to the home
+        std::string link;    // made a link to the config folder, when set
+        std::string stays;   // the keep file, as the clean's place names it
+    } cases[] = {
+        {"config folder inside a cache", ".cache/pip/cfg", "", ".cache/pip/cfg/vastrel/keep"},
+        {"config folder a link into a cache", ".cache/pip/cfg", ".config", ".cache/pip/cfg/vastrel/keep"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(home / ".cache/pip/cfg");
+        fs::remove(home / ".config");
+        fs::create_directories(home / c.config);
+        test::writeFile(home / c.config / "settings.ini", 10);
+        if (!c.link.empty()) test::makeLink(home / c.config, home / c.link);
+        keepFile = home / (c.link.empty() ? c.config : c.link) / "vastrel/keep";
+        // Kept and released again: the file stays, with nothing in it but its comment.
+        ASSERT_EQ(vastrel({"keep", (home / ".cache/pip/http/a").string()}).status, 0) << c.name;
+        ASSERT_EQ(vastrel({"keep", "--forget", (home / ".cache/pip/http/a").string()}).status, 0) << c.name;
+        const std::string text = test::snapshot(home).at(c.stays);
+        const Ran clean = vastrel({"clean", "--yes", "pip"});
+        EXPECT_EQ(clean.status, 0) << c.name << clean.out << clean.err;
+        const auto after = test::snapshot(home);
+        EXPECT_EQ(after.contains(c.stays) ? after.at(c.stays) : "gone", text) << c.name;
+        EXPECT_FALSE(after.contains(".cache/pip/selfcheck.json")) << c.name;
+        EXPECT_FALSE(after.contains(".cache/pip/http")) << c.name;
+        EXPECT_FALSE(after.contains(c.config + "/settings.ini")) << c.name;
+    }
+}
+
+// A relative path from a working folder that is gone, and an item a category cleaned whole by its
+// own command lists: both answered in words, and the item is left alone by that category's clean.
+TEST_F(KeepCli, KeepAnswersFromAGoneFolderAndForACategoryCleanedWhole) {
+    test::buildTree(dir / "var", {"f cache/apt/archives/tool.deb 4000"});
+    int cleans = 0;
+    CleanCategory system = makeCategory("syscaches", CategoryGroup::deep, "Shared System Caches", "", 0, "",
+                                        CustomKind{{dir / "var/cache/apt/archives"},
+                                                   [] { return Measurement{4096, 1}; },
+                                                   [&] { return ++cleans, CleanOutcome{.deleted = 1}; }});
+    categories.push_back(system);
+
+    const fs::path was = fs::current_path();
+    fs::create_directories(dir / "gone");
+    fs::current_path(dir / "gone");
+    fs::remove(dir / "gone");
+    const Ran relative = vastrel({"keep", "x"});
+    const Ran absolute = vastrel({"keep", (dir / "var/cache/apt/archives/tool.deb").string()});
+    fs::current_path(was);
+    EXPECT_EQ(relative.status, 1);
+    EXPECT_NE(relative.err.find("cannot keep x: the working folder no longer exists"), std::string::npos)
+        << relative.err;
+    ASSERT_EQ(absolute.status, 0) << absolute.err;
+    EXPECT_EQ(absolute.out, "Kept " + (dir / "var/cache/apt/archives/tool.deb").string() + "\n");
+
+    const Ran scan = vastrel({"scan", "--json", "syscaches"});
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    EXPECT_EQ(nlohmann::json::parse(scan.out)[0]["bytes"], 0);
+    const Ran clean = vastrel({"clean", "--yes", "syscaches"});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    EXPECT_NE(clean.out.find("is kept"), std::string::npos) << clean.out;
+    EXPECT_EQ(cleans, 0);
+    EXPECT_TRUE(fs::exists(dir / "var/cache/apt/archives/tool.deb"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <ctime>
+#include <fstream>
 #include <set>
 
 #include "catalogue/catalogue.h"
@@ -60,7 +61,7 @@ TEST_F(KeepState, KeptPathsStayAndAreNotCounted) {
     EXPECT_TRUE(kept(*state, home / ".cache/pip/http/a"));
     EXPECT_TRUE(kept(*state, home / "Projects/app/node_modules/left-pad/index.js"));
     // Kept from the command line after the window started: read again before the scan.
-    ASSERT_EQ(writeKeepList(keepFile, {readKeepList(keepFile)[0], readKeepList(keepFile)[1],
+    ASSERT_EQ(writeKeepList(keepFile, {readKeepFile(keepFile).paths[0], readKeepFile(keepFile).paths[1],
                                        (home / ".cache/pip/selfcheck.json").string()}),
               std::nullopt);
     scanAllAndWait(*state);
@@ -130,7 +131,7 @@ TEST_F(KeepState, KeepsAskedTogetherAreAllWritten) {
     ASSERT_TRUE(waitUntil([&] { return finished.size() == int(paths.size()); }));
     for (const QList<QVariant>& answer : finished) EXPECT_TRUE(answer.at(1).toBool()) << answer.at(0).toString().toStdString();
     std::set<std::string> listed;
-    for (const std::string& p : readKeepList(keepFile)) listed.insert(p);
+    for (const std::string& p : readKeepFile(keepFile).paths) listed.insert(p);
     EXPECT_EQ(listed.size(), paths.size());
     for (const fs::path& p : paths) EXPECT_TRUE(listed.contains(p.string())) << p;
 }
@@ -149,7 +150,7 @@ TEST_F(KeepState, RefusalsSayWhyAndWriteNothing) {
     EXPECT_TRUE(kept(*state, home / ".cache/pip/http"));
     EXPECT_TRUE(state->keepRefusal().isEmpty());
     EXPECT_TRUE(released(*state, home / ".cache/pip/http"));
-    EXPECT_TRUE(readKeepList(keepFile).empty());
+    EXPECT_TRUE(readKeepFile(keepFile).paths.empty());
 }
 
 // A keep list that cannot be read stops a clean, which says so and removes nothing.
@@ -165,6 +166,46 @@ TEST_F(KeepState, AnUnreadableKeepListStopsTheClean) {
     EXPECT_EQ(toast.detail, "The list of kept items could not be read.");
     EXPECT_FALSE(state->isCleaning());
     EXPECT_EQ(test::snapshot(home), before);
+}
+
+// The window reads the keep file as the command line does: a line it does not understand stops a
+// clean, which names the line and removes nothing; "~/" is the home; a keep file in the place a
+// category empties stays with its folder.
+TEST_F(KeepState, TheKeepFileIsReadAsTheCommandLineReadsIt) {
+    const std::string a = (home / ".cache/pip/http/a").string();
+    const struct {
+        const char* name;
+        std::string file;  // relative to the home
+        std::string text;
+        std::string says;  // the toast's detail starts so; empty: the clean runs
+    } cases[] = {
+        {"a quoted path", "../config/vastrel/keep", "\"" + a + "\"\n",
+         "keep file line 1 not understood: \"" + a + "\" (a quoted path"},
+        {"~/ in a file inside the cache", ".cache/pip/cfg/vastrel/keep", "~/.cache/pip/http/a\n", ""},
+    };
+    for (const auto& c : cases) {
+        keepFile = (home / c.file).lexically_normal();
+        fs::create_directories(keepFile.parent_path());
+        std::ofstream(keepFile) << c.text;
+        const auto state = makeKeepingState();
+        scanAllAndWait(*state);
+        const auto before = test::snapshot(home);
+        state->cleanOnly("pip");
+        if (!c.says.empty()) {
+            ASSERT_TRUE(state->toast()) << c.name;
+            EXPECT_EQ(state->toast()->title, "Nothing was removed") << c.name;
+            EXPECT_EQ(state->toast()->detail.substr(0, c.says.size()), c.says) << c.name;
+            EXPECT_FALSE(state->isCleaning()) << c.name;
+            EXPECT_EQ(test::snapshot(home), before) << c.name;
+            continue;
+        }
+        waitForToast(*state);
+        ASSERT_TRUE(waitUntil([&] { return !state->isScanning() && !state->isCleaning(); }));
+        const auto after = test::snapshot(home);
+        for (const std::string& stays : {std::string(".cache/pip/http/a"), c.file})
+            EXPECT_EQ(after.contains(stays) ? after.at(stays) : "gone", before.at(stays)) << c.name << ": " << stays;
+        EXPECT_FALSE(after.contains(".cache/pip/selfcheck.json")) << c.name;
+    }
 }
 
 TEST_F(KeepState, OlderThanIsStoredAndLeavesRecentProjectsAndInstallers) {
