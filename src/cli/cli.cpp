@@ -172,7 +172,7 @@ bool takeOlderThan(std::vector<std::string>& args, int& days, Streams io) {
 }
 
 int dispatch(const std::vector<std::string>& args, const std::vector<CleanCategory>& all, Streams io,
-             const std::filesystem::path& keepFile) {
+             const std::filesystem::path& keepFile, std::optional<std::time_t> now) {
     for (const std::string& a : args) {
         if (a == "-h" || a == "--help") {
             io.out << kUsage;
@@ -199,7 +199,7 @@ int dispatch(const std::vector<std::string>& args, const std::vector<CleanCatego
             return kExitIncomplete;
         }
         // The age rule looks at what the finders found, each in its project, before kept paths split it up.
-        categories = withKept(withOlderThan(std::move(categories), days), kept);
+        categories = withKept(withOlderThan(std::move(categories), days, now.value_or(std::time(nullptr))), kept);
     }
     if (command == "list") return listCommand(rest, categories, io);
     if (command == "scan") return scanCommand(rest, categories, io);
@@ -213,8 +213,8 @@ int dispatch(const std::vector<std::string>& args, const std::vector<CleanCatego
 }  // namespace
 
 int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io,
-        const std::filesystem::path& keepFile) {
-    const int status = dispatch(args, categories, io, keepFile);
+        const std::filesystem::path& keepFile, std::optional<std::time_t> now) {
+    const int status = dispatch(args, categories, io, keepFile, now);
     // A listing cut short by a full disk must not pass for a whole one.
     io.out.flush();
     if (io.out) return status;

@@ -12,7 +12,8 @@ bool agedCategory(const CleanCategory& c) { return c.id == "buildfolders" || c.i
 
 CleanCategory AppState::ruled(const CleanCategory& category) const {
     // The age rule looks at what the finder found, each item in its project, before kept paths split it up.
-    return withKept(withOlderThan({category}, olderThanDays_), kept_).front();
+    const std::time_t now = services_.clock ? services_.clock() : std::time(nullptr);
+    return withKept(withOlderThan({category}, olderThanDays_, now), kept_).front();
 }
 
 bool AppState::reloadKeepList() {
