@@ -2,8 +2,8 @@
 
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 

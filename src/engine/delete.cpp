@@ -154,7 +154,7 @@ namespace {
 // clean says so, as a scan says its figure is incomplete. `roots` are its own folders, which count
 // when they are there but cannot be opened.
 void addUnreadableFailures(CleanOutcome& outcome, const UnreadableWatch& refused, const std::vector<fs::path>& roots,
-                      const Anchors& anchors, const fs::path& base = {}) {
+                           const Anchors& anchors, const fs::path& base = {}) {
     std::set<std::string> folders(refused.folders().begin(), refused.folders().end());
     for (const fs::path& root : roots)
         if (anchors.open(root, base).error == EACCES) folders.insert(standardizedPath(root));

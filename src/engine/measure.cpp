@@ -186,9 +186,8 @@ bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Reop
 
 // Adds the entry `name` of the open folder `holder`, which a clean removes whole: a folder with
 // everything below it and itself, anything else as one item. With `expected`, an entry that is no
-// longer that file counts for nothing.
-// With `onlyOwnedBy`, what othersStay names stays at every depth and counts for nothing. Returns
-// whether a clean would take the entry whole.
+// longer that file counts for nothing; with `onlyOwnedBy`, neither does what othersStay names, at
+// any depth. Returns whether a clean would take the entry whole.
 bool addEntry(int holder, const std::string& holderPath, const std::string& name, const platform::EntryStat* expected,
               const Exclusions& exclusions, WalkPool& walkers, Tally& total,
               std::optional<uid_t> onlyOwnedBy = std::nullopt) {
@@ -228,8 +227,8 @@ bool addPlanned(const RootedRemoval& removal, const RootedRemoval::Planned& p, W
         return false;
     }
     static const Exclusions none({});
-    return addEntry(holder, joinedPath(p.holder->root->path, p.holder->relative), p.name, &p.seen, none, walkers,
-                    total, removal.onlyOwnedBy());
+    return addEntry(holder, joinedPath(p.holder->root->path, p.holder->relative), p.name, &p.seen, none, walkers, total,
+                    removal.onlyOwnedBy());
 }
 
 // The folders of a contents kind, each reached from `anchors`; one that is not a folder counts for

@@ -181,9 +181,8 @@ private:
 
 }  // namespace
 
-int removeEntryAt(int parent, std::string_view parentPath, const std::string& name,
-                  const platform::EntryStat* expected, WalkPool& walkers, RemovalProgress* progress,
-                  std::optional<uid_t> onlyOwnedBy) {
+int removeEntryAt(int parent, std::string_view parentPath, const std::string& name, const platform::EntryStat* expected,
+                  WalkPool& walkers, RemovalProgress* progress, std::optional<uid_t> onlyOwnedBy) {
     if (Scanner::protectedNames().contains(name)) return kProtected;
     platform::EntryStat st, holder;
     if (!platform::statEntry(parent, name.c_str(), st)) return errno;

@@ -13,13 +13,13 @@ namespace vastrel::platform {
 // Why a folder cannot stand for the temporary folder a category purges: none, or what is wrong.
 enum class TemporaryFolderFault {
     none,
-    relative,       // not an absolute path
-    unreachable,    // missing, or its real path cannot be found
+    relative,     // not an absolute path
+    unreachable,  // missing, or its real path cannot be found
     notFolder,
-    holdsHome,      // the home, "/", or a folder holding the home
-    ownFolder,      // one of the user's own folders, or one holding or lying inside one
-    baseFolder,     // a base folder, or one holding or lying inside one
-    notTemporary,   // neither world-writable with the sticky bit nor the user's own mode-700 folder outside the home
+    holdsHome,     // the home, "/", or a folder holding the home
+    ownFolder,     // one of the user's own folders, or one holding or lying inside one
+    baseFolder,    // a base folder, or one holding or lying inside one
+    notTemporary,  // neither world-writable with the sticky bit nor the user's own mode-700 folder outside the home
 };
 
 struct TemporaryFolderCheck {
@@ -39,7 +39,7 @@ TemporaryFolderCheck checkTemporaryFolder(std::string_view value, const std::fil
 // else `fallback` when that does; none when neither does. A TMPDIR that is refused is not purged
 // in its place: the user's own files there (the home, say) are not temporary.
 std::optional<std::filesystem::path> temporaryFolderToPurge(const std::filesystem::path& home,
-                                                             const EnvironmentLookup& lookup, uid_t user,
-                                                             const std::filesystem::path& fallback = "/tmp");
+                                                            const EnvironmentLookup& lookup, uid_t user,
+                                                            const std::filesystem::path& fallback = "/tmp");
 
 }  // namespace vastrel::platform

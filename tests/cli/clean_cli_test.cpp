@@ -10,11 +10,11 @@
 #include <set>
 #include <sstream>
 
+#include "catalogue/catalogue.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "engine/measure.h"
 #include "model/format_bytes.h"
-#include "catalogue/catalogue.h"
 #include "privileged/admin_runner.h"
 #include "support/fixture.h"
 
@@ -442,14 +442,24 @@ TEST(CleanCliUnreadable, AFolderThatCannotBeReadIsReportedNotPassedOver) {
     if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to act as another user";
     const UnreadableRootCase cases[] = {
         {"a root-owned cache folder", "dotcache", {"f .cache/tool/blob 3000"}, ".cache", true, {}},
-        {"a Gradle cache of mode 000", "gradle", {"f .gradle/caches/jars/a.jar 3000", "f .gradle/daemon/log 100"},
-         ".gradle/caches", false, {".gradle/daemon/log"}},
-        {"a project that cannot be read", "buildfolders",
-         {"f Projects/secret/package.json 10", "f Projects/secret/node_modules/x 3000", "f Projects/app/package.json 10",
-          "f Projects/app/node_modules/y 3000"},
-         "Projects/secret", false, {"Projects/app/node_modules"}},
-        {"an application folder in .config that cannot be read", "electron",
-         {"f .config/Locked/Cache/data 3000", "f .config/Slack/Cache/data 3000"}, ".config/Locked", false,
+        {"a Gradle cache of mode 000",
+         "gradle",
+         {"f .gradle/caches/jars/a.jar 3000", "f .gradle/daemon/log 100"},
+         ".gradle/caches",
+         false,
+         {".gradle/daemon/log"}},
+        {"a project that cannot be read",
+         "buildfolders",
+         {"f Projects/secret/package.json 10", "f Projects/secret/node_modules/x 3000",
+          "f Projects/app/package.json 10", "f Projects/app/node_modules/y 3000"},
+         "Projects/secret",
+         false,
+         {"Projects/app/node_modules"}},
+        {"an application folder in .config that cannot be read",
+         "electron",
+         {"f .config/Locked/Cache/data 3000", "f .config/Slack/Cache/data 3000"},
+         ".config/Locked",
+         false,
          {".config/Slack/Cache/data"}},
     };
     for (const UnreadableRootCase& c : cases) {
@@ -476,9 +486,10 @@ TEST(CleanCliUnreadable, AFolderThatCannotBeReadIsReportedNotPassedOver) {
         ::chmod((home / c.locked).c_str(), 0755);
         const std::string locked = (home / c.locked).string();
         EXPECT_NE(result.find("1 {\"first\":[\"" + locked + "\"],\"unreadableFolders\":1}\n1 "), std::string::npos)
-            << c.name << "\n" << result;
-        EXPECT_NE(result.find("not removed: " + locked + ": could not be read"), std::string::npos)
-            << c.name << "\n" << result;
+            << c.name << "\n"
+            << result;
+        EXPECT_NE(result.find("not removed: " + locked + ": could not be read"), std::string::npos) << c.name << "\n"
+                                                                                                    << result;
         EXPECT_EQ(result.find("nothing to remove"), std::string::npos) << c.name << "\n" << result;
         EXPECT_EQ(test::snapshot(home), expected) << c.name;
     }

@@ -1,12 +1,13 @@
 // "Untouched for N days": a project counts as untouched only when nothing in it, however deep, was
 // modified or had its status changed since the cutoff; an installer the same by its own times.
+#include "engine/age_rule.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <functional>
 
-#include "engine/age_rule.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -49,12 +50,12 @@ TEST(AgeRule, AProjectIsUntouchedOnlyWhenNothingInItWasTouchedSinceTheCutoff) {
          false},
         {"a folder made deep down", [](const fs::path& p) { test::setAge(p / kDeep, -2h); }, 1h, false},
         // A download or an unpacked archive carries old dates; its status change cannot be set back.
-        {"old modification times but a recent status change", [](const fs::path& p) { dateAll(p, 24h * 1000); },
-         -1h, false},
+        {"old modification times but a recent status change", [](const fs::path& p) { dateAll(p, 24h * 1000); }, -1h,
+         false},
         {"an edit inside the build folder does not count",
          [](const fs::path& p) { test::setAge(p / "node_modules/x/index.js", -2h); }, 1h, true},
-        {"a link's own time, not its target's",
-         [](const fs::path& p) { test::setAge(p / "../elsewhere/target", -2h); }, 1h, true},
+        {"a link's own time, not its target's", [](const fs::path& p) { test::setAge(p / "../elsewhere/target", -2h); },
+         1h, true},
     };
     for (const AgeCase& c : cases) {
         TempDir dir;
@@ -103,8 +104,8 @@ TEST(AgeRule, AnInstallerIsOldOnlyByTheNewerOfItsTimes) {
         TempDir dir;
         test::writeFile(dir / "Downloads/tool.deb", 10);
         test::setAge(dir / "Downloads/tool.deb", c.age);
-        const auto find = Scanner::itemsModifiedBefore([&] { return std::vector<fs::path>{dir / "Downloads/tool.deb"}; },
-                                                       fromNow(c.cutoff), dir.path());
+        const auto find = Scanner::itemsModifiedBefore(
+            [&] { return std::vector<fs::path>{dir / "Downloads/tool.deb"}; }, fromNow(c.cutoff), dir.path());
         EXPECT_EQ(find().size(), c.old ? 1u : 0u) << c.name;
     }
 }

@@ -89,17 +89,18 @@ TEST(CleanReports, TheDescriptionOfAKeptTrashedFolderIsNotCounted) {
     TempDir dir;
     const fs::path home = dir / "home";
     const fs::path trash = home / ".local/share/Trash";
-    test::buildTree(home, {"f .local/share/Trash/files/album/cd1/Music/song.mp3 4000",
-                           "f .local/share/Trash/files/album/cover 100", "f .local/share/Trash/info/album.trashinfo 60",
-                           "f .local/share/Trash/files/plain 100", "f .local/share/Trash/info/plain.trashinfo 60",
-                           "f .local/share/Trash/info/orphan.trashinfo 60"});
+    test::buildTree(
+        home, {"f .local/share/Trash/files/album/cd1/Music/song.mp3 4000", "f .local/share/Trash/files/album/cover 100",
+               "f .local/share/Trash/info/album.trashinfo 60", "f .local/share/Trash/files/plain 100",
+               "f .local/share/Trash/info/plain.trashinfo 60", "f .local/share/Trash/info/orphan.trashinfo 60"});
     const auto list = homeCatalogue(home, (dir / "no-simctl").string(), platform::BaseFolders{});
     const CleanCategory& category = categoryOf(list, "trash");
     const Anchors anchors;
     const Scanner::Preview preview = Scanner::previewKind(category.kind, anchors);
     ASSERT_TRUE(preview.items);
     std::vector<std::string> listed;
-    for (const Scanner::PreviewItem& item : *preview.items) listed.push_back(fs::path(item.path).lexically_relative(trash).string());
+    for (const Scanner::PreviewItem& item : *preview.items)
+        listed.push_back(fs::path(item.path).lexically_relative(trash).string());
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"files/album", "files/plain", "info/orphan.trashinfo",
                                                 "info/plain.trashinfo"}));

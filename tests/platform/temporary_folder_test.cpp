@@ -1,5 +1,7 @@
 // The temporary folder a category purges is taken from TMPDIR only when it is what a temporary
 // folder is; the home, the user's own folders and the base folders never are.
+#include "platform/temporary_folder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <map>
 
-#include "platform/temporary_folder.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -68,12 +69,22 @@ TEST(TemporaryFolder, OnlyAFolderThatIsATemporaryOneIsPurged) {
                                  "l home home-link", "l shared shared-link"});
     fs::create_directories(dir / "home/.config");
     std::ofstream(dir / "home/.config/user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Work\"\n";
-    const std::map<std::string, mode_t> modes{
-        {"home/Documents", 01777}, {"home/Pictures/scratch", 01777}, {"home/Work", 01777},
-        {"home/.cache", 01777},    {"home/.cache/tmp", 01777},       {"home/.local", 01777},
-        {"home/xdg-cache/tmp", 01777}, {"home/private", 0700},      {"home/scratch", 01777},
-        {"plain", 0755},           {"theirs", 0700},                {"open", 0777},
-        {"shared", 01777},         {"runtime", 0700},               {"tmp", 01777}, {"", 01777}};
+    const std::map<std::string, mode_t> modes{{"home/Documents", 01777},
+                                              {"home/Pictures/scratch", 01777},
+                                              {"home/Work", 01777},
+                                              {"home/.cache", 01777},
+                                              {"home/.cache/tmp", 01777},
+                                              {"home/.local", 01777},
+                                              {"home/xdg-cache/tmp", 01777},
+                                              {"home/private", 0700},
+                                              {"home/scratch", 01777},
+                                              {"plain", 0755},
+                                              {"theirs", 0700},
+                                              {"open", 0777},
+                                              {"shared", 01777},
+                                              {"runtime", 0700},
+                                              {"tmp", 01777},
+                                              {"", 01777}};
     for (const auto& [path, mode] : modes) ASSERT_EQ(::chmod((dir / path).c_str(), mode), 0) << path;
     const uid_t user = ::getuid();
     ASSERT_EQ(::chown((dir / "theirs").c_str(), user + 1, user + 1), 0);
