@@ -659,9 +659,9 @@
     </message>
     <message>
         <location line="+2"/>
-        <source>Your own files older than a day in the temporary folder ($TMPDIR, else /tmp). Anything touched today, and everything other users own, is left alone.</source>
+        <source>Your own files older than a day in the temporary folder ($TMPDIR when it is one, else /tmp). Anything touched today, everything other users own and every socket are left alone.</source>
         <extracomment>What the category darwintemp (Temporary Items) removes</extracomment>
-        <translation>Ihre eigenen Dateien im temporären Ordner ($TMPDIR, sonst /tmp), die älter als einen Tag sind. Was heute benutzt wurde und was anderen Benutzern gehört, bleibt.</translation>
+        <translation>Ihre eigenen Dateien im temporären Ordner ($TMPDIR, wenn es einer ist, sonst /tmp), die älter als einen Tag sind. Was heute benutzt wurde, was anderen Benutzern gehört, und jeder Socket bleiben.</translation>
     </message>
     <message>
         <location line="+2"/>

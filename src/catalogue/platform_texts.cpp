@@ -80,8 +80,9 @@ const std::vector<PlatformText>& linuxDetails() {
         {"trash", "", "Empties your Trash (~/.local/share/Trash). The Trash itself stays."},
         {"externaltrash", "", "Items you trashed on USB drives and external disks. They stay in the drive's own "
                               "Trash folder until it is emptied from that drive."},
-        {"darwintemp", "", "Your own files older than a day in the temporary folder ($TMPDIR, else /tmp). "
-                           "Anything touched today, and everything other users own, is left alone."},
+        {"darwintemp", "", "Your own files older than a day in the temporary folder ($TMPDIR when it is one, "
+                           "else /tmp). Anything touched today, everything other users own and every socket are "
+                           "left alone."},
         {"syscaches", "", "Packages apt downloaded to /var/cache/apt/archives, kept after they were installed. "
                           "Owned by the system, so it asks for your password once."},
         {"syslogs", "", "Rotated and compressed system logs in /var/log (syslog.1, kern.log.2.gz and the like). "

@@ -55,8 +55,11 @@ std::vector<CleanCategory> withOlderThan(std::vector<CleanCategory> categories, 
     for (CleanCategory& c : categories) {
         auto* entries = std::get_if<EntriesKind>(&c.kind);
         if (entries == nullptr || !entries->find) continue;
-        if (c.id == "buildfolders") entries->find = Scanner::buildFoldersUntouchedSince(std::move(entries->find), cutoff);
-        if (c.id == "installers") entries->find = Scanner::itemsModifiedBefore(std::move(entries->find), cutoff);
+        // Each item is looked at from the folder its removal reaches it from (the home).
+        const fs::path base = entries->roots.size() == 1 ? entries->roots.front() : fs::path();
+        if (c.id == "buildfolders")
+            entries->find = Scanner::buildFoldersUntouchedSince(std::move(entries->find), cutoff, base);
+        if (c.id == "installers") entries->find = Scanner::itemsModifiedBefore(std::move(entries->find), cutoff, base);
     }
     return categories;
 }

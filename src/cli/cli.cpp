@@ -181,7 +181,8 @@ bool takeOlderThan(std::vector<std::string>& args, int& days, Streams io) {
 }
 
 int dispatch(const std::vector<std::string>& args, const std::vector<CleanCategory>& all, Streams io,
-             const std::filesystem::path& keepFile, const std::filesystem::path& home) {
+             const std::filesystem::path& keepFile, const std::filesystem::path& home,
+             std::optional<std::time_t> now) {
     for (const std::string& a : args) {
         if (a == "-h" || a == "--help") {
             io.out << kUsage;
@@ -216,7 +217,7 @@ int dispatch(const std::vector<std::string>& args, const std::vector<CleanCatego
         }
         // The age rule looks at what the finders found, each in its project, before kept paths split it up.
         // The list itself, and its folder, stay whatever category's place they lie in.
-        categories = withKept(withOlderThan(std::move(categories), days),
+        categories = withKept(withOlderThan(std::move(categories), days, now.value_or(std::time(nullptr))),
                               keepFile.empty() ? kept.paths : withKeepFileFolder(kept.paths, keepFile, home));
     }
     if (command == "list") return listCommand(rest, categories, io);
@@ -232,8 +233,8 @@ int dispatch(const std::vector<std::string>& args, const std::vector<CleanCatego
 }  // namespace
 
 int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io,
-        const std::filesystem::path& keepFile, const std::filesystem::path& home) {
-    const int status = dispatch(args, categories, io, keepFile, home);
+        const std::filesystem::path& keepFile, const std::filesystem::path& home, std::optional<std::time_t> now) {
+    const int status = dispatch(args, categories, io, keepFile, home, now);
     // A listing cut short by a full disk must not pass for a whole one.
     io.out.flush();
     if (io.out) return status;

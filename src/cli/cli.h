@@ -1,7 +1,9 @@
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,10 @@ struct Streams {
 // when the output could not be written, 141 when its reader closed it early (a clean then
 // completes and gives its own status), 130 when a clean was interrupted. The paths kept in
 // `keepFile` (none when empty; "~" in it is `home`) are left alone by scan, preview and clean, and
-// `keep` changes it.
+// `keep` changes it. `now`, when given, is the moment "--older-than" counts back from (tests); else
+// the system's time.
 int run(const std::vector<std::string>& args, const std::vector<CleanCategory>& categories, Streams io,
-        const std::filesystem::path& keepFile = {}, const std::filesystem::path& home = {});
+        const std::filesystem::path& keepFile = {}, const std::filesystem::path& home = {},
+        std::optional<std::time_t> now = std::nullopt);
 
 }  // namespace vastrel::cli

@@ -1,13 +1,14 @@
 #include "engine/age_rule.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <unordered_set>
 
 #include "engine/paths.h"
-#include "engine/root_paths.h"
+#include "engine/tree_walk.h"
 #include "platform/directory.h"
 
 namespace vastrel::Scanner {
@@ -16,62 +17,88 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProjectSearch {
-    const std::vector<std::string>& skip;
-    std::time_t cutoff;
-    int budget = kProjectEntryBudget;
+// Looks through a project for anything touched at or after the cutoff. Once something is, or the
+// search must give up, it enters no more folders: the project counts as touched.
+class ProjectSearch final : public TreeVisitor {
+public:
+    ProjectSearch(const std::vector<std::string>& skip, std::time_t cutoff)
+        : skip_(skip.begin(), skip.end()), cutoff_(cutoff) {}
 
-    // False as soon as something recent is seen, or the search has to give up.
-    bool untouched(int fd, const std::string& path, int depth) {
-        std::vector<platform::DirectoryEntry> entries;
-        if (!platform::readDirectory(fd, entries)) return false;
-        for (const platform::DirectoryEntry& e : entries) {
-            if (--budget < 0) return false;
-            const std::string p = joinedPath(path, e.name);
-            if (std::find(skip.begin(), skip.end(), p) != skip.end()) continue;
-            struct stat st;
-            if (!platform::statAt(fd, e.name.c_str(), st)) continue;  // gone meanwhile
-            if (st.st_mtime >= cutoff) return false;
-            if (!S_ISDIR(st.st_mode)) continue;
-            if (depth == kProjectDepth) continue;  // its own time was looked at
-            const platform::FileDescriptor child = platform::openDirectoryAt(fd, e.name.c_str());
-            if (!child.valid() || !untouched(child.get(), p, depth + 1)) return false;
-        }
-        return true;
+    bool enterDirectory(int parent, std::string_view parentPath, const std::string& name) override {
+        if (touched || skipped(parentPath, name)) return false;
+        check(parent, name);
+        return !touched;
     }
+    void visitEntry(int parent, std::string_view parentPath, const std::string& name,
+                    const platform::EntryStat*) override {
+        if (!touched && !skipped(parentPath, name)) check(parent, name);
+    }
+    // What cannot be looked through may hold a recent edit.
+    void leaveDirectory(int, std::string_view, const std::string&, bool complete,
+                        const platform::EntryStat* self) override {
+        if (!complete || self == nullptr) touched = true;
+    }
+    void otherMount(int, std::string_view, const std::string&) override { touched = true; }
+
+    bool touched = false;
+
+private:
+    bool skipped(std::string_view parentPath, const std::string& name) const {
+        return !skip_.empty() && skip_.contains(joinedPath(std::string(parentPath), name));
+    }
+    void check(int parent, const std::string& name) {
+        struct stat st;
+        if (--budget_ < 0)
+            touched = true;
+        else if (!platform::statAt(parent, name.c_str(), st))
+            touched = touched || errno != ENOENT;  // gone meanwhile, or not searchable
+        else if (lastTouched(st) >= cutoff_)
+            touched = true;
+    }
+
+    std::unordered_set<std::string> skip_;
+    std::time_t cutoff_;
+    int budget_ = kProjectEntryBudget;
 };
 
 }  // namespace
 
-bool untouchedSince(const fs::path& project, const std::vector<std::string>& skip, std::time_t cutoff) {
-    const platform::FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, project.c_str());
-    if (!fd.valid()) return false;
-    ProjectSearch search{skip, cutoff};
-    return search.untouched(fd.get(), standardizedPath(project), 1);
+std::time_t lastTouched(const struct stat& st) { return std::max(st.st_mtime, st.st_ctime); }
+
+bool untouchedSince(const fs::path& project, const std::vector<std::string>& skip, std::time_t cutoff,
+                    const Anchors& anchors, const fs::path& base) {
+    Reached reached = anchors.open(project, base);
+    if (!reached.fd.valid()) return false;
+    ProjectSearch search(skip, cutoff);
+    return walkTree(std::move(reached.fd), standardizedPath(project), search) == 0 && !search.touched;
 }
 
-Finder buildFoldersUntouchedSince(Finder find, std::time_t cutoff) {
-    return [find = std::move(find), cutoff] {
+Finder buildFoldersUntouchedSince(Finder find, std::time_t cutoff, const fs::path& base) {
+    return [find = std::move(find), cutoff, base] {
         std::vector<fs::path> found = find();
         // A project holding several build folders is searched once, without any of them.
         std::vector<std::string> all;
         for (const fs::path& f : found) all.push_back(standardizedPath(f));
+        const Anchors anchors;
         std::map<std::string, bool> untouched;
         for (const fs::path& f : found) {
             const std::string project = standardizedPath(f.parent_path());
-            if (!untouched.contains(project)) untouched[project] = untouchedSince(project, all, cutoff);
+            if (!untouched.contains(project)) untouched[project] = untouchedSince(project, all, cutoff, anchors, base);
         }
         std::erase_if(found, [&](const fs::path& f) { return !untouched[standardizedPath(f.parent_path())]; });
         return found;
     };
 }
 
-Finder itemsModifiedBefore(Finder find, std::time_t cutoff) {
-    return [find = std::move(find), cutoff] {
+Finder itemsModifiedBefore(Finder find, std::time_t cutoff, const fs::path& base) {
+    return [find = std::move(find), cutoff, base] {
         std::vector<fs::path> found = find();
+        const Anchors anchors;
         std::erase_if(found, [&](const fs::path& f) {
+            const Reached holder = anchors.open(f.parent_path(), base);
             struct stat st;
-            return !platform::statAt(AT_FDCWD, f.c_str(), st) || st.st_mtime >= cutoff;
+            return !holder.fd.valid() || !platform::statAt(holder.fd.get(), f.filename().c_str(), st) ||
+                   lastTouched(st) >= cutoff;
         });
         return found;
     };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <string>
 #include <system_error>
 #include <unordered_set>
@@ -46,16 +47,26 @@ void appendTargets(int fd, const std::string& base, const Exclusions& excluded, 
                    MountCheck& mounts) {
     platform::EntryStat self;
     std::vector<platform::DirectoryEntry> entries;
-    if (!platform::statEntry(fd, "", self) || !platform::readDirectory(fd, entries)) return;
+    if (!platform::statEntry(fd, "", self) || !platform::readDirectory(fd, entries)) {
+        if (errno == EACCES) reportUnreadable(base);
+        return;
+    }
     for (const platform::DirectoryEntry& e : entries) {
         std::string p = joinedPath(base, e.name);
         if (excluded.contains(p) || protectedNames().contains(e.name)) continue;
         // A mount point (a bind mount too, of a folder or a single file) is not ours to empty.
         platform::EntryStat st;
-        if (!platform::statEntry(fd, e.name.c_str(), st) || mounts.mounted(st, self, p)) continue;
+        if (!platform::statEntry(fd, e.name.c_str(), st)) {
+            if (errno == EACCES) reportUnreadable(base);  // listed, but not searchable
+            continue;
+        }
+        if (mounts.mounted(st, self, p)) continue;
         if (excluded.holdsOneBelow(p)) {
             const platform::FileDescriptor child = platform::openDirectoryAt(fd, e.name.c_str());
-            if (child.valid()) appendTargets(child.get(), p, excluded, targets, mounts);
+            if (child.valid())
+                appendTargets(child.get(), p, excluded, targets, mounts);
+            else if (errno == EACCES)
+                reportUnreadable(p);
         } else {
             targets.emplace_back(std::move(p));
         }
@@ -91,7 +102,9 @@ std::vector<fs::path> contentsTargets(const std::vector<fs::path>& paths, const 
 RootedRemoval entriesRemoval(const EntriesKind& kind, const Anchors& anchors) {
     // A root is an anchor itself (the home), or reached from "/".
     const std::vector<fs::path> roots = rootsOf(kind);
-    return RootedRemoval(roots, anchors, roots.size() == 1 ? roots.front() : fs::path());
+    RootedRemoval removal(roots, anchors, roots.size() == 1 ? roots.front() : fs::path());
+    removal.onlyOwnedBy(kind.onlyOwnedBy);
+    return removal;
 }
 
 std::vector<LinkedLocation> linkedLocations(const EntriesKind& kind, const Anchors& anchors) {
@@ -137,6 +150,20 @@ std::optional<std::vector<fs::path>> cleanTargets(const CleanKind& kind) { retur
 
 namespace {
 
+// The folders a clean was to empty or search that could not be read: what they hold stays, and the
+// clean says so, as a scan says its figure is incomplete. `roots` are its own folders, which count
+// when they are there but cannot be opened.
+void addUnreadableFailures(CleanOutcome& outcome, const UnreadableWatch& refused, const std::vector<fs::path>& roots,
+                           const Anchors& anchors, const fs::path& base = {}) {
+    std::set<std::string> folders(refused.folders().begin(), refused.folders().end());
+    for (const fs::path& root : roots)
+        if (anchors.open(root, base).error == EACCES) folders.insert(standardizedPath(root));
+    for (const std::string& folder : folders) {
+        outcome.failed.push_back(fs::path(folder).filename().string());
+        outcome.failures.push_back({folder, kCouldNotBeRead});
+    }
+}
+
 // The owning tool goes by the paths and empties them whole: it runs only when no link lies on the
 // way to them and nothing in them is to stay (another category's place, a kept path, another mount).
 bool toolMayClean(const ContentsKind& kind, const Anchors& anchors) {
@@ -173,16 +200,19 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalPro
             for (const RootedRemoval::Root& root : removal.roots())
                 if (root.fd.valid()) unlockFoldersBelow(platform::openDirectoryAt(root.fd.get(), "."), root.path, leave);
         }
+        const UnreadableWatch refused;
         const std::vector<fs::path> targets = contentsTargets(removal, contents->excluding);
         removal.confirmRoots();
         CleanOutcome outcome = removal.removeAll(targets);
         outcome.deleted += byTool;
+        addUnreadableFailures(outcome, refused, contents->paths, anchors, contents->base);
         return outcome;
     }
     if (const auto* entries = std::get_if<EntriesKind>(&kind)) {
         RootedRemoval removal = entriesRemoval(*entries, anchors);
         removal.reportTo(progress);
         const ShortfallWatch watch;
+        const UnreadableWatch refused;
         // Each item's holder is opened once, here, and handed on to its removal.
         const std::vector<RootedRemoval::Planned> targets =
             entries->find ? removal.admit(entries->find()) : std::vector<RootedRemoval::Planned>{};
@@ -190,6 +220,7 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalPro
             targets, [](const RootedRemoval::Planned& p) { return p.path; },
             [&](const std::vector<RootedRemoval::Planned>& items) { return removal.removeAll(items); });
         outcome.notFollowed = linkedLocations(*entries, anchors);
+        addUnreadableFailures(outcome, refused, entries->reveal, anchors);
         // The finder could not look everywhere: what it missed stays, and the clean must say so.
         if (watch.seen()) {
             const std::string reason = "Not every folder could be searched: " + std::generic_category().message(EMFILE);

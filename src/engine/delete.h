@@ -50,7 +50,11 @@ void removeItem(const std::filesystem::path& url);
 std::optional<std::vector<std::filesystem::path>> cleanTargets(const CleanKind& kind);
 std::optional<std::vector<std::filesystem::path>> cleanTargets(const CleanKind& kind, const Anchors& anchors);
 
-// Cleans what a category's kind names; failures are reported in the outcome, never thrown. Every
+// Why a folder a clean was to empty or search stayed when it could not be read.
+inline constexpr const char* kCouldNotBeRead = "could not be read, so nothing in it was removed";
+
+// Cleans what a category's kind names; failures are reported in the outcome, never thrown. A folder
+// of the kind, or one its finder searches, that is there but cannot be read is a failure too. Every
 // location is reached from `anchors`, opened once for the whole clean. In a Trash laid out as
 // freedesktop's, "info/NAME.trashinfo" goes only once "files/NAME" went whole: while the item stays,
 // so does what lets it be restored, and both are reported as kept. What the engine removes itself is

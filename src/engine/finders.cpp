@@ -60,16 +60,34 @@ const fs::path kSupport = "Library/Application Support";
 // The home may itself be a link (a moved home folder); it is used as the caller gave it.
 FileDescriptor openHome(const fs::path& home) { return openFolderWaiting(AT_FDCWD, home.c_str(), true); }
 
-// Opens `relative` below `folder` one component at a time, so a link anywhere on the way fails the open.
-FileDescriptor openBelow(int folder, const fs::path& relative) {
+// A folder that is there but cannot be read leaves the finder's list short: its figure is incomplete.
+void noteIfRefused(const fs::path& path) {
+    if (errno == EACCES) reportUnreadable(standardizedPath(path));
+}
+
+// Opens `relative` below `folder` (at `folderPath`) one component at a time, so a link anywhere on the
+// way fails the open.
+FileDescriptor openBelow(int folder, const fs::path& folderPath, const fs::path& relative) {
     FileDescriptor fd;
     int at = folder;
+    fs::path reached = folderPath;
     for (const fs::path& component : relative) {
         fd = openFolderWaiting(at, component.c_str());
-        if (!fd.valid()) break;
+        reached /= component;
+        if (!fd.valid()) {
+            noteIfRefused(reached);
+            break;
+        }
         at = fd.get();
     }
     return fd;
+}
+
+// The listing of the open folder at `path`.
+bool listFolder(int fd, const fs::path& path, std::vector<DirectoryEntry>& entries) {
+    if (platform::readDirectory(fd, entries)) return true;
+    noteIfRefused(path);
+    return false;
 }
 
 // A link to a folder is not a folder here: the listing's type is lstat's.
@@ -85,10 +103,10 @@ constexpr bool isPackage(const DirectoryEntry&) { return false; }
 // Appends every entry of the folder `relative` below `base`. A cache folder that is a link is skipped:
 // its entries lie outside the home, and cleaning them would delete there.
 void appendContents(int base, const fs::path& basePath, const fs::path& relative, std::vector<fs::path>& found) {
-    FileDescriptor fd = openBelow(base, relative);
+    FileDescriptor fd = openBelow(base, basePath, relative);
     std::vector<DirectoryEntry> entries;
-    if (!fd.valid() || !platform::readDirectory(fd.get(), entries)) return;
     const fs::path folder = basePath / relative;
+    if (!fd.valid() || !listFolder(fd.get(), folder, entries)) return;
     for (const DirectoryEntry& e : entries) found.push_back(folder / e.name);
 }
 
@@ -99,7 +117,7 @@ using Visited = std::set<std::pair<dev_t, ino_t>>;
 void searchProjects(int folderFd, const fs::path& folder, int depth, const platform::EntryStat& root,
                     Visited& visited, std::vector<fs::path>& found) {
     std::vector<DirectoryEntry> entries;
-    if (!platform::readDirectory(folderFd, entries)) return;
+    if (!listFolder(folderFd, folder, entries)) return;
     const bool buildMarked =
         std::any_of(entries.begin(), entries.end(), [](const auto& e) { return oneOf(kBuildMarkers, e.name); });
     const bool cargoMarked =
@@ -114,6 +132,7 @@ void searchProjects(int folderFd, const fs::path& folder, int depth, const platf
         // The name test comes first, so .venv and .build are found although hidden folders are never entered.
         if (e.name.starts_with('.') || e.name == "Library" || depth == kMaxProjectDepth) continue;
         FileDescriptor child = openFolderWaiting(folderFd, e.name.c_str());
+        if (!child.valid()) noteIfRefused(folder / e.name);
         platform::EntryStat st;
         if (child.valid() && platform::statEntry(child.get(), "", st) && platform::sameMount(st, root) &&
             visited.emplace(st.device, st.inode).second)
@@ -132,14 +151,14 @@ std::string lowerExtension(std::string_view name) {
 
 // Every profile folder of `caches`: the entries of its cache folders, in the order of the names.
 void appendProfileCaches(int homeFd, const fs::path& home, const ProfileCaches& caches, std::vector<fs::path>& found) {
-    FileDescriptor rootFd = openBelow(homeFd, caches.root);
+    FileDescriptor rootFd = openBelow(homeFd, home, caches.root);
     if (caches.rootIsProfile) {
         for (const std::string& name : caches.names)
             if (rootFd.valid()) appendContents(rootFd.get(), home / caches.root, name, found);
         return;
     }
     std::vector<DirectoryEntry> profiles;
-    if (!rootFd.valid() || !platform::readDirectory(rootFd.get(), profiles)) return;
+    if (!rootFd.valid() || !listFolder(rootFd.get(), home / caches.root, profiles)) return;
     for (const DirectoryEntry& profile : profiles) {
         if (oneOf(caches.skip, profile.name) || protectedNames().contains(profile.name) ||
             !isDirectory(rootFd.get(), profile))
@@ -158,9 +177,9 @@ void appendCaches(int homeFd, const fs::path& home, const MoreLocations& more, s
 // exclusion instead of taking them whole.
 void appendContentsExcept(int base, const fs::path& basePath, const fs::path& relative, const Exclusions& excluded,
                           std::vector<fs::path>& found) {
-    FileDescriptor fd = openBelow(base, relative);
+    FileDescriptor fd = openBelow(base, basePath, relative);
     std::vector<DirectoryEntry> entries;
-    if (!fd.valid() || !platform::readDirectory(fd.get(), entries)) return;
+    if (!fd.valid() || !listFolder(fd.get(), basePath / relative, entries)) return;
     for (const DirectoryEntry& e : entries) {
         const fs::path path = basePath / relative / e.name;
         const std::string key = standardizedPath(path);
@@ -221,11 +240,12 @@ std::vector<fs::path> projectBuildFolders(const fs::path& home, const MoreLocati
         fs::path name;
         platform::EntryStat self;
         std::vector<fs::path> found;
+        std::vector<std::string> unreadable;
     };
     std::vector<Root> roots;
     Visited rootIds;
     for (const fs::path& name : names) {
-        const FileDescriptor fd = openBelow(homeFd.get(), name);
+        const FileDescriptor fd = openBelow(homeFd.get(), home, name);
         platform::EntryStat st;
         if (fd.valid() && platform::statEntry(fd.get(), "", st) && rootIds.emplace(st.device, st.inode).second)
             roots.push_back({name, st, {}});
@@ -234,18 +254,23 @@ std::vector<fs::path> projectBuildFolders(const fs::path& home, const MoreLocati
     walkers.forEach(roots.size(), [&](size_t i) {
         const DescriptorShare share;
         const ShortfallWatch watch;  // on a walker: its caller must hear of a folder it could not open
+        const UnreadableWatch refused;
         Root& root = roots[i];
         // Opened again only while it is searched; a folder put in its place meanwhile is not searched.
-        const FileDescriptor fd = openBelow(homeFd.get(), root.name);
+        const FileDescriptor fd = openBelow(homeFd.get(), home, root.name);
         platform::EntryStat st;
         if (fd.valid() && platform::statEntry(fd.get(), "", st) && st.sameFile(root.self)) {
             Visited visited = rootIds;
             searchProjects(fd.get(), home / root.name, 1, root.self, visited, root.found);
         }
         if (watch.seen()) shortfall = true;
+        root.unreadable = refused.folders();
     });
     if (shortfall) reportShortfall();
-    for (Root& root : roots) found.insert(found.end(), root.found.begin(), root.found.end());
+    for (Root& root : roots) {
+        found.insert(found.end(), root.found.begin(), root.found.end());
+        for (const std::string& folder : root.unreadable) reportUnreadable(folder);
+    }
     return found;
 }
 
@@ -277,9 +302,9 @@ std::vector<fs::path> installersInDownloads(const fs::path& home, const MoreLoca
     std::vector<fs::path> found;
     FileDescriptor homeFd = openHome(home);
     if (!homeFd.valid()) return found;
-    FileDescriptor downloads = openBelow(homeFd.get(), "Downloads");
+    FileDescriptor downloads = openBelow(homeFd.get(), home, "Downloads");
     std::vector<DirectoryEntry> entries;
-    if (!downloads.valid() || !platform::readDirectory(downloads.get(), entries)) return found;
+    if (!downloads.valid() || !listFolder(downloads.get(), home / "Downloads", entries)) return found;
     for (const DirectoryEntry& e : entries) {
         if (e.type == EntryType::directory) continue;
         const std::string extension = lowerExtension(e.name);
@@ -299,7 +324,7 @@ std::vector<fs::path> folderEntriesAndFiles(const fs::path& home, const std::vec
     const Exclusions excluded(excluding);
     for (const fs::path& folder : folders) appendContentsExcept(homeFd.get(), home, folder, excluded, found);
     for (const fs::path& file : files) {
-        FileDescriptor holder = openBelow(homeFd.get(), file.parent_path());
+        FileDescriptor holder = openBelow(homeFd.get(), home, file.parent_path());
         struct stat st;
         if (holder.valid() && platform::statAt(holder.get(), file.filename().c_str(), st) && S_ISREG(st.st_mode))
             found.push_back(home / file);

@@ -13,7 +13,9 @@
 #include "engine/exclusions.h"
 #include "engine/figure_tally.h"
 #include "engine/paths.h"
+#include "engine/remove_tree.h"
 #include "engine/rooted_removal.h"
+#include "engine/trash_info.h"
 #include "engine/tree_walk.h"
 
 namespace vastrel::Scanner {
@@ -33,8 +35,8 @@ struct Tally {
 
 class MeasureVisitor final : public TreeVisitor {
 public:
-    MeasureVisitor(const Exclusions& exclusions, const platform::EntryStat& root)
-        : exclusions_(exclusions), root_(root) {}
+    MeasureVisitor(const Exclusions& exclusions, const platform::EntryStat& root, std::optional<uid_t> onlyOwnedBy)
+        : exclusions_(exclusions), root_(root), onlyOwnedBy_(onlyOwnedBy) {}
 
     // The folder walked is the caller's to count: a clean may leave it.
     void folderListed(std::string_view, const platform::EntryStat& self) override {
@@ -49,8 +51,11 @@ public:
         if (holdsExclusion_) staying.emplace(path);
     }
 
-    bool enterDirectory(int, std::string_view parentPath, const std::string& name) override {
-        if (!skipped(parentPath, name)) return true;
+    bool enterDirectory(int parent, std::string_view parentPath, const std::string& name) override {
+        platform::EntryStat st;
+        if (!skipped(parentPath, name) &&
+            !(onlyOwnedBy_ && platform::statEntry(parent, name.c_str(), st) && othersStay(st, *onlyOwnedBy_)))
+            return true;
         staying.emplace(parentPath);
         return false;
     }
@@ -73,7 +78,8 @@ public:
             }
             known = &st;
         }
-        if (!platform::sameMount(*known, root_)) {  // a file bind-mounted here stays, so it is not counted
+        // A file bind-mounted here stays, and so does another user's file or a socket in a shared folder.
+        if (!platform::sameMount(*known, root_) || (onlyOwnedBy_ && othersStay(*known, *onlyOwnedBy_))) {
             staying.emplace(parentPath);
             return;
         }
@@ -107,6 +113,7 @@ private:
 
     const Exclusions& exclusions_;
     platform::EntryStat root_;
+    std::optional<uid_t> onlyOwnedBy_;
     bool holdsExclusion_ = false;
 };
 
@@ -148,13 +155,14 @@ using Reopen = std::function<platform::FileDescriptor()>;
 // Adds everything below the open folder `fd` at `path` to `total`, the folder itself left out.
 // Returns whether a clean would take everything below it, so that the folder itself could go too.
 bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Reopen& reopen,
-                const Exclusions& exclusions, WalkPool& walkers, Tally& total) {
+                const Exclusions& exclusions, WalkPool& walkers, Tally& total,
+                std::optional<uid_t> onlyOwnedBy = std::nullopt) {
     platform::EntryStat opened;
     if (!platform::statEntry(fd.get(), "", opened)) {
         if (platform::isResourceError(errno)) fail(total.m, errno);
         return false;
     }
-    std::vector<MeasureVisitor> visitors(std::max(1u, walkers.size()), MeasureVisitor(exclusions, opened));
+    std::vector<MeasureVisitor> visitors(std::max(1u, walkers.size()), MeasureVisitor(exclusions, opened, onlyOwnedBy));
     std::vector<TreeVisitor*> each;
     for (MeasureVisitor& v : visitors) each.push_back(&v);
     const int error = walkTreeShared(std::move(fd), path, each, walkers);
@@ -178,42 +186,49 @@ bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Reop
 
 // Adds the entry `name` of the open folder `holder`, which a clean removes whole: a folder with
 // everything below it and itself, anything else as one item. With `expected`, an entry that is no
-// longer that file counts for nothing.
-void addEntry(int holder, const std::string& holderPath, const std::string& name, const platform::EntryStat* expected,
-              const Exclusions& exclusions, WalkPool& walkers, Tally& total) {
+// longer that file counts for nothing; with `onlyOwnedBy`, neither does what othersStay names, at
+// any depth. Returns whether a clean would take the entry whole.
+bool addEntry(int holder, const std::string& holderPath, const std::string& name, const platform::EntryStat* expected,
+              const Exclusions& exclusions, WalkPool& walkers, Tally& total,
+              std::optional<uid_t> onlyOwnedBy = std::nullopt) {
     platform::EntryStat st;
     if (!platform::statEntry(holder, name.c_str(), st)) {
         if (platform::isResourceError(errno)) fail(total.m, errno);
         if (errno == EACCES) noteUnreadable(total.m, {holderPath});  // the holder cannot be searched
-        return;
+        return false;
     }
-    if (expected && !st.sameFile(*expected)) return;
+    if (expected && !st.sameFile(*expected)) return false;
+    if (onlyOwnedBy && othersStay(st, *onlyOwnedBy)) return false;
     if (!st.isDirectory()) {
         total.figure.addFile(st);
-        return;
+        return true;
     }
     platform::FileDescriptor fd = openFolderWaiting(holder, name.c_str());
     platform::EntryStat opened;
     if (!fd.valid() || !platform::statEntry(fd.get(), "", opened) || !opened.sameFile(st)) {
         if (platform::isResourceError(errno)) fail(total.m, errno);
         if (errno == EACCES) noteUnreadable(total.m, {joinedPath(holderPath, name)});
-        return;
+        return false;
     }
     const Reopen reopen = [holder, &name] { return platform::openDirectoryAt(holder, name.c_str()); };
-    if (walkFolder(std::move(fd), joinedPath(holderPath, name), reopen, exclusions, walkers, total))
-        total.figure.addFolder(opened);
+    if (!walkFolder(std::move(fd), joinedPath(holderPath, name), reopen, exclusions, walkers, total, onlyOwnedBy))
+        return false;
+    total.figure.addFolder(opened);
+    return true;
 }
 
-// Adds one planned item of `removal`, reached through its holder as its removal would reach it.
-void addPlanned(const RootedRemoval& removal, const RootedRemoval::Planned& p, WalkPool& walkers, Tally& total) {
+// Adds one planned item of `removal`, reached through its holder as its removal would reach it;
+// returns whether a clean would take it whole.
+bool addPlanned(const RootedRemoval& removal, const RootedRemoval::Planned& p, WalkPool& walkers, Tally& total) {
     platform::FileDescriptor reopened;
     const int holder = removal.holderFd(*p.holder, reopened);
     if (holder < 0) {
         if (platform::isResourceError(errno)) fail(total.m, errno);
-        return;
+        return false;
     }
     static const Exclusions none({});
-    addEntry(holder, joinedPath(p.holder->root->path, p.holder->relative), p.name, &p.seen, none, walkers, total);
+    return addEntry(holder, joinedPath(p.holder->root->path, p.holder->relative), p.name, &p.seen, none, walkers, total,
+                    removal.onlyOwnedBy());
 }
 
 // The folders of a contents kind, each reached from `anchors`; one that is not a folder counts for
@@ -239,18 +254,55 @@ Measurement walkContents(const std::vector<std::filesystem::path>& paths,
     return std::move(total).settled();
 }
 
+// Takes each planned item in the order a clean removes them: a Trash description after the other
+// items, and only when the item it describes goes whole with them or is not there, since otherwise
+// the clean keeps it (see removeTrashInfoLast). `take` measures one and says whether it goes whole.
+void inRemovalOrder(const std::vector<RootedRemoval::Planned>& planned,
+                    const std::function<bool(const RootedRemoval::Planned&)>& take) {
+    std::vector<const RootedRemoval::Planned*> descriptions;
+    std::set<std::string> whole;
+    for (const RootedRemoval::Planned& p : planned) {
+        if (describedTrashItem(p.path))
+            descriptions.push_back(&p);
+        else if (take(p))
+            whole.insert(p.path);
+    }
+    for (const RootedRemoval::Planned* d : descriptions) {
+        const std::string item = *describedTrashItem(d->path);
+        std::error_code error;
+        const bool gone = std::filesystem::symlink_status(item, error).type() == std::filesystem::file_type::not_found;
+        if (whole.contains(item) || gone) take(*d);
+    }
+}
+
+// The folders an entries kind's finder could not search, and those of its own folders that are there
+// but cannot be listed: what they hold is missing from its figure.
+Measurement unsearched(const EntriesKind& kind, const Anchors& anchors, const UnreadableWatch& finder) {
+    std::set<std::string> folders(finder.folders().begin(), finder.folders().end());
+    for (const auto& root : kind.reveal)
+        if (anchors.open(root).error == EACCES) folders.insert(standardizedPath(root));
+    Measurement m;
+    noteUnreadable(m, folders);
+    return m;
+}
+
 Measurement measureEntries(const EntriesKind& kind, const Anchors& anchors) {
     const ShortfallWatch watch;
+    const UnreadableWatch refused;
     RootedRemoval removal = entriesRemoval(kind, anchors);
     removal.keepHoldersOpen(0);
     const std::vector<RootedRemoval::Planned> found =
         kind.find ? removal.admit(kind.find()) : std::vector<RootedRemoval::Planned>{};
     Tally walked;
-    for (const RootedRemoval::Planned& p : found) addPlanned(removal, p, WalkPool::shared(), walked);
+    std::int64_t taken = 0;
+    inRemovalOrder(found, [&](const RootedRemoval::Planned& p) {
+        ++taken;
+        return addPlanned(removal, p, WalkPool::shared(), walked);
+    });
     Measurement m = std::move(walked).settled();
     // Each found entry counts once, whatever it holds, unless the kind counts files as a folder record does.
-    if (!kind.countFiles) m.items = static_cast<std::int64_t>(found.size());
-    addUnreadableRoots(m, kind.reveal, anchors);  // its own folders, which the finder could not search
+    if (!kind.countFiles) m.items = taken;
+    addUnreadable(m, unsearched(kind, anchors, refused));
     if (watch.seen() && !m.failure) m.failure = std::generic_category().message(EMFILE);
     m.notFollowed = linkedLocations(kind, anchors);
     return m;
@@ -350,12 +402,13 @@ Preview previewKind(const CleanKind& kind, const Anchors& anchors,
     Tally all;
     auto take = [&](const RootedRemoval::Planned& p) {
         Tally one;
-        if (p.error == 0) addPlanned(*removal, p, WalkPool::shared(), one);
+        const bool whole = p.error == 0 && addPlanned(*removal, p, WalkPool::shared(), one);
         all.figure.add(FigureTally(one.figure));  // a copy: the item's own figure settles next
         const Measurement m = std::move(one).settled();
         preview.items->push_back({p.path, m.bytes});
         if (found) found(preview.items->back());
         addUnreadable(preview.unreadable, m);
+        return whole;
     };
     if (const auto* contents = std::get_if<ContentsKind>(&kind)) {
         removal.emplace(contents->paths, anchors, contents->base);
@@ -368,12 +421,13 @@ Preview previewKind(const CleanKind& kind, const Anchors& anchors,
         const auto& entries = std::get<EntriesKind>(kind);
         removal.emplace(entriesRemoval(entries, anchors));
         removal->keepHoldersOpen(0);
+        const UnreadableWatch refused;
         // What a finder found is admitted as a whole: the same item found twice is taken once.
         const std::vector<RootedRemoval::Planned> planned =
             entries.find ? removal->admit(entries.find()) : std::vector<RootedRemoval::Planned>{};
         preview.notFollowed = linkedLocations(entries, anchors);
-        addUnreadableRoots(preview.unreadable, entries.reveal, anchors);
-        for (const RootedRemoval::Planned& p : planned) take(p);
+        addUnreadable(preview.unreadable, unsearched(entries, anchors, refused));
+        inRemovalOrder(planned, take);
     }
     preview.total = std::move(all).settled();
     return preview;

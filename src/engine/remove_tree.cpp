@@ -22,23 +22,33 @@ int unlinkEntry(int parent, const char* name) {
 
 class RemoveVisitor final : public TreeVisitor {
 public:
-    RemoveVisitor(std::string itemPath, const platform::EntryStat& item, RemovalProgress* progress)
-        : itemPath_(std::move(itemPath)), item_(item), progress_(progress) {}
+    RemoveVisitor(std::string itemPath, const platform::EntryStat& item, RemovalProgress* progress,
+                  std::optional<uid_t> onlyOwnedBy)
+        : itemPath_(std::move(itemPath)), item_(item), progress_(progress), onlyOwnedBy_(onlyOwnedBy) {}
 
     bool changesTree() const override { return true; }
 
-    bool enterDirectory(int, std::string_view parentPath, const std::string& name) override {
-        if (!Scanner::isProtectedName(name)) return true;
-        keep(parentPath, name, kHoldsProtected);
-        return false;
+    bool enterDirectory(int parent, std::string_view parentPath, const std::string& name) override {
+        if (Scanner::isProtectedName(name)) {
+            keep(parentPath, name, kHoldsProtected);
+            return false;
+        }
+        // Another user's folder is not entered: nothing of theirs is ours to remove.
+        platform::EntryStat st;
+        if (onlyOwnedBy_ && platform::statEntry(parent, name.c_str(), st) && othersStay(st, *onlyOwnedBy_)) {
+            keep(parentPath, name, kHoldsOthers);
+            return false;
+        }
+        return true;
     }
 
     void visitEntry(int parent, std::string_view parentPath, const std::string& name,
                     const platform::EntryStat* known) override {
         if (Scanner::isProtectedName(name)) return keep(parentPath, name, kHoldsProtected);
-        // What a file frees is read only for someone watching: the removal itself needs no stat.
+        // What a file frees is read only for someone watching, or to tell whose it is in a shared folder.
         platform::EntryStat read;
-        if (progress_ && !known && platform::statEntry(parent, name.c_str(), read)) known = &read;
+        if ((progress_ || onlyOwnedBy_) && !known && platform::statEntry(parent, name.c_str(), read)) known = &read;
+        if (onlyOwnedBy_ && known && othersStay(*known, *onlyOwnedBy_)) return keep(parentPath, name, kHoldsOthers);
         const int error = unlinkEntry(parent, name.c_str());
         if (error == 0 && progress_ && known) progress_->removed(*known);
         // A file bind-mounted here cannot be unlinked; like a mounted folder, it is not ours.
@@ -81,7 +91,7 @@ public:
     // 0, the first failure, or why the item stayed whole on purpose (kHoldsProtected, kHoldsMount).
     int result() const {
         if (error_ != 0 || !holdsKept(itemPath_)) return error_;
-        return keptProtected_ ? kHoldsProtected : kHoldsMount;
+        return keptProtected_ ? kHoldsProtected : keptOthers_ ? kHoldsOthers : kHoldsMount;
     }
 
     // Takes in what the removal of a subtree walked by another walker met below `path`.
@@ -92,6 +102,7 @@ public:
         if (!subtree.holding_.empty()) markHolders(std::string(path));
         holding_.insert(subtree.holding_.begin(), subtree.holding_.end());
         keptProtected_ = keptProtected_ || subtree.keptProtected_;
+        keptOthers_ = keptOthers_ || subtree.keptOthers_;
     }
 
 private:
@@ -107,6 +118,7 @@ private:
     void keep(std::string_view folder, const std::string& name, int why) {
         keptEntries_.insert(joined(folder, name));
         keptProtected_ = keptProtected_ || why == kHoldsProtected;
+        keptOthers_ = keptOthers_ || why == kHoldsOthers;
         markHolders(std::string(folder));
     }
 
@@ -138,20 +150,23 @@ private:
     std::string itemPath_;
     platform::EntryStat item_;
     RemovalProgress* progress_;
-    std::unordered_set<std::string> keptEntries_;  // protected names and mounts, by path
+    std::optional<uid_t> onlyOwnedBy_;
+    std::unordered_set<std::string> keptEntries_;  // protected names, mounts and others' entries, by path
     std::unordered_set<std::string> holding_;      // folders holding a kept entry at some depth
     bool keptProtected_ = false;
+    bool keptOthers_ = false;
     int error_ = 0;
 };
 
 // Each subtree another walker removes gets a visitor of its own, joined into the item's afterwards.
 class RemovalSubtrees final : public SubtreeVisitors {
 public:
-    RemovalSubtrees(RemoveVisitor& item, const platform::EntryStat& itemStat, RemovalProgress* progress)
-        : item_(item), itemStat_(itemStat), progress_(progress) {}
+    RemovalSubtrees(RemoveVisitor& item, const platform::EntryStat& itemStat, RemovalProgress* progress,
+                    std::optional<uid_t> onlyOwnedBy)
+        : item_(item), itemStat_(itemStat), progress_(progress), onlyOwnedBy_(onlyOwnedBy) {}
 
     std::unique_ptr<TreeVisitor> forSubtree(std::string_view path) override {
-        return std::make_unique<RemoveVisitor>(std::string(path), itemStat_, progress_);
+        return std::make_unique<RemoveVisitor>(std::string(path), itemStat_, progress_, onlyOwnedBy_);
     }
     void joined(TreeVisitor& subtree, std::string_view path) override {
         item_.merge(static_cast<RemoveVisitor&>(subtree), path);
@@ -161,16 +176,18 @@ private:
     RemoveVisitor& item_;
     platform::EntryStat itemStat_;
     RemovalProgress* progress_;
+    std::optional<uid_t> onlyOwnedBy_;
 };
 
 }  // namespace
 
-int removeEntryAt(int parent, std::string_view parentPath, const std::string& name,
-                  const platform::EntryStat* expected, WalkPool& walkers, RemovalProgress* progress) {
+int removeEntryAt(int parent, std::string_view parentPath, const std::string& name, const platform::EntryStat* expected,
+                  WalkPool& walkers, RemovalProgress* progress, std::optional<uid_t> onlyOwnedBy) {
     if (Scanner::protectedNames().contains(name)) return kProtected;
     platform::EntryStat st, holder;
     if (!platform::statEntry(parent, name.c_str(), st)) return errno;
     if (expected && !st.sameFile(*expected)) return kChangedSinceListed;
+    if (onlyOwnedBy && othersStay(st, *onlyOwnedBy)) return kHoldsOthers;
     if (!platform::statEntry(parent, "", holder)) return errno;
     if (!platform::sameMount(st, holder)) return EXDEV;
     if (!st.isDirectory()) {
@@ -193,8 +210,8 @@ int removeEntryAt(int parent, std::string_view parentPath, const std::string& na
     std::string path(parentPath == "/" ? "" : parentPath);
     path += '/';
     path += name;
-    RemoveVisitor visitor(path, opened, progress);
-    RemovalSubtrees subtrees(visitor, opened, progress);
+    RemoveVisitor visitor(path, opened, progress, onlyOwnedBy);
+    RemovalSubtrees subtrees(visitor, opened, progress, onlyOwnedBy);
     const int walkError = walkTreePassingSubtrees(std::move(folder), path, visitor, subtrees, walkers);
     if (walkError != 0) return walkError;
     visitor.leaveDirectory(parent, parentPath == "/" ? "" : parentPath, name, true, &opened);
@@ -213,6 +230,8 @@ std::string removalReason(int error) {
             return "it holds a music or photo library, which is never removed";
         case kHoldsMount:
             return "it holds another mount, which is never entered";
+        case kHoldsOthers:
+            return "it holds another user's files or a socket a program may be listening on, which stay";
         case ENOTEMPTY:
             return "not empty: something new appeared in it during the clean";
         case ELOOP:

@@ -155,7 +155,7 @@ int RootedRemoval::execute(const Planned& p) const {
     const int holder = holderFd(*p.holder, reopened);
     if (holder < 0) return errno == ESTALE ? kChangedSinceListed : errno;
     const std::string holderPath = joinedPath(p.holder->root->path, p.holder->relative);
-    return removeEntryAt(holder, holderPath, p.name, &p.seen, WalkPool::shared(), progress_);
+    return removeEntryAt(holder, holderPath, p.name, &p.seen, WalkPool::shared(), progress_, onlyOwnedBy_);
 }
 
 int RootedRemoval::remove(const fs::path& item) { return execute(plan(item)); }

@@ -67,6 +67,10 @@ public:
     // Where each entry removed is counted while the removal runs.
     void reportTo(RemovalProgress* progress) { progress_ = progress; }
 
+    // In a shared folder: what another user than `owner` owns, and sockets, stay at every depth.
+    void onlyOwnedBy(std::optional<uid_t> owner) { onlyOwnedBy_ = owner; }
+    std::optional<uid_t> onlyOwnedBy() const { return onlyOwnedBy_; }
+
     // How many holders stay open after planning (a walk that follows wants the descriptors more).
     void keepHoldersOpen(size_t count) { keepOpen_ = count; }
 
@@ -105,6 +109,7 @@ private:
     size_t openHolders_ = 0;
     size_t keepOpen_ = 8;
     RemovalProgress* progress_ = nullptr;
+    std::optional<uid_t> onlyOwnedBy_;
 };
 
 }  // namespace vastrel

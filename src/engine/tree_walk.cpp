@@ -307,6 +307,7 @@ int Walk::runOpened(platform::FileDescriptor folder, const platform::EntryStat& 
 
 namespace {
 thread_local int shortfalls = 0;
+thread_local UnreadableWatch* innermostWatch = nullptr;
 }
 
 DescriptorShare::DescriptorShare() { walksRunning.fetch_add(1, std::memory_order_relaxed); }
@@ -339,6 +340,13 @@ void reportShortfall() { ++shortfalls; }
 ShortfallWatch::ShortfallWatch() : before_(shortfalls) {}
 
 bool ShortfallWatch::seen() const { return shortfalls != before_; }
+
+UnreadableWatch::UnreadableWatch() : outer_(innermostWatch) { innermostWatch = this; }
+UnreadableWatch::~UnreadableWatch() { innermostWatch = outer_; }
+
+void reportUnreadable(const std::string& folder) {
+    for (UnreadableWatch* w = innermostWatch; w != nullptr; w = w->outer_) w->folders_.push_back(folder);
+}
 
 int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor) {
     if (rootPath == "/") rootPath.clear();  // children are then "/name", not "//name"

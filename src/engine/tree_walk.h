@@ -112,4 +112,25 @@ private:
 // For code that opens folders another way: notes that one could not be opened for want of descriptors.
 void reportShortfall();
 
+// The folders a finder on this thread could not read (no permission to list or search them) while
+// this watch lived: what they hold is missing from its list, though the finder cannot say so.
+// Watches nest; a folder reported reaches every watch of the thread.
+class UnreadableWatch {
+public:
+    UnreadableWatch();
+    ~UnreadableWatch();
+    UnreadableWatch(const UnreadableWatch&) = delete;
+    UnreadableWatch& operator=(const UnreadableWatch&) = delete;
+
+    const std::vector<std::string>& folders() const { return folders_; }
+
+private:
+    friend void reportUnreadable(const std::string& folder);
+    UnreadableWatch* outer_;
+    std::vector<std::string> folders_;
+};
+
+// Notes that the folder at `folder` could not be read, for the watches of this thread.
+void reportUnreadable(const std::string& folder);
+
 }  // namespace vastrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -57,6 +59,9 @@ struct EntriesKind {
     std::vector<fs::path> roots = {};
     bool countFiles = false;
     std::vector<fs::path> locations = {};
+    // In a folder other users share: at any depth, what another user than this one owns stays, and so
+    // does every socket (a running process is reached through it), with the folders holding either.
+    std::optional<uid_t> onlyOwnedBy = std::nullopt;
 };
 
 // Measured and cleaned entirely by the category's own closures. `targets`, when set, lists what

@@ -96,12 +96,14 @@ bool statAt(int parent, const char* name, struct stat& st) {
 bool statEntry(int parent, const char* name, EntryStat& st) {
     struct statx sx;
     const int flags = AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC | (*name == '\0' ? AT_EMPTY_PATH : 0);
-    if (::statx(parent, name, flags, STATX_TYPE | STATX_INO | STATX_NLINK | STATX_BLOCKS | STATX_MNT_ID, &sx) != 0) return false;
+    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_NLINK | STATX_BLOCKS | STATX_MNT_ID;
+    if (::statx(parent, name, flags, mask, &sx) != 0) return false;
     st.mode = sx.stx_mode;
     st.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     st.inode = sx.stx_ino;
     st.blocks = static_cast<std::int64_t>(sx.stx_blocks);
     st.links = sx.stx_nlink;
+    st.owner = sx.stx_uid;
     st.hasMount = (sx.stx_mask & STATX_MNT_ID) != 0;
     st.mount = st.hasMount ? sx.stx_mnt_id : 0;
     return true;

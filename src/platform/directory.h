@@ -89,6 +89,7 @@ struct EntryStat {
     std::uint32_t links = 1;  // hard links
     std::uint64_t mount = 0;
     bool hasMount = false;
+    uid_t owner = 0;
 
     bool isDirectory() const { return S_ISDIR(mode); }
     std::int64_t allocated() const { return blocks * 512; }

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/delete.h"
 #include "engine/measure.h"
-#include "platform/file_facts.h"
+#include "model/home.h"
+#include "platform/temporary_folder.h"
 #include "privileged/deep_clean_finders.h"
 
 namespace vastrel {
@@ -51,9 +53,13 @@ CleanKind externalTrashKind(const DeepCleanFolders& f, const AdminRunner&) {
 }
 
 CleanKind userTempKind(const DeepCleanFolders& f, const AdminRunner&) {
-    // Other users share this folder here, so only the user's own items are candidates; they are
-    // reached from "/" like every system location.
-    return EntriesKind{{f.userTempFolder}, [f] { return oldItems(f.userTempFolder, 1, f.user); }};
+    // No folder passed as a temporary one: nothing is looked at.
+    if (f.userTempFolder.empty()) return EntriesKind{{}, [] { return std::vector<fs::path>{}; }};
+    // Other users share this folder here, so only the user's own items are candidates, and inside
+    // them what others own and every socket stay; they are reached from "/" like every system location.
+    EntriesKind kind{{f.userTempFolder}, [f] { return oldItems(f.userTempFolder, 1, f.user); }};
+    kind.onlyOwnedBy = f.user;
+    return kind;
 }
 
 // The shared caches' contents, and the package manager's downloads where it keeps them.
@@ -122,7 +128,10 @@ const DeepCleanFolders& deepCleanFolders() {
         DeepCleanFolders f;
         // No fallback beside the temporary folder: where confstr knows no cache folder there is none.
         f.userCacheFolder = darwinFolder(kUserCacheFolderName);
-        f.userTempFolder = darwinFolder(kUserTempFolderName).value_or(platform::temporaryFolder());
+        const auto environment = [](const char* name) { return std::getenv(name); };
+        // A TMPDIR that is no temporary folder (the home, say) is not purged; /tmp is, when it is one.
+        const std::optional<fs::path> temp = platform::temporaryFolderToPurge(realHomeURL(), environment, ::getuid());
+        f.userTempFolder = darwinFolder(kUserTempFolderName).value_or(temp.value_or(fs::path()));
         f.user = ::getuid();
         return f;
     }();

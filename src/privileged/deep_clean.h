@@ -16,7 +16,7 @@ namespace vastrel {
 // point every one of them at a fixture.
 struct DeepCleanFolders {
     std::optional<std::filesystem::path> userCacheFolder;  // none where the system keeps no such folder
-    std::filesystem::path userTempFolder;
+    std::filesystem::path userTempFolder;                  // empty when no folder passes as a temporary one
     std::filesystem::path systemCaches{"/Library/Caches"};
     std::filesystem::path systemLogs{"/Library/Logs"};
     std::filesystem::path logFolder{"/var/log"};

@@ -15,7 +15,8 @@ CleanCategory AppState::ruled(const CleanCategory& category) const {
     // The list itself, and its folder, stay whatever category's place they lie in.
     const KeepList kept =
         services_.keepFile.empty() ? kept_ : withKeepFileFolder(kept_, services_.keepFile, services_.home);
-    return withKept(withOlderThan({category}, olderThanDays_), kept).front();
+    const std::time_t now = services_.clock ? services_.clock() : std::time(nullptr);
+    return withKept(withOlderThan({category}, olderThanDays_, now), kept).front();
 }
 
 bool AppState::reloadKeepList() {

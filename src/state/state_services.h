@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -57,6 +58,7 @@ struct StateServices {
     // Shows the given items selected in the desktop's file manager; none: revealing does nothing.
     std::function<void(const std::vector<std::filesystem::path>&)> reveal;
     StateTiming timing;
+    std::function<std::time_t()> clock;  // what the age rule counts back from; none: the system's time
 };
 
 // The services for `home` with `tools`, reading the real disk, memory and processes.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,11 +10,11 @@
 #include <set>
 #include <sstream>
 
+#include "catalogue/catalogue.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "engine/measure.h"
 #include "model/format_bytes.h"
-#include "catalogue/catalogue.h"
 #include "privileged/admin_runner.h"
 #include "support/fixture.h"
 
@@ -415,6 +417,81 @@ TEST(CleanCliOutcome, FreedIsMeasuredAgainOnlyWhenSomethingStayed) {
         const Outcome r = vastrel({"clean", "--yes", "c"}, categories);
         EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), c.line) << c.name;
         EXPECT_EQ(measures, c.measures) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace vastrel
+
+namespace vastrel {
+namespace {
+
+struct UnreadableRootCase {
+    const char* name;
+    const char* id;
+    std::vector<std::string> tree;  // relative to the home
+    const char* locked;             // relative to the home
+    bool rootOwned;                 // given to root, mode 700; else mode 000 and the user's own
+    std::vector<std::string> gone;  // what the clean removes all the same
+};
+
+// A folder a category empties or its finder searches that the user cannot read holds what the clean
+// cannot remove: the scan says it is incomplete, the clean names it as not read and ends with status
+// 1, never "nothing to remove"; what it holds stays. As nobody, since root reads every folder.
+TEST(CleanCliUnreadable, AFolderThatCannotBeReadIsReportedNotPassedOver) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to act as another user";
+    const UnreadableRootCase cases[] = {
+        {"a root-owned cache folder", "dotcache", {"f .cache/tool/blob 3000"}, ".cache", true, {}},
+        {"a Gradle cache of mode 000",
+         "gradle",
+         {"f .gradle/caches/jars/a.jar 3000", "f .gradle/daemon/log 100"},
+         ".gradle/caches",
+         false,
+         {".gradle/daemon/log"}},
+        {"a project that cannot be read",
+         "buildfolders",
+         {"f Projects/secret/package.json 10", "f Projects/secret/node_modules/x 3000",
+          "f Projects/app/package.json 10", "f Projects/app/node_modules/y 3000"},
+         "Projects/secret",
+         false,
+         {"Projects/app/node_modules"}},
+        {"an application folder in .config that cannot be read",
+         "electron",
+         {"f .config/Locked/Cache/data 3000", "f .config/Slack/Cache/data 3000"},
+         ".config/Locked",
+         false,
+         {".config/Slack/Cache/data"}},
+    };
+    for (const UnreadableRootCase& c : cases) {
+        TempDir dir;
+        const fs::path home = dir / "home";
+        test::buildTree(home, c.tree);
+        ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.path().string() + "'").c_str()), 0);
+        if (c.rootOwned) ASSERT_EQ(::chown((home / c.locked).c_str(), 0, 0), 0);
+        ASSERT_EQ(::chmod((home / c.locked).c_str(), c.rootOwned ? 0700 : 0), 0);
+        auto expected = test::snapshot(home);
+        std::erase_if(expected, [&](const auto& e) {
+            for (const std::string& g : c.gone)
+                if (e.first == g || e.first.starts_with(g + "/")) return true;
+            return false;
+        });
+        const std::string result = test::runAsNobody([&] {
+            const auto categories = homeCatalogue(home, (dir / "no-simctl").string(), platform::BaseFolders{});
+            const Outcome scan = vastrel({"scan", "--json", c.id}, categories);
+            const Outcome clean = vastrel({"clean", "--yes", c.id}, categories);
+            const auto json = nlohmann::json::parse(scan.out);
+            return std::to_string(scan.status) + " " + json.at(0).value("incomplete", nlohmann::json()).dump() + "\n" +
+                   std::to_string(clean.status) + " " + clean.out;
+        });
+        ::chmod((home / c.locked).c_str(), 0755);
+        const std::string locked = (home / c.locked).string();
+        EXPECT_NE(result.find("1 {\"first\":[\"" + locked + "\"],\"unreadableFolders\":1}\n1 "), std::string::npos)
+            << c.name << "\n"
+            << result;
+        EXPECT_NE(result.find("not removed: " + locked + ": could not be read"), std::string::npos) << c.name << "\n"
+                                                                                                    << result;
+        EXPECT_EQ(result.find("nothing to remove"), std::string::npos) << c.name << "\n" << result;
+        EXPECT_EQ(test::snapshot(home), expected) << c.name;
     }
 }
 

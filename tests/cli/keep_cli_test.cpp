@@ -57,7 +57,7 @@ protected:
     Ran vastrel(std::vector<std::string> args) {
         std::ostringstream out, err;
         std::istringstream in;
-        const int status = cli::run(args, categories, {out, err, false, &in, false}, keepFile, home);
+        const int status = cli::run(args, categories, {out, err, false, &in, false}, keepFile, home, now);
         return {status, out.str(), err.str()};
     }
 
@@ -78,7 +78,17 @@ protected:
     fs::path home = dir / "home";
     fs::path keepFile = dir / "config/vastrel/keep";
     std::vector<CleanCategory> categories;
+    std::optional<std::time_t> now;  // none: the system's time
 };
+
+// Nothing sets a status-change time back, and everything a test makes was changed just now: the age
+// rule's tests run the command line 35 days ahead, and date recent entries ahead too (see recent()).
+constexpr auto kAhead = 24h * 35;
+
+std::time_t daysAhead() { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + kAhead); }
+
+// Dates the entry `age` before the clock the command line was given.
+void recent(const fs::path& entry, std::chrono::hours age) { test::setAge(entry, age - kAhead); }
 
 struct KeepCase {
     const char* name;
@@ -249,10 +259,12 @@ TEST_F(KeepCli, OlderThanLeavesRecentProjectsAndInstallers) {
                           "Projects/deep/package.json", "Projects/deep/src", "Projects/deep/src/lib",
                           "Downloads/old.deb"})
         test::setAge(home / p, 24h * 40);
+    now = daysAhead();
     // "deep" was touched recently below the top: still in use. "app" is fresh at its top. The build
     // folders' own times do not count: "old"'s was just written.
-    test::setAge(home / "Projects/deep/src/lib/util.js", 24h * 3);
-    test::setAge(home / "Projects/app/package.json", 24h * 3);
+    recent(home / "Projects/deep/src/lib/util.js", 24h * 3);
+    recent(home / "Projects/app/package.json", 24h * 3);
+    for (const char* p : {"Downloads/tool.deb", "Downloads/other.deb"}) recent(home / p, 0h);
     for (const char* p : {"Projects/app/node_modules/left-pad", "Projects/app/node_modules/right-pad",
                           "Projects/app/node_modules/left-pad/index.js", "Projects/app/node_modules/left-pad/README",
                           "Projects/app/node_modules/right-pad/index.js", "Projects/app/node_modules"})
@@ -281,10 +293,7 @@ TEST_F(KeepCli, OlderThanLeavesRecentProjectsAndInstallers) {
 TEST_F(KeepCli, OlderThanLeavesAProjectTooLargeToSearch) {
     test::buildTree(home, {"f Projects/huge/package.json 10", "f Projects/huge/node_modules/z/index.js 8000"});
     for (int i = 0; i < 20001; ++i) test::writeFile(home / "Projects/huge/src" / std::to_string(i));
-    test::shellOutput("touch -d '-40 days' '" + (home / "Projects/huge").string() + "'/src/* '" +
-                      (home / "Projects/huge/src").string() + "' '" + (home / "Projects/huge/package.json").string() +
-                      "'");
-    test::setAge(home / "Projects/app/package.json", 24h * 40);
+    now = daysAhead();
     EXPECT_EQ(previewed("buildfolders", {"--older-than", "30"}), std::vector<std::string>{"Projects/app/node_modules"});
 }
 
@@ -299,7 +308,8 @@ namespace {
 TEST_F(KeepCli, OlderThanJudgesTheProjectOfAFolderThatHoldsAKeptPath) {
     test::buildTree(home, {"f Projects/old/package.json 10", "f Projects/old/node_modules/x/index.js 8000",
                            "f Projects/old/node_modules/y/index.js 8000"});
-    test::setAge(home / "Projects/old/package.json", 24h * 40);
+    now = daysAhead();
+    recent(home / "Projects/app/package.json", 0h);
     ASSERT_EQ(vastrel({"keep", (home / "Projects/old/node_modules/x/index.js").string()}).status, 0);
     EXPECT_EQ(previewed("buildfolders", {"--older-than", "30"}), std::vector<std::string>{"Projects/old/node_modules/y"});
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "catalogue/catalogue.h"
@@ -80,6 +81,38 @@ TEST(CleanReports, FoldersHoldingALibraryAreKeptNotRemoved) {
         EXPECT_EQ(joinedOutcome(outcome, home), c.outcome) << c.name;
         EXPECT_EQ(left(home / c.within), c.left) << c.name;
     }
+}
+
+// The description of a trashed folder that stays for the library deep inside stays with it, so the
+// scan and the preview leave it out of what the clean frees, and the figure is what the clean frees.
+TEST(CleanReports, TheDescriptionOfAKeptTrashedFolderIsNotCounted) {
+    TempDir dir;
+    const fs::path home = dir / "home";
+    const fs::path trash = home / ".local/share/Trash";
+    test::buildTree(
+        home, {"f .local/share/Trash/files/album/cd1/Music/song.mp3 4000", "f .local/share/Trash/files/album/cover 100",
+               "f .local/share/Trash/info/album.trashinfo 60", "f .local/share/Trash/files/plain 100",
+               "f .local/share/Trash/info/plain.trashinfo 60", "f .local/share/Trash/info/orphan.trashinfo 60"});
+    const auto list = homeCatalogue(home, (dir / "no-simctl").string(), platform::BaseFolders{});
+    const CleanCategory& category = categoryOf(list, "trash");
+    const Anchors anchors;
+    const Scanner::Preview preview = Scanner::previewKind(category.kind, anchors);
+    ASSERT_TRUE(preview.items);
+    std::vector<std::string> listed;
+    for (const Scanner::PreviewItem& item : *preview.items)
+        listed.push_back(fs::path(item.path).lexically_relative(trash).string());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"files/album", "files/plain", "info/orphan.trashinfo",
+                                                "info/plain.trashinfo"}));
+    const Measurement shown = Scanner::measureCategory(category);
+    EXPECT_EQ(shown.items, 4);  // the cover, the plain file and two descriptions
+    EXPECT_EQ(preview.total.bytes, shown.bytes);
+    const std::int64_t before = test::duBytes(home);
+    const CleanOutcome outcome = Scanner::cleanKind(category.kind);
+    EXPECT_EQ(joinedOutcome(outcome, trash), "deleted 3; kept files/album; kept info/album.trashinfo");
+    EXPECT_EQ(shown.bytes, before - test::duBytes(home));
+    EXPECT_EQ(left(trash), (std::set<std::string>{"files", "files/album", "files/album/cd1", "files/album/cd1/Music",
+                                                  "files/album/cd1/Music/song.mp3", "info", "info/album.trashinfo"}));
 }
 
 // A trashed item's description goes after the item, and only once the item went whole.

@@ -22,6 +22,7 @@
 #include "engine/delete.h"
 #include "engine/measure.h"
 #include "platform/file_facts.h"
+#include "platform/temporary_folder.h"
 #include "privileged/deep_clean_finders.h"
 #include "support/fixture.h"
 
@@ -273,6 +274,77 @@ TEST(OldItems, TemporaryItemsKeepLiveSessionSockets) {
     const EntriesKind temp = std::get<EntriesKind>(byId(deepCategories(folders, noAdmin), "darwintemp").kind);
     EXPECT_EQ(sorted(test::relativePaths(dir.path(), temp.find())),
               (std::vector<std::string>{"tmp/old-file", "tmp/old-folder"}));
+}
+
+// Inside the user's own old folder in the shared temporary folder, what another user owns and every
+// socket stay at any depth, with the folders holding them, reported as kept; the rest goes, and the
+// scan's figure is what goes. Run as an ordinary user, who could remove another's file from a folder
+// of their own.
+TEST(OldItems, TemporaryItemsLeaveOthersFilesAndSocketsAtEveryDepth) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to become another user";
+    constexpr uid_t kNobody = 65534;
+    TempDir dir;
+    DeepCleanFolders folders = fixtureFolders(dir);
+    folders.user = kNobody;
+    test::buildTree(dir.path(), {"f tmp/mine/file 5000", "f tmp/mine/theirs 5000", "f tmp/mine/sub/theirs-dir/x 5000",
+                                 "f tmp/mine/sub/own 5000", "f tmp/mine/run/own 5000", "f tmp/plain/a 5000"});
+    makeSocket(dir / "tmp/mine/run/agent.sock");
+    ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.path().string() + "'").c_str()), 0);
+    for (const char* theirs : {"tmp/mine/theirs", "tmp/mine/sub/theirs-dir", "tmp/mine/sub/theirs-dir/x"})
+        ASSERT_EQ(::lchown((dir / theirs).c_str(), kUser, kUser), 0);
+    for (const char* old : {"tmp/mine/file", "tmp/mine/theirs", "tmp/mine/sub/theirs-dir/x", "tmp/mine/sub/theirs-dir",
+                            "tmp/mine/sub/own", "tmp/mine/sub", "tmp/mine/run/own", "tmp/mine/run/agent.sock",
+                            "tmp/mine/run", "tmp/mine", "tmp/plain/a", "tmp/plain"})
+        setAge(dir / old, 48h);
+    std::int64_t freed = 0;
+    for (const char* goes : {"tmp/mine/file", "tmp/mine/sub/own", "tmp/mine/run/own", "tmp/plain/a", "tmp/plain"})
+        freed += test::allocated(dir / goes);
+
+    const CleanCategory temp = byId(deepCategories(folders, noAdmin), "darwintemp");
+    const std::string result = test::runAsNobody([&] {
+        const std::int64_t shown = Scanner::measureCategory(temp).bytes;
+        const CleanOutcome outcome = Scanner::cleanKind(temp.kind);
+        std::string text = std::to_string(shown) + " deleted " + std::to_string(outcome.deleted);
+        for (const CleanFailure& k : outcome.kept)
+            text += "; kept " + fs::path(k.path).lexically_relative(dir.path()).string() + ": " + k.reason;
+        for (const CleanFailure& f : outcome.failures) text += "; failed " + f.path + ": " + f.reason;
+        return text;
+    });
+    EXPECT_EQ(result, std::to_string(freed) +
+                          " deleted 1; kept tmp/mine: it holds another user's files or a socket a program may be "
+                          "listening on, which stay");
+    std::vector<std::string> left;
+    for (const auto& [path, what] : test::snapshot(dir / "tmp")) left.push_back(path + " " + what.substr(0, 2));
+    EXPECT_EQ(left, (std::vector<std::string>{"mine d", "mine/run d", "mine/run/agent.sock p", "mine/sub d",
+                                              "mine/sub/theirs-dir d", "mine/sub/theirs-dir/x f:", "mine/theirs f:"}));
+}
+
+// TMPDIR naming the home (or a folder of the user's own) is passed over for /tmp: nothing in the
+// home is touched, however old, while the user's old items in the usual folder go.
+TEST(OldItems, ATemporaryFolderThatIsTheHomeIsNotPurged) {
+    TempDir dir;
+    DeepCleanFolders folders = fixtureFolders(dir);
+    folders.user = ::getuid();
+    test::buildTree(dir.path(), {"f home/Documents/report.odt 5000", "f home/Pictures/photo.jpg 5000",
+                                 "f home/notes.txt 100", "f tmp/old 100"});
+    ASSERT_EQ(::chmod((dir / "tmp").c_str(), 01777), 0);
+    for (const char* old : {"home/Documents/report.odt", "home/Documents", "home/Pictures/photo.jpg", "home/Pictures",
+                            "home/notes.txt", "tmp/old"})
+        setAge(dir / old, 24h * 30);
+    const auto home = test::snapshot(dir / "home");
+    for (const std::string tmpdir : {"home", "home/", "home/Documents", "home/.cache"}) {
+        const std::string value = (dir / tmpdir).string();
+        const auto lookup = [&](const char* name) -> const char* {
+            return std::string_view(name) == "TMPDIR" ? value.c_str() : nullptr;
+        };
+        folders.userTempFolder =
+            platform::temporaryFolderToPurge(dir / "home", lookup, folders.user, dir / "tmp").value_or(fs::path());
+        EXPECT_EQ(folders.userTempFolder, fs::canonical(dir / "tmp")) << tmpdir;
+        const CleanOutcome outcome = Scanner::cleanKind(byId(deepCategories(folders, noAdmin), "darwintemp").kind);
+        EXPECT_TRUE(outcome.failures.empty()) << tmpdir;
+        EXPECT_EQ(test::snapshot(dir / "home"), home) << tmpdir;
+    }
+    EXPECT_FALSE(fs::exists(dir / "tmp/old"));
 }
 
 // --- System logs ---

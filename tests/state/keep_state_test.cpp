@@ -36,6 +36,7 @@ protected:
     std::unique_ptr<AppState> makeKeepingState() {
         StateServices services = fakeServices(homeCatalogue(home, simctl.string(), platform::BaseFolders{}));
         services.keepFile = keepFile;
+        services.clock = clock;
         return makeState(std::move(services));
     }
 
@@ -54,7 +55,12 @@ protected:
     }
 
     fs::path keepFile = dir / "config/vastrel/keep";
+    std::function<std::time_t()> clock;  // none: the system's time
 };
+
+// Nothing sets a status-change time back, and everything a test makes was changed just now: the age
+// rule's test runs the window's clock 35 days ahead, and dates recent entries ahead too.
+constexpr auto kAhead = 24h * 35;
 
 TEST_F(KeepState, KeptPathsStayAndAreNotCounted) {
     const auto state = makeKeepingState();
@@ -212,6 +218,8 @@ TEST_F(KeepState, OlderThanIsStoredAndLeavesRecentProjectsAndInstallers) {
     test::buildTree(home, {"f Projects/old/package.json 10", "f Projects/old/node_modules/x/index.js 8000"});
     test::setAge(home / "Projects/old/package.json", 24h * 40);
     test::setAge(home / "Downloads/old.deb", 24h * 40);
+    clock = [] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + kAhead); };
+    for (const char* p : {"Projects/app/package.json", "Downloads/new.deb"}) test::setAge(home / p, 24h - kAhead);
     const auto state = makeKeepingState();
     EXPECT_EQ(state->olderThanDays(), 0);
     scanAllAndWait(*state);
