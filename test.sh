@@ -18,6 +18,7 @@ begin=$(date +%s)
 # loop device) when this runs as root and there is room: the suite makes and removes hundreds of
 # thousands of files, which on a virtual disk is most of its time. ext4, like the disk, so that what
 # the tests prove about blocks, links and mounts holds as before; otherwise they use the usual folder.
+# A fixed directory hash seed lists folders in the same order on every run.
 fixture_image="" fixture_mount=""
 release_fixtures() {
   [ -n "$fixture_mount" ] && { umount -l "$fixture_mount" 2>/dev/null; rmdir "$fixture_mount"; }
@@ -27,7 +28,7 @@ shm_free=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
 if [ "$(id -u)" -eq 0 ] && [ "${shm_free:-0}" -ge $((6 * 1024 * 1024)) ] && command -v mkfs.ext4 >/dev/null &&
   fixture_image=$(mktemp /dev/shm/vastrel-fixtures.XXXXXX) && fixture_mount=$(mktemp -d); then
   trap release_fixtures EXIT
-  if truncate -s 8G "$fixture_image" && mkfs.ext4 -q -F "$fixture_image" &&
+  if truncate -s 64G "$fixture_image" && mkfs.ext4 -q -F -E hash_seed=da7fb8a8-2498-4399-bdda-879692672c02 "$fixture_image" &&
     mount -o loop,discard "$fixture_image" "$fixture_mount" && chmod 1777 "$fixture_mount"; then
     export TMPDIR="$fixture_mount"
   else

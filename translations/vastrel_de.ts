@@ -1376,6 +1376,18 @@
 <context>
     <name>vastrel::AppState</name>
     <message>
+        <source>The list of kept items has a line Vastrel does not understand</source>
+        <translation>Die Liste der behaltenen Objekte hat eine Zeile, die Vastrel nicht versteht</translation>
+    </message>
+    <message>
+        <source>keep file line %1 not understood: %2 (%3)</source>
+        <translation>Zeile %1 der Behalten-Datei nicht verstanden: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
         <location filename="../src/state/app_state_clean.cpp" line="+45"/>
         <source>Nothing was removed</source>
         <translation>Nichts wurde entfernt</translation>

@@ -342,15 +342,22 @@ KeepList withKeepFileFolder(KeepList kept, const fs::path& file, const fs::path&
         std::string path = standardizedPath(p);
         if (std::find(kept.begin(), kept.end(), path) == kept.end()) kept.push_back(std::move(path));
     };
-    const fs::path folder = file.parent_path();
-    add(folder);
     std::error_code ec;
+    const fs::path realHome = home.empty() ? fs::path() : fs::weakly_canonical(home, ec);
+    if (ec) return kept;
+    // A folder holding the whole home would keep everything: then only the file itself is kept.
+    const auto holdsHome = [&](const fs::path& f) {
+        return !home.empty() && (isKept({standardizedPath(f)}, standardizedPath(home)) ||
+                                 isKept({standardizedPath(f)}, standardizedPath(realHome)));
+    };
+    const fs::path folder = holdsHome(file.parent_path()) ? file : file.parent_path();
+    add(folder);
     const fs::path real = fs::weakly_canonical(folder, ec);
     if (ec) return kept;
-    add(real);
+    add(holdsHome(real) ? fs::weakly_canonical(file, ec) : real);
+    if (ec) return kept;
     // The categories name their places below the home as given, which may itself be a link.
-    const fs::path realHome = home.empty() ? fs::path() : fs::weakly_canonical(home, ec);
-    if (ec || realHome.empty()) return kept;
+    if (realHome.empty()) return kept;
     const fs::path relative = real.lexically_relative(realHome);
     if (!relative.empty() && *relative.begin() != "..") add(home / relative);
     return kept;

@@ -248,7 +248,7 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
         .simctl = (base / "simctl").string(),
         .warmFolders = warmFolders(home),
         .settingsFile = settingsFile_,
-        .keepFile = base / "keep",
+        .keepFile = base / "config/keep",
         .sandboxed = options.value("sandboxed").toBool(),
         .readDisk = [disk] { return disk; },
         .readMemory = readMemory(options.value("memoryReading").toString(), memory, gates),
