@@ -59,8 +59,8 @@ run_tests() {  # run_tests NAME LABEL   (LABEL "" for every test)
   start=$(date +%s)
   # ctest starts the longest tests first once it knows their times; a fresh build learns them from
   # the committed ones, so the long poles never start last.
-  if [ ! -f "$costs" ] && [ -f "tests/costs/$1.txt" ]; then
-    mkdir -p "$(dirname "$costs")" && cp "tests/costs/$1.txt" "$costs"
+  if [ ! -f "$costs" ] && [ -f tests/costs/suite.txt ]; then
+    mkdir -p "$(dirname "$costs")" && cp tests/costs/suite.txt "$costs"
   fi
   ctest --test-dir "build/$1" -j "$test_jobs" --output-on-failure --timeout 900 ${2:+-L "$2"}
   rc=$?
