@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs the whole suite: once plainly, then again
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, then the application state's and the walks'
-# tests built with ThreadSanitizer; each fuzz target runs briefly before that. Exits non-zero on any failure,
-# and ends with the wall time of each phase.
+# tests built with ThreadSanitizer; each fuzz target runs briefly before that. Each later build compiles
+# while the tests before it run. Exits non-zero on any failure, and ends with the wall time of each phase.
 set -uo pipefail
 cd "$(dirname "$0")"
 
@@ -35,10 +35,28 @@ if [ "$(id -u)" -eq 0 ] && [ "${shm_free:-0}" -ge $((6 * 1024 * 1024)) ] && comm
     rmdir "$fixture_mount"; fixture_mount=""
   fi
 fi
-phases=()
+phase_log=$(mktemp)
 
-took() {  # took PHASE START
-  phases+=("$(printf '%-28s %5d s' "$1" $(($(date +%s) - $2)))")
+took() {  # took PHASE START   (also from a background job)
+  printf '%-34s %5d s\n' "$1" $(($(date +%s) - $2)) >>"$phase_log"
+}
+
+# Runs a command in the background with its output kept aside: later NAME COMMAND..., then
+# settle NAME prints that output if the command failed and returns its status.
+declare -A later_pid later_log
+later() {
+  local name=$1
+  shift
+  later_log[$name]=$(mktemp)
+  "$@" >"${later_log[$name]}" 2>&1 &
+  later_pid[$name]=$!
+}
+settle() {
+  local rc=0
+  wait "${later_pid[$1]}" || rc=$?
+  [ $rc -eq 0 ] || cat "${later_log[$1]}"
+  rm -f "${later_log[$1]}"
+  return $rc
 }
 
 build() {  # build NAME TARGET CMAKE-ARGS...
@@ -72,34 +90,56 @@ run_tests() {  # run_tests NAME LABEL   (LABEL "" for every test)
 # half as much compile time again.
 lines_only=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
 
+fuzz_build() {
+  local start rc=0
+  start=$(date +%s)
+  ./bench/fuzz.sh --build-only || rc=1
+  took "fuzz: build" "$start"
+  return $rc
+}
+asan_build() { build asan all -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}" -DVASTREL_SANITIZE=address,undefined; }
+sanitizer_builds() {  # status 2: the sanitizer build failed; 1: only the fuzz targets did
+  local fuzz=0
+  fuzz_build || fuzz=1
+  asan_build || return 2
+  return $fuzz
+}
+tsan_build() { build tsan tsan_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}" -DVASTREL_SANITIZE=thread; }
+
+# The plain tests mostly wait on children, timers and files, so the fuzz targets and the sanitizer
+# build compile beside them; the ThreadSanitizer build goes beside the sanitizer tests in turn.
 if build tests all -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}"; then
-  # The fuzz targets build with clang while the plain tests run.
-  fuzz_log=$(mktemp)
-  ./bench/fuzz.sh --build-only >"$fuzz_log" 2>&1 &
-  fuzz_build=$!
+  later sanitizer sanitizer_builds
   run_tests tests "" || status=1
-  fuzz_start=$(date +%s)
-  wait $fuzz_build || { cat "$fuzz_log"; status=1; }
-  took "fuzz: build (after tests)" "$fuzz_start"
-  rm -f "$fuzz_log"
 else
   status=1
+  later sanitizer sanitizer_builds
 fi
+asan_built=true
+settle sanitizer || { [ $? -eq 2 ] && asan_built=false; status=1; }
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-{ build asan all -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}" -DVASTREL_SANITIZE=address,undefined && run_tests asan ""; } || status=1
-unset ASAN_OPTIONS UBSAN_OPTIONS
+later tsan tsan_build
+if $asan_built; then
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  run_tests asan "" || status=1
+  unset ASAN_OPTIONS UBSAN_OPTIONS
+fi
 
 # A few seconds of fuzzing per parser of outside text, from the committed corpus.
 start=$(date +%s)
 ./scripts/fuzz-smoke.sh || status=1
 took "fuzz: smoke" "$start"
 
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-{ build tsan tsan_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}" -DVASTREL_SANITIZE=thread && run_tests tsan 'state|walk'; } ||
+if settle tsan; then
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+  run_tests tsan 'state|walk' || status=1
+  unset TSAN_OPTIONS
+else
   status=1
+fi
 
-echo "== wall time per phase" >&2
-printf '%s\n' "${phases[@]}" >&2
-printf '%-28s %5d s\n' "whole suite" $(($(date +%s) - begin)) >&2
+echo "== wall time per phase (builds run beside the tests before them)" >&2
+cat "$phase_log" >&2
+rm -f "$phase_log"
+printf '%-34s %5d s\n' "whole suite" $(($(date +%s) - begin)) >&2
 exit $status
