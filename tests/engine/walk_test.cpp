@@ -131,11 +131,20 @@ TEST(SharedWalk, LeavesBindMountsOutAsTheSequentialWalkDoes) {
     buildWideTree(dir / "root", dir / "outside", 7);
     test::writeFile(dir / "elsewhere/x/big", 400000);
     test::writeFile(dir / "lonely", 200000);
-    std::vector<fs::path> folders(16, dir / "root");  // the first folders handed over lie in the root
+    std::vector<fs::path> below;
     for (const auto& e : fs::recursive_directory_iterator(dir / "root"))
-        if (e.is_directory() && !e.is_symlink()) folders.push_back(e.path());
+        if (e.is_directory() && !e.is_symlink()) below.push_back(e.path());
+    std::sort(below.begin(), below.end());  // the same folders are chosen whatever order a disk lists them in
+    std::vector<fs::path> folders(16, dir / "root");  // the first folders handed over lie in the root
+    for (size_t i = 0; i < below.size(); i += 8) folders.push_back(below[i]);
+    // And one inside a protected library, which no walk enters, mounts or not.
+    const auto library = std::find_if(below.begin(), below.end(), [](const fs::path& p) {
+        return p.parent_path().filename() == "Photos Library.photoslibrary";
+    });
+    ASSERT_NE(library, below.end());
+    folders.push_back(*library);
     std::vector<fs::path> boundFolders, boundFiles;
-    for (size_t i = 0; i < folders.size(); i += i < 16 ? 1 : 8) {
+    for (size_t i = 0; i < folders.size(); ++i) {
         boundFolders.push_back(folders[i] / ("bound" + std::to_string(i)));
         test::makeFolder(boundFolders.back());
         boundFiles.push_back(folders[i] / ("boundfile" + std::to_string(i)));
@@ -158,22 +167,29 @@ TEST(SharedWalk, LeavesBindMountsOutAsTheSequentialWalkDoes) {
     expectSameThreeWays(mounted, "with bind mounts");
     // What shows through the mounts is left out, and so are the empty files and folders they cover;
     // the folders holding a mount stay, up to the root.
-    // Those holding a protected name stayed already.
+    // Those holding a protected name stayed already, and what lies inside one was never counted.
     const auto holdersOf = [&](const fs::path& entry, std::set<fs::path>& into) {
         for (fs::path p = entry.parent_path(); p != dir.path(); p = p.parent_path()) into.insert(p);
+    };
+    const auto insideProtected = [&](const fs::path& entry) {
+        for (fs::path p = entry.parent_path(); p != dir.path(); p = p.parent_path())
+            if (Scanner::protectedNames().contains(p.filename().string())) return true;
+        return false;
     };
     std::set<fs::path> stayedAlready, holders;
     for (auto it = fs::recursive_directory_iterator(dir / "root"); it != fs::recursive_directory_iterator(); ++it)
         if (Scanner::protectedNames().contains(it->path().filename().string())) holdersOf(it->path(), stayedAlready);
-    std::int64_t staying = 0;
+    std::int64_t staying = 0, coveredFiles = 0;
     for (const fs::path& bound : boundFolders) {
+        if (insideProtected(bound)) continue;
         staying += test::allocated(bound);
         holdersOf(bound, holders);
+        ++coveredFiles;  // the empty file bound beside it
     }
+    EXPECT_LT(coveredFiles, std::int64_t(boundFiles.size()));  // the library's mounts are among them
     for (const fs::path& holder : holders)
         if (!stayedAlready.contains(holder)) staying += test::allocated(holder);
-    EXPECT_EQ(mounted.substr(0, mounted.find(" | ")),
-              text({unmounted.bytes - staying, unmounted.items - std::int64_t(boundFiles.size())}));
+    EXPECT_EQ(mounted.substr(0, mounted.find(" | ")), text({unmounted.bytes - staying, unmounted.items - coveredFiles}));
 }
 
 // The project roots are searched by the walkers at once; what they find is what one walker finds,
