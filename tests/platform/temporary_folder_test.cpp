@@ -104,8 +104,9 @@ TEST(TemporaryFolder, OnlyAFolderThatIsATemporaryOneIsPurged) {
         EXPECT_EQ(chosen, std::optional<fs::path>(fs::canonical(dir.path()) / c.chosen)) << c.name;
     }
     // With the usual folder no temporary one either, nothing is purged.
+    const fs::path homeValue = dir / "home";
     const auto home = [&](const char* name) -> const char* {
-        return std::string_view(name) == "TMPDIR" ? (dir / "home").c_str() : nullptr;
+        return std::string_view(name) == "TMPDIR" ? homeValue.c_str() : nullptr;
     };
     EXPECT_EQ(platform::temporaryFolderToPurge(dir / "home", home, user, dir / "plain"), std::nullopt);
 }
