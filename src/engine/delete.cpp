@@ -138,16 +138,21 @@ std::optional<std::vector<fs::path>> cleanTargets(const CleanKind& kind) { retur
 namespace {
 
 // The owning tool goes by the paths and empties them whole: it runs only when no link lies on the
-// way to them and nothing in them is to stay (another category's place, a kept path, another mount).
+// way to them and nothing in them is to stay (another category's place, a kept path, another mount,
+// a protected name at any depth, or a folder that cannot be read and so may hide one).
 bool toolMayClean(const ContentsKind& kind, const Anchors& anchors) {
     if (!RootedRemoval(kind.paths, anchors, kind.base).notFollowed().empty()) return false;
     const auto mounts = platform::mountPoints();
+    const Exclusions leave(kind.excluding);
     for (const fs::path& p : kind.paths) {
         const KeepList folder{standardizedPath(p)};
         for (const fs::path& e : kind.excluding)
             if (isKept(folder, standardizedPath(e))) return false;
         for (const std::string& m : mounts)
             if (isKept(folder, m)) return false;
+        Reached reached = anchors.open(p, kind.base);
+        if (!reached.fd.valid() && reached.error != ENOENT) return false;
+        if (holdsWhatStays(std::move(reached.fd), standardizedPath(p), leave)) return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/base_folders.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -7,6 +8,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/config_file.h"
 
 namespace vastrel::platform {
 
@@ -64,13 +68,16 @@ std::map<std::string, std::string> goEnvFile(const fs::path& home, const Environ
     if (named && std::string_view(named) == "off") return values;
     const fs::path file = named && *named ? fs::path(named) : home / config / "go/env";
     // Only a plain file of a sensible size: a device or a pipe named here must not stall the start.
-    std::error_code error;
-    if (!fs::is_regular_file(file, error) || fs::file_size(file, error) > 64 * 1024 || error) return values;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
+    const ConfigText read = readConfigFile(file, 64 * 1024);
+    if (!read.ok()) return values;
+    std::string_view text = read.text;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
         const size_t equals = line.find('=');
-        if (equals != std::string::npos && !line.starts_with('#')) values[line.substr(0, equals)] = line.substr(equals + 1);
+        if (equals != std::string_view::npos && !line.starts_with('#'))
+            values[std::string(line.substr(0, equals))] = std::string(line.substr(equals + 1));
     }
     return values;
 }
