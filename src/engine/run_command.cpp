@@ -11,8 +11,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <thread>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/directory.h"
@@ -117,22 +118,39 @@ private:
 // Why a run stopped reading before the child closed its pipes.
 enum class Cut { none, timedOut, stopped };
 
+using Clock = std::chrono::steady_clock;
+
+// When a run must end: its deadline (none for an unlimited run), or a stop asked for.
+struct Ending {
+    std::optional<Clock::time_point> deadline;
+
+    // Why the run must end now, and otherwise how long it may wait before looking again.
+    Cut now(std::chrono::milliseconds& wait) const {
+        if (stopRequested.load()) return Cut::stopped;
+        wait = kStopCheck;
+        if (!deadline) return Cut::none;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+        if (left.count() <= 0) return Cut::timedOut;
+        wait = std::min(wait, left);
+        return Cut::none;
+    }
+};
+
+// Whether the child has exited, without reaping it: its id stays ours until it is waited for.
+bool exited(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
+}
+
 // Reads both pipes as data arrives, so a child filling one pipe while we wait on the other never stalls.
-// Stops early when `limit` (none when zero) runs out or stopToolRuns is called.
-Cut drain(int outFd, int errFd, std::string& out, std::string& err, std::chrono::milliseconds limit) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + limit;
+// Stops early when the run must end.
+Cut drain(int outFd, int errFd, std::string& out, std::string& err, const Ending& ending) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
     char buffer[64 * 1024];
     for (int open = 2; open > 0;) {
-        if (stopRequested.load()) return Cut::stopped;
-        auto wait = kStopCheck;
-        if (limit.count() > 0) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) return Cut::timedOut;
-            wait = std::min(wait, left);
-        }
+        std::chrono::milliseconds wait{};
+        if (const Cut cut = ending.now(wait); cut != Cut::none) return cut;
         const int ready = ::poll(fds, 2, static_cast<int>(wait.count()));
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -153,18 +171,25 @@ Cut drain(int outFd, int errFd, std::string& out, std::string& err, std::chrono:
     return Cut::none;
 }
 
+// A child that closed its pipes may still run: it is waited for under the same ending.
+Cut awaitExit(pid_t pid, const Ending& ending) {
+    // Most children are gone at once: the first looks come quickly.
+    using std::chrono::microseconds;
+    for (microseconds pause{100}; !exited(pid); pause = std::min<microseconds>(pause * 2, kStopCheck / 10)) {
+        std::chrono::milliseconds wait{};
+        if (const Cut cut = ending.now(wait); cut != Cut::none) return cut;
+        std::this_thread::sleep_for(std::min<std::chrono::microseconds>(wait, pause));
+    }
+    return Cut::none;
+}
+
 // Asks the child (with its group, when it leads one) to end, and kills what is left a second later.
 // The child is not reaped here, so its id cannot be taken by another process meanwhile.
 void terminate(pid_t pid, bool group) {
     const pid_t target = group ? -pid : pid;
     ::kill(target, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + kTermGrace;
-    siginfo_t info{};
-    while (std::chrono::steady_clock::now() < deadline) {
-        info.si_pid = 0;
-        if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const auto deadline = Clock::now() + kTermGrace;
+    while (Clock::now() < deadline && !exited(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // Whatever the group still holds goes now, the child too if it ignored the request.
     ::kill(target, SIGKILL);
 }
@@ -225,7 +250,9 @@ CommandResult runCommand(const std::string& path, const std::vector<std::string>
     err.write.reset();
 
     std::string output, errorOutput;
-    const Cut cut = drain(out.read.get(), err.read.get(), output, errorOutput, limit);
+    const Ending ending{limited ? std::optional(Clock::now() + limit) : std::nullopt};
+    Cut cut = drain(out.read.get(), err.read.get(), output, errorOutput, ending);
+    if (cut == Cut::none) cut = awaitExit(pid, ending);
     if (cut != Cut::none) terminate(pid, limited);
     const int status = child.wait();
     return {status, toValidUTF8(output), toValidUTF8(errorOutput), cut == Cut::timedOut, cut == Cut::stopped};

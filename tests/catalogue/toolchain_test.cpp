@@ -291,6 +291,28 @@ TEST(GoCategory, NeverRunsGoOrUnlocksFoldersWhereSomethingStays) {
     }
 }
 
+// A Go that exits 0 but leaves part of its cache unreadable ends nothing early and hangs nothing: the
+// engine removes what it can and names what it could not.
+TEST(GoCategory, AGoThatLeavesItsCacheUnreadableIsReported) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to act as another user";
+    TempDir dir;
+    const fs::path home = dir / "home";
+    test::buildTree(home, kGoHome);
+    const std::string go = test::writeScript(dir / "go", "chmod 000 \"$GOMODCACHE/example.com\"\n");
+    ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.path().string() + "'").c_str()), 0);
+    makeReadOnly(home);
+    auto expected = test::snapshot(home);
+    std::erase_if(expected, [](const auto& e) {
+        return e.first.starts_with(".cache/go-build/") || e.first.starts_with("go/pkg/mod/cache");
+    });
+    const auto categories = linuxCatalogue(home, go);
+    const std::string result =
+        test::runAsNobody([&] { return outcomeText(Scanner::cleanKind(named(categories, "go").kind)); });
+    EXPECT_EQ(result, "2 | example.com | " + (home / "go/pkg/mod/example.com").string() + ": Permission denied");
+    EXPECT_EQ(modeOf(home / "go/pkg/mod/example.com"), 0u);
+    EXPECT_EQ(test::snapshot(home), expected);
+}
+
 // Go's own clean runs with the measured folders, from "/", reading no settings file (a GOENV the
 // engine refused, a FIFO, would stall it), never through a link; when it fails, nothing else is
 // removed and the reason is the category's.

@@ -68,24 +68,30 @@ bool deadSoon(pid_t pid) {
 // ignore it. Unlimited runs stop too.
 TEST(RunCommand, StopsAHangingToolAndWhatItStartedWithinASecond) {
     using namespace std::chrono_literals;
+    // Prints, starts a child that holds the pipes too, and hangs.
+    const std::string holding = "printf partial\nsleep 30 &\necho $! > \"$1\"\nsleep 30\n";
+    // The same with the pipes closed: nothing is left to read, but it still runs.
+    const std::string closing =
+        "printf partial\nsleep 30 >/dev/null 2>&1 &\necho $! > \"$1\"\nexec >/dev/null 2>&1\nsleep 30\n";
     const struct {
         const char* name;
-        const char* prelude;  // before the tool starts its child and hangs
+        std::string script;
         std::chrono::milliseconds limit;
         std::optional<std::chrono::milliseconds> stopAfter;  // stopToolRuns from another thread
         int status;
         bool timedOut, stopped;
     } cases[] = {
-        {"time runs out", "", 300ms, std::nullopt, 128 + SIGTERM, true, false},
-        {"time runs out, SIGTERM ignored", "trap '' TERM\n", 300ms, std::nullopt, 128 + SIGKILL, true, false},
-        {"stopped while limited", "", 60s, 300ms, 128 + SIGTERM, false, true},
-        {"stopped, SIGTERM ignored", "trap '' TERM\n", 60s, 300ms, 128 + SIGKILL, false, true},
-        {"stopped while unlimited", "", 0ms, 300ms, 128 + SIGTERM, false, true},
+        {"time runs out", holding, 300ms, std::nullopt, 128 + SIGTERM, true, false},
+        {"time runs out, SIGTERM ignored", "trap '' TERM\n" + holding, 300ms, std::nullopt, 128 + SIGKILL, true, false},
+        {"time runs out, pipes closed", closing, 300ms, std::nullopt, 128 + SIGTERM, true, false},
+        {"stopped while limited", holding, 60s, 300ms, 128 + SIGTERM, false, true},
+        {"stopped, SIGTERM ignored", "trap '' TERM\n" + holding, 60s, 300ms, 128 + SIGKILL, false, true},
+        {"stopped while unlimited", holding, 0ms, 300ms, 128 + SIGTERM, false, true},
+        {"stopped while unlimited, pipes closed", closing, 0ms, 300ms, 128 + SIGTERM, false, true},
     };
     for (const auto& c : cases) {
         TempDir dir;
-        const std::string tool =
-            writeScript(dir / "hang", std::string(c.prelude) + "printf partial\nsleep 30 &\necho $! > \"$1\"\nsleep 30\n");
+        const std::string tool = writeScript(dir / "hang", c.script);
         const auto started = std::chrono::steady_clock::now();
         std::jthread stopper;
         if (c.stopAfter)
