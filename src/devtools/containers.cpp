@@ -236,15 +236,20 @@ std::int64_t itemCount(const Listing& listing, bool withBuildCache, bool (*count
            std::count_if(listing.images.begin(), listing.images.end(), counts);
 }
 
-// The layer folders of the counted images that no other image uses, walked: what pruning them frees,
-// but for the images' own small records beside the layers.
-Measurement layerFigure(const Listing& listing, bool (*counts)(const ListedImage&)) {
+// The layer folders that only the counted images use: what pruning them removes.
+std::vector<fs::path> freedLayers(const Listing& listing, bool (*counts)(const ListedImage&)) {
     std::set<fs::path> counted, kept;
     for (const ListedImage& image : listing.images)
         for (const fs::path& folder : listing.layers->at(image.id)) (counts(image) ? counted : kept).insert(folder);
     std::vector<fs::path> freed;
     std::set_difference(counted.begin(), counted.end(), kept.begin(), kept.end(), std::back_inserter(freed));
-    Measurement walked = measure(freed, {});
+    return freed;
+}
+
+// The layer folders of the counted images that no other image uses, walked: what pruning them frees,
+// but for the images' own small records beside the layers.
+Measurement layerFigure(const Listing& listing, bool (*counts)(const ListedImage&)) {
+    Measurement walked = measure(freedLayers(listing, counts), {});
     walked.items = 0;
     return walked;
 }
@@ -316,6 +321,14 @@ void prune(const ContainerTool& tool, const std::string& name, const Listing& li
 bool podmanHasBuildCachePrune(const ContainerTool& tool) {
     const Answer help = ask(tool, "podman image prune", {"image", "prune", "--help"});
     return !help.failure && help.output.find("--build-cache") != std::string::npos;
+}
+
+// What a prune removes that can be named: podman's layer folders, where its driver names them.
+std::vector<fs::path> pruneFolders(const ContainerTools& tools, bool all) {
+    if (!tools.podman) return {};
+    const Listing listing = podmanListing(*tools.podman, true);
+    if (listing.failure || !listing.layers) return {};
+    return freedLayers(listing, all ? +[](const ListedImage& i) { return !i.inUse; } : &isLeftover);
 }
 
 CleanOutcome clean(const ContainerTools& tools, bool all) {
@@ -546,8 +559,13 @@ std::vector<CleanCategory> containerCategories(const ContainerTools& tools) {
     std::vector<std::filesystem::path> reveal;
     for (const auto* tool : {&tools.podman, &tools.docker})
         if (*tool && !(*tool)->storage.empty()) reveal.push_back((*tool)->storage);
-    const auto kind = [&](Measurement (*measure)(const ContainerTools&), CleanOutcome (*clean)(const ContainerTools&)) {
-        return CustomKind{reveal, [tools, measure] { return measure(tools); }, [tools, clean] { return clean(tools); }};
+    const auto kind = [&](Measurement (*measure)(const ContainerTools&), CleanOutcome (*clean)(const ContainerTools&),
+                          bool all) {
+        return CustomKind{reveal,
+                          [tools, measure] { return measure(tools); },
+                          [tools, clean] { return clean(tools); },
+                          {},
+                          [tools, all] { return containers::pruneFolders(tools, all); }};
     };
     const bool present = anyPresent(tools);
     std::vector<CleanCategory> records{
@@ -555,11 +573,11 @@ std::vector<CleanCategory> containerCategories(const ContainerTools& tools) {
                      "shippingbox.circle", D,
                      "Untagged image layers left behind by rebuilds and the build cache of Podman and Docker. Their "
                      "own prune commands remove them; the next build recreates what it needs.",
-                     kind(&measureContainerLeftovers, &cleanContainerLeftovers)),
+                     kind(&measureContainerLeftovers, &cleanContainerLeftovers, false)),
         makeCategory("unusedimages", CategoryGroup::devTools, "Unused Container Images", "square.stack.3d.up.slash",
                      C | A,
                      "Tagged images that no container uses. Podman or Docker pulls them again when you next run them.",
-                     kind(&measureUnusedImages, &cleanUnusedImages))};
+                     kind(&measureUnusedImages, &cleanUnusedImages, true))};
     for (CleanCategory& record : records) record.present = [present] { return present; };
     return records;
 }

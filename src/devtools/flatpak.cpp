@@ -222,6 +222,14 @@ fs::path deployFolder(const fs::path& folder, const FlatpakRef& runtime) {
     return folder / "runtime" / runtime.id / runtime.arch / runtime.branch;
 }
 
+std::vector<fs::path> unusedDeployFolders(const FlatpakTool& tool, FlatpakInstallation installation,
+                                         const fs::path& folder) {
+    std::vector<fs::path> folders;
+    for (const FlatpakRef& r : listUnusedFlatpakRuntimes(tool, installation).runtimes)
+        folders.push_back(deployFolder(folder, r));
+    return folders;
+}
+
 CleanOutcome uninstalledRuntimes(const std::vector<FlatpakRef>& runtimes, const fs::path& folder) {
     CleanOutcome outcome;
     for (const FlatpakRef& r : runtimes) {

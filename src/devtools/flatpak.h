@@ -90,6 +90,10 @@ std::vector<std::string> flatpakUninstallArguments(FlatpakInstallation installat
 // The deploy folder of `runtime` in the installation's `folder`: runtime/ID/ARCH/BRANCH.
 std::filesystem::path deployFolder(const std::filesystem::path& folder, const FlatpakRef& runtime);
 
+// The deploy folders of the unused runtimes, which the uninstall removes; none when they cannot be listed.
+std::vector<std::filesystem::path> unusedDeployFolders(const FlatpakTool& tool, FlatpakInstallation installation,
+                                                       const std::filesystem::path& folder);
+
 // What an uninstall that exited 0 came to, looked at afresh: each of `runtimes` whose deploy folder
 // in `folder` is gone counts as deleted; each still there is a failure, named by its ref.
 CleanOutcome uninstalledRuntimes(const std::vector<FlatpakRef>& runtimes, const std::filesystem::path& folder);

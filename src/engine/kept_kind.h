@@ -10,7 +10,7 @@ namespace vastrel::Scanner {
 // dropped, and an item that holds one is replaced by its other entries (down to the kept path),
 // so the kept path and the folders above it stay. A folder kind whose own tool empties it leaves
 // that to the engine while something inside is kept. A kind cleaned by its own closure is
-// returned unchanged.
+// returned unchanged, but for the kept paths its tool must not take (CustomKind::excluding).
 CleanKind withKept(CleanKind kind, const KeepList& kept);
 
 }  // namespace vastrel::Scanner

@@ -98,8 +98,11 @@ CleanOutcome vacuumJournal(const LinuxSystemPlaces& p, const AdminRunner& admin)
 }
 
 CleanKind journalKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
-    return CustomKind{
-        {p.journalFolder}, [p] { return measureJournal(p); }, [p, admin] { return vacuumJournal(p, admin); }};
+    return CustomKind{{p.journalFolder},
+                      [p] { return measureJournal(p); },
+                      [p, admin] { return vacuumJournal(p, admin); },
+                      {},
+                      [p] { return archivedJournalFiles(p.journalFolder, p.retention); }};
 }
 
 // --- The system Flatpak installation ---
@@ -119,7 +122,9 @@ CleanKind systemFlatpakKind(const LinuxSystemPlaces& p, const AdminRunner& admin
     return CustomKind{
         {p.systemFlatpak},
         [p] { return Scanner::measureUnusedFlatpakRuntimes(p.flatpak, FlatpakInstallation::system, p.systemFlatpak); },
-        [p, admin] { return uninstallSystemFlatpak(p, admin); }};
+        [p, admin] { return uninstallSystemFlatpak(p, admin); },
+        {},
+        [p] { return Scanner::unusedDeployFolders(p.flatpak, FlatpakInstallation::system, p.systemFlatpak); }};
 }
 
 // --- Disabled snap revisions ---
@@ -189,7 +194,13 @@ CleanOutcome removeSnaps(const LinuxSystemPlaces& p, const AdminRunner& admin) {
 }
 
 CleanKind snapsKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
-    return CustomKind{{p.snapsFolder}, [p] { return measureSnaps(p); }, [p, admin] { return removeSnaps(p, admin); }};
+    const auto files = [p] {
+        std::vector<fs::path> found;
+        for (const SnapRevision& r : disabledSnaps(p).plain) found.push_back(snapFile(p.snapsFolder, r));
+        return found;
+    };
+    return CustomKind{
+        {p.snapsFolder}, [p] { return measureSnaps(p); }, [p, admin] { return removeSnaps(p, admin); }, {}, files};
 }
 
 // --- Core dumps ---
@@ -272,6 +283,10 @@ CleanCategory flatpakUserCategory(const Scanner::FlatpakTool& tool, const fs::pa
                     },
                     [tool, userInstallation] {
                         return Scanner::uninstallUnusedFlatpakRuntimes(tool, userInstallation);
+                    },
+                    {},
+                    [tool, userInstallation] {
+                        return Scanner::unusedDeployFolders(tool, FlatpakInstallation::user, userInstallation);
                     }};
     CleanCategory c = makeCategory(
         "flatpakunused", CategoryGroup::system, "Unused Flatpak Runtimes", "shippingbox.and.arrow.backward", D,

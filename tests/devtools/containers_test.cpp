@@ -16,6 +16,8 @@
 #include <tuple>
 #include <variant>
 
+#include "engine/delete.h"
+#include "engine/kept_kind.h"
 #include "engine/measure.h"
 #include "support/fixture.h"
 
@@ -620,6 +622,47 @@ TEST_F(FakeTools, PodmanLayerFoldersCountOnlyInsideItsStorage) {
             c.bytes >= 0 ? c.bytes : Scanner::measure({tools / "storage/overlay/LA"}, {}).bytes;
         EXPECT_EQ(describe(Scanner::measureUnusedImages({podman, {}})), std::to_string(expected) + " bytes in 1")
             << c.name;
+        EXPECT_EQ(test::snapshot(tools / "storage"), before) << c.name;
+    }
+}
+
+// A prune runs only when nothing in the layers it removes is to stay: a photo library in one, or a
+// kept path, holds the tool back, and the layer is named as kept.
+TEST_F(FakeTools, NoPruneWhereALayerHoldsWhatStays) {
+    const struct {
+        const char* name;
+        std::vector<std::string> tree;
+        std::string kept;  // relative to the fixture; empty: none
+        bool pruned;
+    } cases[] = {
+        {"nothing stays", {}, "", true},
+        {"a photo library in the layer", {"f storage/overlay/LC/diff/Photos+Library.photoslibrary/p.jpg 100"}, "", false},
+        {"a kept file in the layer", {}, "storage/overlay/LC/diff/c", false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(tools / "storage");
+        fs::remove(tools / "calls.log");
+        fs::remove(tools / "after-podman");
+        test::buildTree(tools.path(), {"f storage/overlay/LC/diff/c 500", "f storage/overlay/LB/diff/b 100"});
+        test::buildTree(tools.path(), c.tree);
+        const auto layer = [&](const std::string& folder) {
+            return R"({"Name": "overlay", "Data": {"UpperDir": ")" + (tools / folder / "diff").string() + R"("}})";
+        };
+        const std::string inspect = R"([{"Id": "a1", "GraphDriver": )" + layer("storage/overlay/LB") +
+                                    R"(}, {"Id": "b2", "GraphDriver": )" + layer("storage/overlay/LB") +
+                                    R"(}, {"Id": "c3", "GraphDriver": )" + layer("storage/overlay/LC") +
+                                    R"(}, {"Id": "d4", "GraphDriver": )" + layer("storage/overlay/LB") + "}]";
+        const auto records = Scanner::containerCategories(
+            {fake("podman", with(podmanReplies(), kPodmanInspect, printing(inspect))), {}});
+        const KeepList kept = c.kept.empty() ? KeepList{} : KeepList{(tools / c.kept).string()};
+        const auto before = test::snapshot(tools / "storage");
+        const CleanOutcome outcome = Scanner::cleanKind(Scanner::withKept(records[0].kind, kept));
+        const std::vector<std::string> log = calls();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "podman image prune -f"), c.pruned ? 1 : 0) << c.name;
+        EXPECT_EQ(outcome.deleted, c.pruned ? 1 : 0) << c.name;
+        if (c.pruned) continue;
+        ASSERT_EQ(outcome.kept.size(), 1u) << c.name;
+        EXPECT_EQ(outcome.kept[0].path, (tools / "storage/overlay/LC").string()) << c.name;
         EXPECT_EQ(test::snapshot(tools / "storage"), before) << c.name;
     }
 }

@@ -12,6 +12,7 @@
 
 #include "engine/delete.h"
 #include "engine/executable_path.h"
+#include "engine/kept_kind.h"
 #include "engine/measure.h"
 #include "engine/tool_failure.h"
 #include "platform/file_facts.h"
@@ -535,6 +536,55 @@ TEST(SystemFlatpak, ListsTheSystemInstallationAndUninstallsAsTheAdministrator) {
     EXPECT_EQ(measured(gone).failure, "flatpak list could not be started.");
     EXPECT_EQ(cleaned(gone), Scanner::failedClean("flatpak list could not be started."));
     EXPECT_TRUE(admin.commands.empty());
+}
+
+// --- What stays holds the tools back ---
+
+// A tool's own clean runs only when nothing in what it removes is to stay: a kept path, or a music or
+// photo library at any depth. Then nothing is run, nothing changes, and the place is named as kept.
+TEST(LinuxToolCleans, NeverRunWhereSomethingStays) {
+    const std::string m = "var/log/journal/0123/";
+    const std::string runtime = "var/lib/flatpak/runtime/org.gnome.Platform/x86_64/44";
+    const struct {
+        const char* name;
+        const char* category;
+        std::vector<std::string> tree;
+        std::string kept;   // relative to the fixture; empty: none
+        std::string place;  // what is named as kept
+    } cases[] = {
+        {"a kept archived journal file", "journal", {"f " + m + "system@1-a.journal 4000"}, m + "system@1-a.journal",
+         m + "system@1-a.journal"},
+        {"a kept snap revision", "snapdisabled", {"f var/lib/snapd/snaps/core_16928.snap 9000"},
+         "var/lib/snapd/snaps/core_16928.snap", "var/lib/snapd/snaps/core_16928.snap"},
+        {"a kept file inside an unused runtime", "flatpaksystem", {"f " + runtime + "/active/files/lib.so 800"},
+         runtime + "/active/files/lib.so", runtime},
+        {"a music library inside an unused runtime", "flatpaksystem",
+         {"f " + runtime + "/active/files/lib.so 800", "f " + runtime + "/active/files/Music/song.mp3 500"}, "",
+         runtime},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::buildTree(dir.path(), c.tree);
+        for (const auto& e : fs::recursive_directory_iterator(dir.path())) setAge(e.path(), 24h * 20);
+        LinuxSystemPlaces places = fixturePlaces(dir);
+        places.journalctl = "/bin/true";
+        places.snap = writeSnap(dir, kSnapList);
+        std::ofstream(dir / "runtimes.txt") << "org.gnome.Platform\tx86_64\t44\n";
+        places.flatpak.path = test::writeScript(
+            dir / "bin/flatpak", "case \"$*\" in 'list --system --runtime --all --columns=application,arch,branch') cat '" +
+                                     (dir / "runtimes.txt").string() + "';; 'list --app '*|'pin --system') ;; *) exit 9;; esac\n");
+        RecordingAdmin admin;
+        const CleanCategory category = find(linuxDeepCategories(places, admin.runner()), c.category);
+        const KeepList kept = c.kept.empty() ? KeepList{} : KeepList{(dir / c.kept).string()};
+        const auto before = test::snapshot(dir / "var");
+        const CleanOutcome outcome = Scanner::cleanKind(Scanner::withKept(category.kind, kept));
+        EXPECT_TRUE(admin.commands.empty()) << c.name;
+        EXPECT_EQ(outcome.deleted, 0) << c.name;
+        EXPECT_TRUE(outcome.failures.empty()) << c.name;
+        ASSERT_EQ(outcome.kept.size(), 1u) << c.name;
+        EXPECT_EQ(outcome.kept[0].path, (dir / c.place).string()) << c.name;
+        EXPECT_EQ(test::snapshot(dir / "var"), before) << c.name;
+    }
 }
 
 // --- Core dumps ---
