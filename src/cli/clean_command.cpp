@@ -12,6 +12,7 @@
 #include "cli/progress_line.h"
 #include "engine/delete.h"
 #include "engine/measure.h"
+#include "engine/run_command.h"
 #include "model/combined_bytes.h"
 #include "model/format_bytes.h"
 
@@ -21,10 +22,14 @@ namespace {
 
 volatile std::sig_atomic_t interruptedBy = 0;
 
-extern "C" void noteInterrupt(int signal) { interruptedBy = signal; }
+extern "C" void noteInterrupt(int signal) {
+    interruptedBy = signal;
+    Scanner::stopToolRuns();
+}
 
-// While it lives, an interrupt, hang-up or termination only sets `interruptedBy`, so the clean
-// stops between categories and whatever a category staged is removed by its owner. A child in our
+// While it lives, an interrupt, hang-up or termination sets `interruptedBy`, so the clean stops
+// between categories and whatever a category staged is removed by its owner; a tool running for a
+// category is asked to end, so it cannot hold the clean for its whole time limit. A child in our
 // process group (the password prompt) gets the terminal's signal itself and ends. The handler
 // goes after one signal, so a second one ends the process at once; an ignored signal stays ignored.
 // A closed output is only a failed write meanwhile: the clean is never cut short by its reader.
@@ -32,6 +37,7 @@ class InterruptGuard {
 public:
     InterruptGuard() {
         interruptedBy = 0;
+        Scanner::allowToolRuns();
         struct sigaction action {};
         action.sa_handler = noteInterrupt;
         sigemptyset(&action.sa_mask);
@@ -48,6 +54,7 @@ public:
     ~InterruptGuard() {
         for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
         ::sigaction(SIGPIPE, &previousPipe_, nullptr);
+        Scanner::allowToolRuns();
     }
     InterruptGuard(const InterruptGuard&) = delete;
     InterruptGuard& operator=(const InterruptGuard&) = delete;
@@ -77,6 +84,13 @@ bool hasWork(const CleanCategory& category, const Measurement& before) {
     if (before.items > 0 || before.failure) return true;
     const auto* custom = std::get_if<CustomKind>(&category.kind);
     return custom != nullptr && custom->targets && !custom->targets().empty();
+}
+
+// Whether a tool of the category's own does (part of) its clean.
+bool cleanedByTool(const CleanKind& kind) {
+    if (std::holds_alternative<CustomKind>(kind)) return true;
+    const auto* contents = std::get_if<ContentsKind>(&kind);
+    return contents != nullptr && contents->ownClean;
 }
 
 // Every item the clean left in place. A clean that only named them lists each name as its reason.
@@ -130,15 +144,24 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
             if (io.errIsTerminal && !c->needsAdmin) line.emplace(io.err, doing, removed, before.bytes);
             outcome = Scanner::cleanKind(c->kind, anchors, line ? &removed : nullptr);
         }
-        // When every item went, what was measured is what was freed; only a partial clean is measured again.
+        // When the engine removed every item, what was measured is what was freed. A partial clean is
+        // measured again, and so is every clean a tool did: a tool may exit 0 and leave what it was to take.
         const bool whole = outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty() && !before.failure;
-        const std::int64_t gone =
-            whole ? before.bytes
-                  : std::max<std::int64_t>(0, before.bytes - Scanner::measureCategory(*c, anchors).bytes);
+        std::vector<CleanFailure> notRemoved = leftItems(outcome);
+        std::int64_t gone = before.bytes;
+        if (!whole || cleanedByTool(c->kind)) {
+            const Measurement after = Scanner::measureCategory(*c, anchors);
+            // What cannot be measured again is not claimed as freed.
+            gone = after.failure ? 0 : std::max<std::int64_t>(0, before.bytes - after.bytes);
+            if (whole && after.failure)
+                notRemoved.push_back({"", "what is left could not be measured: " + *after.failure});
+            else if (whole && after.items > 0)
+                notRemoved.push_back({"", itemCount(after.items) + " (" + formatBytes(after.bytes) +
+                                              ") still there after the clean"});
+        }
         if (io.errIsTerminal) io.err << "\r\033[K" << std::flush;
         leftBytes += before.bytes - gone;
         cleaned.push_back(before);
-        const std::vector<CleanFailure> notRemoved = leftItems(outcome);
         failures += std::int64_t(notRemoved.size());
         keptCount += std::int64_t(outcome.kept.size());
         io.out << c->name << " (" << c->id << "): ";

@@ -17,8 +17,9 @@
 #include <set>
 #include <system_error>
 
-#include "engine/measure.h"
 #include "engine/executable_path.h"
+#include "engine/measure.h"
+#include "engine/paths.h"
 #include "engine/run_command.h"
 #include "engine/text.h"
 #include "platform/file_facts.h"
@@ -58,6 +59,7 @@ Answer ask(const ContainerTool& tool, const std::string& label, const std::vecto
     } catch (const std::system_error& e) {
         return {{}, label + " could not be started: " + e.code().message()};
     }
+    if (result.stopped) return {{}, label + " was interrupted"};
     if (result.timedOut) return {{}, label + " did not answer within " + limitText(tool.limit)};
     if (result.status != 0) {
         const std::string_view errors = trimmed(result.errorOutput);
@@ -106,6 +108,17 @@ bool isId(std::string_view id) {
     return !hex.empty() && hex.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
+// Whether `folder` lies strictly inside the tool's own storage, as text: the layer folders a listing
+// names are measured only there, each reached from "/" without passing a link.
+bool insideStorage(const ContainerTool& tool, const fs::path& folder) {
+    if (tool.storage.empty()) return false;
+    const std::string root = standardizedPath(tool.storage), path = standardizedPath(folder);
+    return path.size() > root.size() && path.starts_with(root) && (root == "/" || path[root.size()] == '/');
+}
+
+// An id as a person reads it in a report: Docker's short form.
+std::string shortId(std::string_view id) { return std::string(bareId(id).substr(0, 12)); }
+
 // What one tool holds: its images, and its build cache apart from them.
 struct Listing {
     std::vector<ListedImage> images;
@@ -135,10 +148,13 @@ Listing podmanListing(const ContainerTool& tool, bool withLayers) {
     if (inspected.failure) return {{}, {}, inspected.failure};
     auto layers = podmanLayerFolders(inspected.output);
     if (!layers) return {{}, {}, unknownShape("podman image inspect")};
-    // A driver that names no folders (vfs) leaves the images' whole sizes as the figure.
+    // A driver that names no folders (vfs) leaves the images' whole sizes as the figure; so does a
+    // folder the tool names outside its own storage, which is not the tool's to promise.
     const bool named = std::all_of(listing.images.begin(), listing.images.end(), [&](const ListedImage& image) {
         const auto found = layers->find(image.id);
-        return found != layers->end() && !found->second.empty();
+        return found != layers->end() && !found->second.empty() &&
+               std::all_of(found->second.begin(), found->second.end(),
+                           [&](const fs::path& folder) { return insideStorage(tool, folder); });
     });
     if (named) listing.layers.emplace(std::move(*layers));
     return listing;
@@ -220,15 +236,20 @@ std::int64_t itemCount(const Listing& listing, bool withBuildCache, bool (*count
            std::count_if(listing.images.begin(), listing.images.end(), counts);
 }
 
-// The layer folders of the counted images that no other image uses, walked: what pruning them frees,
-// but for the images' own small records beside the layers.
-Measurement layerFigure(const Listing& listing, bool (*counts)(const ListedImage&)) {
+// The layer folders that only the counted images use: what pruning them removes.
+std::vector<fs::path> freedLayers(const Listing& listing, bool (*counts)(const ListedImage&)) {
     std::set<fs::path> counted, kept;
     for (const ListedImage& image : listing.images)
         for (const fs::path& folder : listing.layers->at(image.id)) (counts(image) ? counted : kept).insert(folder);
     std::vector<fs::path> freed;
     std::set_difference(counted.begin(), counted.end(), kept.begin(), kept.end(), std::back_inserter(freed));
-    Measurement walked = measure(freed, {});
+    return freed;
+}
+
+// The layer folders of the counted images that no other image uses, walked: what pruning them frees,
+// but for the images' own small records beside the layers.
+Measurement layerFigure(const Listing& listing, bool (*counts)(const ListedImage&)) {
+    Measurement walked = measure(freedLayers(listing, counts), {});
     walked.items = 0;
     return walked;
 }
@@ -260,29 +281,54 @@ Measurement measureAll(const ContainerTools& tools, bool withBuildCache, bool (*
     return total;
 }
 
-// Runs each prune command of one tool in turn (the first failure stops the rest) after its listing.
-void prune(const ContainerTool& tool, const std::string& name, const Listing& listing, std::int64_t items,
-           const std::vector<std::vector<std::string>>& commands, CleanOutcome& outcome) {
-    if (listing.failure) {
-        outcome.failed.push_back(*listing.failure);
-        outcome.failures.push_back({"", *listing.failure});
-        return;
-    }
+void addFailure(CleanOutcome& outcome, const std::string& reason) {
+    outcome.failed.push_back(reason);
+    outcome.failures.push_back({"", reason});
+}
+
+// Runs each prune command of one tool in turn (the first failure stops the rest) after its listing,
+// then lists again: a prune that exits 0 may still leave what it was to take. `deleted` counts only
+// what is gone; each counted image still listed, and build cache records still unused, are failures.
+void prune(const ContainerTool& tool, const std::string& name, const Listing& listing, bool withBuildCache,
+           bool (*counts)(const ListedImage&), const std::vector<std::vector<std::string>>& commands,
+           const std::function<Listing()>& listAgain, CleanOutcome& outcome) {
+    if (listing.failure) return addFailure(outcome, *listing.failure);
     for (const std::vector<std::string>& words : commands) {
         const Answer answer = ask(tool, name + " " + words[0] + " " + words[1], words);
-        if (answer.failure) {
-            outcome.failed.push_back(*answer.failure);
-            outcome.failures.push_back({"", *answer.failure});
-            return;
-        }
+        if (answer.failure) return addFailure(outcome, *answer.failure);
     }
-    outcome.deleted += items;
+    if (itemCount(listing, withBuildCache, counts) == 0) return;
+    const Listing after = listAgain();
+    if (after.failure) return addFailure(outcome, "what " + name + " left could not be listed: " + *after.failure);
+    std::set<std::string_view> still;
+    for (const ListedImage& image : after.images) still.insert(bareId(image.id));
+    for (const ListedImage& image : listing.images) {
+        if (!counts(image)) continue;
+        if (still.contains(bareId(image.id)))
+            addFailure(outcome, name + " image prune left image " + shortId(image.id));
+        else
+            ++outcome.deleted;
+    }
+    if (!withBuildCache) return;
+    const std::int64_t left = std::min(after.buildCache.items, listing.buildCache.items);
+    outcome.deleted += listing.buildCache.items - left;
+    if (left > 0)
+        addFailure(outcome, name + " builder prune left " + std::to_string(left) + " build cache record" +
+                                (left == 1 ? "" : "s"));
 }
 
 // Newer podman versions also prune their build cache mounts; 4.3 refuses the option, so its help is read first.
 bool podmanHasBuildCachePrune(const ContainerTool& tool) {
     const Answer help = ask(tool, "podman image prune", {"image", "prune", "--help"});
     return !help.failure && help.output.find("--build-cache") != std::string::npos;
+}
+
+// What a prune removes that can be named: podman's layer folders, where its driver names them.
+std::vector<fs::path> pruneFolders(const ContainerTools& tools, bool all) {
+    if (!tools.podman) return {};
+    const Listing listing = podmanListing(*tools.podman, true);
+    if (listing.failure || !listing.layers) return {};
+    return freedLayers(listing, all ? +[](const ListedImage& i) { return !i.inUse; } : &isLeftover);
 }
 
 CleanOutcome clean(const ContainerTools& tools, bool all) {
@@ -294,7 +340,8 @@ CleanOutcome clean(const ContainerTools& tools, bool all) {
         std::vector<std::string> words{"image", "prune", "-f"};
         if (all) words.push_back("-a");
         if (!all && !listing.failure && podmanHasBuildCachePrune(*tools.podman)) words.push_back("--build-cache");
-        prune(*tools.podman, "podman", listing, itemCount(listing, !all, counts), {words}, outcome);
+        prune(*tools.podman, "podman", listing, !all, counts, {words},
+              [&] { return podmanListing(*tools.podman, false); }, outcome);
     }
     if (tools.docker) {
         const Listing listing = dockerListing(*tools.docker);
@@ -303,7 +350,8 @@ CleanOutcome clean(const ContainerTools& tools, bool all) {
             commands.front().push_back("-a");
         else  // Every record not in use goes, as the figure, `system df`'s, counts them.
             commands.push_back({"builder", "prune", "-a", "-f"});
-        prune(*tools.docker, "docker", listing, itemCount(listing, !all, counts), commands, outcome);
+        prune(*tools.docker, "docker", listing, !all, counts, commands, [&] { return dockerListing(*tools.docker); },
+              outcome);
     }
     return outcome;
 }
@@ -511,8 +559,13 @@ std::vector<CleanCategory> containerCategories(const ContainerTools& tools) {
     std::vector<std::filesystem::path> reveal;
     for (const auto* tool : {&tools.podman, &tools.docker})
         if (*tool && !(*tool)->storage.empty()) reveal.push_back((*tool)->storage);
-    const auto kind = [&](Measurement (*measure)(const ContainerTools&), CleanOutcome (*clean)(const ContainerTools&)) {
-        return CustomKind{reveal, [tools, measure] { return measure(tools); }, [tools, clean] { return clean(tools); }};
+    const auto kind = [&](Measurement (*measure)(const ContainerTools&), CleanOutcome (*clean)(const ContainerTools&),
+                          bool all) {
+        return CustomKind{reveal,
+                          [tools, measure] { return measure(tools); },
+                          [tools, clean] { return clean(tools); },
+                          {},
+                          [tools, all] { return containers::pruneFolders(tools, all); }};
     };
     const bool present = anyPresent(tools);
     std::vector<CleanCategory> records{
@@ -520,11 +573,11 @@ std::vector<CleanCategory> containerCategories(const ContainerTools& tools) {
                      "shippingbox.circle", D,
                      "Untagged image layers left behind by rebuilds and the build cache of Podman and Docker. Their "
                      "own prune commands remove them; the next build recreates what it needs.",
-                     kind(&measureContainerLeftovers, &cleanContainerLeftovers)),
+                     kind(&measureContainerLeftovers, &cleanContainerLeftovers, false)),
         makeCategory("unusedimages", CategoryGroup::devTools, "Unused Container Images", "square.stack.3d.up.slash",
                      C | A,
                      "Tagged images that no container uses. Podman or Docker pulls them again when you next run them.",
-                     kind(&measureUnusedImages, &cleanUnusedImages))};
+                     kind(&measureUnusedImages, &cleanUnusedImages, true))};
     for (CleanCategory& record : records) record.present = [present] { return present; };
     return records;
 }

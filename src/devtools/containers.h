@@ -54,15 +54,18 @@ bool anyPresent(const ContainerTools& tools);
 
 // Dangling images (untagged, used by no container) and the build cache, both tools summed: bytes
 // and images plus build cache records. Podman's bytes, where its driver names the layer folders
-// (overlay), are the walk of the layers that only the counted images use; otherwise, and for Docker,
+// (overlay) and every one lies inside the tool's `storage`, are the walk of the layers that only the
+// counted images use, each reached from "/" without passing a link; otherwise, and for Docker,
 // whose storage only root reads, the sum of the images' whole sizes, layers shared with other images included.
 Measurement measureContainerLeftovers(const ContainerTools& tools);
 // Tagged images that no container, running or stopped, uses; the dangling ones are the other category's.
 Measurement measureUnusedImages(const ContainerTools& tools);
 
 // Each tool whose listing succeeds runs its prune commands; one whose listing fails runs none and has
-// one line in `failed`, as has each prune command that fails. `deleted` counts what the listing found
-// for each tool whose prune commands all succeeded.
+// one line in `failed`, as has each prune command that fails. A tool whose prune commands all
+// succeeded is listed again: `deleted` counts what its first listing found and the second no longer
+// shows, and each image (or the build cache records) still there is one line in `failed`, since a
+// prune that exits 0 may leave what it was to take.
 // podman image prune -f (with --build-cache where it has one); docker image prune -f, docker builder prune -f.
 CleanOutcome cleanContainerLeftovers(const ContainerTools& tools);
 // image prune -a -f, which takes the dangling images too: `deleted` counts both.

@@ -1,11 +1,12 @@
 #include "devtools/flatpak.h"
 
 #include <fnmatch.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <numeric>
-#include <regex>
 #include <set>
 
 #include "engine/executable_path.h"
@@ -20,10 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Plain names only: a name is joined to the installation's folder to measure it.
+bool nameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+// Plain names only: a name is joined to the installation's folder to measure it. Checked by hand, in
+// one pass: a regular expression recurses per character, and a long name would overflow the stack.
 bool plainName(std::string_view name) {
-    static const std::regex plain(R"(^[A-Za-z0-9_-][A-Za-z0-9_.-]*$)");
-    return std::regex_match(name.begin(), name.end(), plain);
+    return !name.empty() && nameCharacter(name.front()) &&
+           std::all_of(name.begin(), name.end(), [](char c) { return nameCharacter(c) || c == '.'; });
 }
 
 std::vector<std::string_view> splitAt(std::string_view text, char separator) {
@@ -191,7 +197,7 @@ Measurement measureUnusedFlatpakRuntimes(const FlatpakTool& tool, FlatpakInstall
     const FlatpakUnused unused = listUnusedFlatpakRuntimes(tool, installation);
     if (unused.failure) return {0, 0, unused.failure};
     std::vector<fs::path> deployed;
-    for (const FlatpakRef& r : unused.runtimes) deployed.push_back(folder / "runtime" / r.id / r.arch / r.branch);
+    for (const FlatpakRef& r : unused.runtimes) deployed.push_back(deployFolder(folder, r));
     Measurement m = measure(deployed, {});
     // The one link left outside is the repository's object, which the uninstall prunes.
     std::vector<LinkedFile> stillShared;
@@ -212,7 +218,34 @@ std::vector<std::string> flatpakUninstallArguments(FlatpakInstallation installat
 
 CleanOutcome failedClean(const std::string& reason) { return {0, {reason}, {{"", reason}}}; }
 
-CleanOutcome uninstallUnusedFlatpakRuntimes(const FlatpakTool& tool) {
+fs::path deployFolder(const fs::path& folder, const FlatpakRef& runtime) {
+    return folder / "runtime" / runtime.id / runtime.arch / runtime.branch;
+}
+
+std::vector<fs::path> unusedDeployFolders(const FlatpakTool& tool, FlatpakInstallation installation,
+                                         const fs::path& folder) {
+    std::vector<fs::path> folders;
+    for (const FlatpakRef& r : listUnusedFlatpakRuntimes(tool, installation).runtimes)
+        folders.push_back(deployFolder(folder, r));
+    return folders;
+}
+
+CleanOutcome uninstalledRuntimes(const std::vector<FlatpakRef>& runtimes, const fs::path& folder) {
+    CleanOutcome outcome;
+    for (const FlatpakRef& r : runtimes) {
+        const fs::path deployed = deployFolder(folder, r);
+        struct stat st;
+        if (::lstat(deployed.c_str(), &st) != 0 && errno == ENOENT) {
+            ++outcome.deleted;
+            continue;
+        }
+        outcome.failed.push_back(r.text());
+        outcome.failures.push_back({deployed.string(), "flatpak uninstall left it in place"});
+    }
+    return outcome;
+}
+
+CleanOutcome uninstallUnusedFlatpakRuntimes(const FlatpakTool& tool, const fs::path& folder) {
     const FlatpakUnused unused = listUnusedFlatpakRuntimes(tool, FlatpakInstallation::user);
     if (unused.failure) return failedClean(*unused.failure);
     if (unused.runtimes.empty()) return {};
@@ -220,7 +253,7 @@ CleanOutcome uninstallUnusedFlatpakRuntimes(const FlatpakTool& tool) {
         runCommandIfStarted(tool.path, flatpakUninstallArguments(FlatpakInstallation::user), tool.removeLimit);
     if (std::optional<std::string> failure = toolFailure("flatpak uninstall", result, tool.removeLimit))
         return failedClean(*failure);
-    return {std::ssize(unused.runtimes), {}};
+    return uninstalledRuntimes(unused.runtimes, folder);
 }
 
 }  // namespace vastrel::Scanner

@@ -87,9 +87,21 @@ Measurement measureUnusedFlatpakRuntimes(const FlatpakTool& tool, FlatpakInstall
 // `uninstall --user|--system --unused -y --noninteractive`.
 std::vector<std::string> flatpakUninstallArguments(FlatpakInstallation installation);
 
-// The user installation's unused runtimes removed by the tool, run as this user. Nothing is run when
-// the listing fails or finds none. `deleted` counts the runtimes listed before.
-CleanOutcome uninstallUnusedFlatpakRuntimes(const FlatpakTool& tool);
+// The deploy folder of `runtime` in the installation's `folder`: runtime/ID/ARCH/BRANCH.
+std::filesystem::path deployFolder(const std::filesystem::path& folder, const FlatpakRef& runtime);
+
+// The deploy folders of the unused runtimes, which the uninstall removes; none when they cannot be listed.
+std::vector<std::filesystem::path> unusedDeployFolders(const FlatpakTool& tool, FlatpakInstallation installation,
+                                                       const std::filesystem::path& folder);
+
+// What an uninstall that exited 0 came to, looked at afresh: each of `runtimes` whose deploy folder
+// in `folder` is gone counts as deleted; each still there is a failure, named by its ref.
+CleanOutcome uninstalledRuntimes(const std::vector<FlatpakRef>& runtimes, const std::filesystem::path& folder);
+
+// The unused runtimes of the user installation at `folder` removed by the tool, run as this user.
+// Nothing is run when the listing fails or finds none; what the tool leaves is reported
+// (uninstalledRuntimes).
+CleanOutcome uninstallUnusedFlatpakRuntimes(const FlatpakTool& tool, const std::filesystem::path& folder);
 
 // A clean that did nothing because of `reason`.
 CleanOutcome failedClean(const std::string& reason);

@@ -165,18 +165,49 @@ void addUnreadableFailures(CleanOutcome& outcome, const UnreadableWatch& refused
 }
 
 // The owning tool goes by the paths and empties them whole: it runs only when no link lies on the
-// way to them and nothing in them is to stay (another category's place, a kept path, another mount).
+// way to them and nothing in them is to stay (another category's place, a kept path, another mount,
+// a protected name at any depth, or a folder that cannot be read and so may hide one).
 bool toolMayClean(const ContentsKind& kind, const Anchors& anchors) {
     if (!RootedRemoval(kind.paths, anchors, kind.base).notFollowed().empty()) return false;
     const auto mounts = platform::mountPoints();
+    const Exclusions leave(kind.excluding);
     for (const fs::path& p : kind.paths) {
         const KeepList folder{standardizedPath(p)};
         for (const fs::path& e : kind.excluding)
             if (isKept(folder, standardizedPath(e))) return false;
         for (const std::string& m : mounts)
             if (isKept(folder, m)) return false;
+        Reached reached = anchors.open(p, kind.base);
+        if (!reached.fd.valid() && reached.error != ENOENT) return false;
+        if (holdsWhatStays(std::move(reached.fd), standardizedPath(p), leave)) return false;
     }
     return true;
+}
+
+// The places of a tool's own clean that hold something to stay, each with why; the tool then does not run.
+std::vector<CleanFailure> placesThatStay(const CustomKind& kind, const Anchors& anchors) {
+    const Exclusions leave(kind.excluding);
+    KeepList keep;
+    for (const fs::path& e : kind.excluding) keep.push_back(standardizedPath(e));
+    const auto mounts = platform::mountPoints();
+    std::vector<CleanFailure> staying;
+    for (const fs::path& place : kind.toolPlaces()) {
+        const std::string path = standardizedPath(place);
+        const KeepList holder{path};
+        const auto inside = [&](const std::string& p) { return isKept(holder, p); };
+        const bool kept = isKept(keep, path) || std::any_of(keep.begin(), keep.end(), inside);
+        const bool mounted = std::any_of(mounts.begin(), mounts.end(), inside);
+        Reached reached = anchors.open(place);
+        bool holds = isProtectedName(fs::path(path).filename().string());
+        if (reached.fd.valid())
+            holds = holds || holdsWhatStays(std::move(reached.fd), path, leave);
+        else if (reached.error != ENOENT && reached.error != ENOTDIR)
+            holds = true;  // a folder that cannot be reached may hide anything
+        if (kept || mounted || holds)
+            staying.push_back({path, "holds what stays (a kept path, a music or photo library, another mount or an "
+                                     "unreadable folder), so its tool was not run"});
+    }
+    return staying;
 }
 
 }  // namespace
@@ -230,7 +261,13 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalPro
         return outcome;
     }
     const auto& custom = std::get<CustomKind>(kind);
-    return custom.clean ? custom.clean() : CleanOutcome{};
+    if (!custom.clean) return CleanOutcome{};
+    if (custom.toolPlaces) {
+        CleanOutcome held;
+        held.kept = placesThatStay(custom, anchors);
+        if (!held.kept.empty()) return held;
+    }
+    return custom.clean();
 }
 
 CleanOutcome cleanKind(const CleanKind& kind) { return cleanKind(kind, Anchors()); }

@@ -86,6 +86,10 @@ CleanKind withKept(CleanKind kind, const KeepList& kept) {
         if (inside) contents->ownClean = {};
         return kind;
     }
+    if (auto* custom = std::get_if<CustomKind>(&kind)) {
+        // The tool's own clean is held back where it would take a kept path (see toolPlaces).
+        if (custom->toolPlaces) custom->excluding.insert(custom->excluding.end(), kept.begin(), kept.end());
+    }
     if (auto* entries = std::get_if<EntriesKind>(&kind)) {
         if (!entries->find) return kind;
         std::vector<std::string> roots;

@@ -10,7 +10,8 @@ namespace vastrel::Scanner {
 // dropped, and an item that holds one is replaced by its other entries (down to the kept path),
 // so the kept path and the folders above it stay. A folder kind whose own tool empties it leaves
 // that to the engine while something inside is kept. A kind cleaned by its own closure whose
-// places meet a kept path is neither measured nor cleaned, and says why.
+// places meet a kept path is neither measured nor cleaned, and says why; its tool is also held back
+// where it would take a kept path (CustomKind::excluding).
 CleanKind withKept(CleanKind kind, const KeepList& kept);
 
 }  // namespace vastrel::Scanner

@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/directory.h"
@@ -22,6 +25,14 @@ namespace vastrel::Scanner {
 namespace {
 
 using platform::FileDescriptor;
+
+// Lock-free, so a signal handler may set it.
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// How long a run waits between looks at stopRequested, and how long a stopped tool has to end.
+constexpr std::chrono::milliseconds kStopCheck{100};
+constexpr std::chrono::seconds kTermGrace{1};
 
 [[noreturn]] void fail(int error, const std::string& what) {
     throw std::system_error(error, std::generic_category(), what);
@@ -104,22 +115,43 @@ private:
     pid_t pid_;
 };
 
+// Why a run stopped reading before the child closed its pipes.
+enum class Cut { none, timedOut, stopped };
+
+using Clock = std::chrono::steady_clock;
+
+// When a run must end: its deadline (none for an unlimited run), or a stop asked for.
+struct Ending {
+    std::optional<Clock::time_point> deadline;
+
+    // Why the run must end now, and otherwise how long it may wait before looking again.
+    Cut now(std::chrono::milliseconds& wait) const {
+        if (stopRequested.load()) return Cut::stopped;
+        wait = kStopCheck;
+        if (!deadline) return Cut::none;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+        if (left.count() <= 0) return Cut::timedOut;
+        wait = std::min(wait, left);
+        return Cut::none;
+    }
+};
+
+// Whether the child has exited, without reaping it: its id stays ours until it is waited for.
+bool exited(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
+}
+
 // Reads both pipes as data arrives, so a child filling one pipe while we wait on the other never stalls.
-// False when `limit` (none when zero) ran out first.
-bool drain(int outFd, int errFd, std::string& out, std::string& err, std::chrono::milliseconds limit) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + limit;
+// Stops early when the run must end.
+Cut drain(int outFd, int errFd, std::string& out, std::string& err, const Ending& ending) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
     char buffer[64 * 1024];
     for (int open = 2; open > 0;) {
-        int wait = -1;
-        if (limit.count() > 0) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) return false;
-            wait = static_cast<int>(std::min<std::int64_t>(left.count(), 60'000));
-        }
-        const int ready = ::poll(fds, 2, wait);
+        std::chrono::milliseconds wait{};
+        if (const Cut cut = ending.now(wait); cut != Cut::none) return cut;
+        const int ready = ::poll(fds, 2, static_cast<int>(wait.count()));
         if (ready < 0) {
             if (errno == EINTR) continue;
             fail(errno, "poll");
@@ -136,7 +168,30 @@ bool drain(int outFd, int errFd, std::string& out, std::string& err, std::chrono
             }
         }
     }
-    return true;
+    return Cut::none;
+}
+
+// A child that closed its pipes may still run: it is waited for under the same ending.
+Cut awaitExit(pid_t pid, const Ending& ending) {
+    // Most children are gone at once: the first looks come quickly.
+    using std::chrono::microseconds;
+    for (microseconds pause{100}; !exited(pid); pause = std::min<microseconds>(pause * 2, kStopCheck / 10)) {
+        std::chrono::milliseconds wait{};
+        if (const Cut cut = ending.now(wait); cut != Cut::none) return cut;
+        std::this_thread::sleep_for(std::min<std::chrono::microseconds>(wait, pause));
+    }
+    return Cut::none;
+}
+
+// Asks the child (with its group, when it leads one) to end, and kills what is left a second later.
+// The child is not reaped here, so its id cannot be taken by another process meanwhile.
+void terminate(pid_t pid, bool group) {
+    const pid_t target = group ? -pid : pid;
+    ::kill(target, SIGTERM);
+    const auto deadline = Clock::now() + kTermGrace;
+    while (Clock::now() < deadline && !exited(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Whatever the group still holds goes now, the child too if it ignored the request.
+    ::kill(target, SIGKILL);
 }
 
 }  // namespace
@@ -183,6 +238,9 @@ CommandResult runCommand(const std::string& path, const std::vector<std::string>
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    // A tool asked to stop before it starts is never started: it might ask for a password first.
+    if (stopRequested.load()) return {128 + SIGTERM, {}, {}, false, true};
+
     // glibc's posix_spawn reports a failed exec as its result and has reaped that child already.
     pid_t pid = 0;
     if (int error = ::posix_spawn(&pid, path.c_str(), &actions.value, &attributes.value, argv.data(), environ))
@@ -192,11 +250,17 @@ CommandResult runCommand(const std::string& path, const std::vector<std::string>
     err.write.reset();
 
     std::string output, errorOutput;
-    const bool finished = drain(out.read.get(), err.read.get(), output, errorOutput, limit);
-    if (!finished) ::kill(-pid, SIGKILL);
+    const Ending ending{limited ? std::optional(Clock::now() + limit) : std::nullopt};
+    Cut cut = drain(out.read.get(), err.read.get(), output, errorOutput, ending);
+    if (cut == Cut::none) cut = awaitExit(pid, ending);
+    if (cut != Cut::none) terminate(pid, limited);
     const int status = child.wait();
-    return {status, toValidUTF8(output), toValidUTF8(errorOutput), !finished};
+    return {status, toValidUTF8(output), toValidUTF8(errorOutput), cut == Cut::timedOut, cut == Cut::stopped};
 }
+
+void stopToolRuns() { stopRequested.store(true); }
+
+void allowToolRuns() { stopRequested.store(false); }
 
 std::string toValidUTF8(std::string_view bytes) {
     static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";

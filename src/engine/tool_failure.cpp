@@ -8,6 +8,7 @@ std::optional<std::string> toolFailure(std::string_view what, const std::optiona
                                        std::chrono::milliseconds limit) {
     const std::string name(what);
     if (!result) return name + " could not be started.";
+    if (result->stopped) return name + " was interrupted.";
     if (result->timedOut) {
         const auto seconds = std::chrono::ceil<std::chrono::seconds>(limit).count();
         return name + " did not finish within " + std::to_string(seconds) + (seconds == 1 ? " second." : " seconds.");

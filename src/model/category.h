@@ -71,6 +71,11 @@ struct CustomKind {
     std::function<Measurement()> measure;
     std::function<CleanOutcome()> clean;
     std::function<std::vector<fs::path>()> targets = {};
+    // What the category's own tool removes when it cleans (folders and files), listed afresh: the
+    // tool runs only when nothing in them is to stay: none of `excluding` (the kept paths), no
+    // protected name at any depth, no other mount, no folder that cannot be read.
+    std::function<std::vector<fs::path>()> toolPlaces = {};
+    std::vector<fs::path> excluding = {};
 };
 
 using CleanKind = std::variant<ContentsKind, EntriesKind, CustomKind>;

@@ -71,12 +71,15 @@ std::map<std::string, std::string> goEnvFile(const fs::path& home, const Environ
     const fs::path file = named && *named ? fs::path(named) : home / config / "go/env";
     // Only a plain file of a sensible size: a device or a pipe named here must not stall the start.
     const ConfigText read = readConfigFile(file, 64 * 1024);
+    if (!read.ok()) return values;
     std::string_view text = read.text;
     while (!text.empty()) {
-        const std::string line(text.substr(0, text.find('\n')));
-        text.remove_prefix(std::min(text.size(), line.size() + 1));
+        const size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
         const size_t equals = line.find('=');
-        if (equals != std::string::npos && !line.starts_with('#')) values[line.substr(0, equals)] = line.substr(equals + 1);
+        if (equals != std::string_view::npos && !line.starts_with('#'))
+            values[std::string(line.substr(0, equals))] = std::string(line.substr(equals + 1));
     }
     return values;
 }

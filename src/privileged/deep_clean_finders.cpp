@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string_view>
 
@@ -151,16 +150,25 @@ void appendOldAsl(int parent, const std::string& name, const fs::path& folder, s
         if (item.extension() == ".asl") found.push_back(std::move(item));
 }
 
-// Rotated logs end in a dot and digits, maybe compressed, or in a bare compression suffix; live logs stay.
-bool isRotatedLog(const std::string& name) {
-    static const std::regex rotated(R"(\.(\d+|\d+\.(gz|bz2)|gz|bz2)$)");
-    return std::regex_search(name, rotated);
+// How long the rotation suffix at the end of `name` is: a dot and digits, maybe followed by a
+// compression suffix, or a bare compression suffix; 0 for none. Read backwards by hand, in linear
+// time: a regular expression recurses per character.
+size_t rotationSuffix(std::string_view name) {
+    size_t length = 0;
+    for (std::string_view compressed : {".gz", ".bz2"})
+        if (name.ends_with(compressed)) length = compressed.size();
+    const std::string_view rest = name.substr(0, name.size() - length);
+    const size_t dot = rest.find_last_not_of("0123456789");
+    const bool numbered = dot != std::string_view::npos && dot + 1 < rest.size() && rest[dot] == '.';
+    return numbered ? name.size() - dot : length;
 }
+
+// Rotated logs end in a dot and digits, maybe compressed, or in a bare compression suffix; live logs stay.
+bool isRotatedLog(const std::string& name) { return rotationSuffix(name) > 0; }
 
 // The live log a rotated name was rotated from: "history.log.1.gz" of "history.log".
 std::string liveLogName(const std::string& rotated) {
-    static const std::regex suffix(R"(\.(\d+|\d+\.(gz|bz2)|gz|bz2)$)");
-    return std::regex_replace(rotated, suffix, "");
+    return rotated.substr(0, rotated.size() - rotationSuffix(rotated));
 }
 
 // Most services log into a folder of their own and rotate there (apt/history.log.1.gz). Names there
@@ -314,12 +322,17 @@ Measurement measureSnapshots(const std::string& tmutil, const fs::path& startupV
 }
 
 CleanOutcome deleteSnapshots(const std::string& tmutil, const AdminRunner& admin) {
-    // Only digits and hyphens may reach the administrator's shell.
-    const std::regex dated(R"(^\d{4}-\d{2}-\d{2}-\d{6}$)");
+    // Only digits and hyphens may reach the administrator's shell: YYYY-MM-DD-HHMMSS.
+    const auto dated = [](std::string_view name) {
+        if (name.size() != 17) return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if ((i == 4 || i == 7 || i == 10) ? name[i] != '-' : (name[i] < '0' || name[i] > '9')) return false;
+        return true;
+    };
     std::string command;
     std::int64_t kept = 0;
     for (const std::string& name : snapshotNames(tmutil)) {
-        if (!std::regex_search(name, dated)) continue;
+        if (!dated(name)) continue;
         if (kept++ > 0) command += "; ";
         command += "/usr/bin/tmutil deletelocalsnapshots " + name;
     }

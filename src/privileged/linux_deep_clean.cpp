@@ -46,6 +46,21 @@ bool gone(const fs::path& path) {
     return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
+// What a tool that exited 0 came to, looked at afresh: each of `files` gone counts as deleted, each
+// still there is a failure with `reason`.
+CleanOutcome leftBehind(const std::vector<fs::path>& files, const std::string& reason) {
+    CleanOutcome outcome;
+    for (const fs::path& file : files) {
+        if (gone(file)) {
+            ++outcome.deleted;
+            continue;
+        }
+        outcome.failed.push_back(file.filename().string());
+        outcome.failures.push_back({file.string(), reason});
+    }
+    return outcome;
+}
+
 // What one administrator command came to: nothing failed, or the clean that failed with its reason.
 std::optional<CleanOutcome> adminFailure(const AdminRunner& admin, const std::string& command) {
     const AdminResult result = admin(command);
@@ -78,14 +93,16 @@ CleanOutcome vacuumJournal(const LinuxSystemPlaces& p, const AdminRunner& admin)
                    shellCommand({p.journalctl, "--directory=" + folder.string(),
                                  "--vacuum-time=" + vacuumTime(p.retention)});
     if (auto failed = adminFailure(admin, command)) return *failed;
-    CleanOutcome outcome;
-    for (const fs::path& file : archived) outcome.deleted += gone(file) ? 1 : 0;
-    return outcome;
+    // journalctl exits 0 whatever it left: what is still there is named.
+    return leftBehind(archived, "journalctl --vacuum-time left it in place");
 }
 
 CleanKind journalKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
-    return CustomKind{
-        {p.journalFolder}, [p] { return measureJournal(p); }, [p, admin] { return vacuumJournal(p, admin); }};
+    return CustomKind{{p.journalFolder},
+                      [p] { return measureJournal(p); },
+                      [p, admin] { return vacuumJournal(p, admin); },
+                      {},
+                      [p] { return archivedJournalFiles(p.journalFolder, p.retention); }};
 }
 
 // --- The system Flatpak installation ---
@@ -98,14 +115,16 @@ CleanOutcome uninstallSystemFlatpak(const LinuxSystemPlaces& p, const AdminRunne
     for (std::string& word : Scanner::flatpakUninstallArguments(FlatpakInstallation::system))
         command.push_back(std::move(word));
     if (auto failed = adminFailure(admin, shellCommand(command))) return *failed;
-    return {std::ssize(unused.runtimes), {}};
+    return Scanner::uninstalledRuntimes(unused.runtimes, p.systemFlatpak);
 }
 
 CleanKind systemFlatpakKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
     return CustomKind{
         {p.systemFlatpak},
         [p] { return Scanner::measureUnusedFlatpakRuntimes(p.flatpak, FlatpakInstallation::system, p.systemFlatpak); },
-        [p, admin] { return uninstallSystemFlatpak(p, admin); }};
+        [p, admin] { return uninstallSystemFlatpak(p, admin); },
+        {},
+        [p] { return Scanner::unusedDeployFolders(p.flatpak, FlatpakInstallation::system, p.systemFlatpak); }};
 }
 
 // --- Disabled snap revisions ---
@@ -149,14 +168,20 @@ CleanOutcome removeSnaps(const LinuxSystemPlaces& p, const AdminRunner& admin) {
     if (snaps.plain.empty()) return outcome;
     std::string command;
     std::vector<bool> existed;
+    std::vector<fs::path> files;
     for (const SnapRevision& r : snaps.plain) {
         if (!command.empty()) command += " && ";
         command += shellCommand({p.snap, "remove", r.name, "--revision=" + r.revision});
         existed.push_back(!gone(snapFile(p.snapsFolder, r)));
+        files.push_back(snapFile(p.snapsFolder, r));
     }
     const AdminResult result = admin(command);
     if (!result.failed) {
-        outcome.deleted = std::ssize(snaps.plain);
+        // snap exits 0 whatever it left: a revision whose file is still there is named.
+        const CleanOutcome removed = leftBehind(files, "snap remove left it in place");
+        outcome.deleted = removed.deleted;
+        outcome.failed.insert(outcome.failed.end(), removed.failed.begin(), removed.failed.end());
+        outcome.failures.insert(outcome.failures.end(), removed.failures.begin(), removed.failures.end());
         return outcome;
     }
     // The chain stops at the first failure; those removed before it count.
@@ -169,7 +194,13 @@ CleanOutcome removeSnaps(const LinuxSystemPlaces& p, const AdminRunner& admin) {
 }
 
 CleanKind snapsKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
-    return CustomKind{{p.snapsFolder}, [p] { return measureSnaps(p); }, [p, admin] { return removeSnaps(p, admin); }};
+    const auto files = [p] {
+        std::vector<fs::path> found;
+        for (const SnapRevision& r : disabledSnaps(p).plain) found.push_back(snapFile(p.snapsFolder, r));
+        return found;
+    };
+    return CustomKind{
+        {p.snapsFolder}, [p] { return measureSnaps(p); }, [p, admin] { return removeSnaps(p, admin); }, {}, files};
 }
 
 // --- Core dumps ---
@@ -250,7 +281,13 @@ CleanCategory flatpakUserCategory(const Scanner::FlatpakTool& tool, const fs::pa
                     [tool, userInstallation] {
                         return Scanner::measureUnusedFlatpakRuntimes(tool, FlatpakInstallation::user, userInstallation);
                     },
-                    [tool] { return Scanner::uninstallUnusedFlatpakRuntimes(tool); }};
+                    [tool, userInstallation] {
+                        return Scanner::uninstallUnusedFlatpakRuntimes(tool, userInstallation);
+                    },
+                    {},
+                    [tool, userInstallation] {
+                        return Scanner::unusedDeployFolders(tool, FlatpakInstallation::user, userInstallation);
+                    }};
     CleanCategory c = makeCategory(
         "flatpakunused", CategoryGroup::system, "Unused Flatpak Runtimes", "shippingbox.and.arrow.backward", D,
         "Runtimes and extensions that no installed Flatpak app needs any more. Flatpak removes them itself; an app "

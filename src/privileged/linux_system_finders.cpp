@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
 
 #include "engine/anchors.h"
@@ -105,10 +104,14 @@ std::optional<std::vector<SnapRevision>> disabledSnapRevisions(std::string_view 
 }
 
 bool isPlainSnapRevision(const SnapRevision& revision) {
-    // Never a leading dash, which snap would read as an option.
-    static const std::regex name(R"(^[a-z0-9][a-z0-9-]*$)");
-    static const std::regex digits(R"(^[0-9]+$)");
-    return std::regex_match(revision.name, name) && std::regex_match(revision.revision, digits);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto nameCharacter = [&](char c) { return (c >= 'a' && c <= 'z') || digit(c) || c == '-'; };
+    // Checked in one pass, never by a regular expression, which recurses per character. Never a
+    // leading dash, which snap would read as an option.
+    const std::string& name = revision.name;
+    const std::string& number = revision.revision;
+    return !name.empty() && name.front() != '-' && std::all_of(name.begin(), name.end(), nameCharacter) &&
+           !number.empty() && std::all_of(number.begin(), number.end(), digit);
 }
 
 fs::path snapFile(const fs::path& snapsFolder, const SnapRevision& revision) {

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/run_command.h"
+
 namespace vastrel {
 
 namespace {
@@ -14,6 +16,8 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void onSignal(int number) {
     const int saved = errno;
+    // A tool a job waits on would hold the quit for its whole time limit.
+    Scanner::stopToolRuns();
     const char byte = char(number);
     (void)!::write(pipeEnds[1], &byte, 1);
     errno = saved;

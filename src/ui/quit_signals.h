@@ -9,7 +9,7 @@ namespace vastrel {
 
 // A termination request (SIGTERM, SIGINT, SIGHUP: a logout, Ctrl+C, a closed terminal) runs `request`
 // on the main thread, so it ends the process the way closing the window does: after any deletion
-// under way. Each handler is then back to the default, so a second request ends the process at once.
+// under way. A tool running for a job is asked to end at once (see stopToolRuns). Each handler is then back to the default, so a second request ends the process at once.
 class QuitSignals : public QObject {
     Q_OBJECT
 

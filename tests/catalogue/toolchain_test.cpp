@@ -64,6 +64,7 @@ TEST(ToolchainFolders, TakeTheToolsVariablesOnlyWhereTheyAreSafeToEmpty) {
          {{"XDG_DATA_HOME", "H/data"}, {"GOMODCACHE", "H/.local"}}, nullptr, ".cargo", "go/pkg/mod",
          ".cache/go-build"},
         {"GOENV naming a device", {{"GOENV", "/dev/zero"}}, nullptr, ".cargo", "go/pkg/mod", ".cache/go-build"},
+        {"GOENV naming a FIFO", {{"GOENV", "H/fifo"}}, nullptr, ".cargo", "go/pkg/mod", ".cache/go-build"},
         {"GOPATH's first folder", {{"GOPATH", "H/dev/go:H/other"}}, nullptr, ".cargo", "dev/go/pkg/mod",
          ".cache/go-build"},
         {"GOMODCACHE before GOPATH", {{"GOPATH", "H/dev/go"}, {"GOMODCACHE", "H/mods"}}, nullptr, ".cargo", "mods",
@@ -90,6 +91,7 @@ TEST(ToolchainFolders, TakeTheToolsVariablesOnlyWhereTheyAreSafeToEmpty) {
         };
         std::map<std::string, std::string> environment;
         for (const auto& [name, value] : c.environment) environment[name] = expand(value);
+        ASSERT_EQ(::mkfifo((home / "fifo").c_str(), 0600), 0);
         if (c.goEnvFile) {
             fs::create_directories(home / ".config/go");
             std::ofstream(home / ".config/go/env") << expand(c.goEnvFile);
@@ -195,8 +197,125 @@ TEST(GoCategory, EmptiesTheReadOnlyModuleCacheAndNothingElse) {
     }
 }
 
-// Go's own clean runs with the measured folders, from "/", never through a link; when it fails,
-// nothing else is removed and the reason is the category's.
+// The mode bits of an entry, not following a link.
+unsigned modeOf(const fs::path& entry) {
+    struct stat st{};
+    return ::lstat(entry.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Go empties its folders whole, so it never runs while anything in them is to stay: a protected
+// library at any depth, or a folder that cannot be read (which may hide one). The engine cleans
+// instead, and neither removes nor unlocks what stays, nor the read-only folders holding it; what it
+// cannot remove there is reported.
+TEST(GoCategory, NeverRunsGoOrUnlocksFoldersWhereSomethingStays) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to act as another user";
+    const std::string lib = "go/pkg/mod/example.com/lib@v1.0.0";
+    const struct {
+        const char* name;
+        bool goInstalled;
+        std::vector<std::string> tree;      // besides kGoHome
+        std::vector<std::string> readOnly;  // folders made 0555, as Go leaves a module's folders
+        std::vector<std::string> locked;    // folders made 0000
+        std::vector<std::string> stays;     // entries left, with everything inside them
+        std::vector<std::string> notRemoved;  // what the clean reports it could not remove, and why
+    } cases[] = {
+        {"a music library inside a module, Go installed",
+         true,
+         {"f " + lib + "/Music/Library/song.mp3 500", "f " + lib + "/lib.go 100"},
+         {lib + "/Music/Library", lib + "/Music", lib},
+         {},
+         {lib},
+         {"go/pkg/mod/example.com: Permission denied"}},
+        {"a music library inside a module, without Go",
+         false,
+         {"f " + lib + "/Music/Library/song.mp3 500", "f " + lib + "/lib.go 100"},
+         {lib + "/Music/Library", lib + "/Music", lib},
+         {},
+         {lib},
+         {"go/pkg/mod/example.com: Permission denied"}},
+        {"a photo library deep in the build cache",
+         true,
+         {"f .cache/go-build/ab/cd/Photos+Library.photoslibrary/p.jpg 300"},
+         {},
+         {},
+         {".cache/go-build/ab/cd/Photos Library.photoslibrary"},
+         {}},
+        {"an unreadable folder in the module cache",
+         true,
+         {"f go/pkg/mod/sealed/inside/x 100"},
+         {},
+         {"go/pkg/mod/sealed"},
+         {"go/pkg/mod/sealed"},
+         {"go/pkg/mod/sealed: Permission denied"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path home = dir / "home";
+        test::buildTree(home, kGoHome);
+        test::buildTree(home, c.tree);
+        const std::string go = test::writeScript(dir / "go", "touch '" + (dir / "ran").string() +
+                                                                 "'\nchmod -R u+w \"$GOMODCACHE\"\n"
+                                                                 "rm -rf \"$GOMODCACHE\" \"$GOCACHE\"/*\n");
+        ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.path().string() + "'").c_str()), 0);
+        makeReadOnly(home);
+        for (const std::string& f : c.readOnly) ::chmod((home / f).c_str(), 0555);
+        for (const std::string& f : c.locked) ::chmod((home / f).c_str(), 0);
+        std::map<std::string, unsigned> modes;
+        for (const auto& [entry, what] : test::snapshot(home)) modes[entry] = modeOf(home / entry);
+        auto before = test::snapshot(home);
+        const auto categories = linuxCatalogue(home, c.goInstalled ? go : "");
+        const std::string result = test::runAsNobody([&] {
+            std::string text;
+            for (const CleanFailure& f : Scanner::cleanKind(named(categories, "go").kind).failures)
+                text += f.path.substr(home.string().size() + 1) + ": " + f.reason + "\n";
+            return text;
+        });
+        std::string expectedFailures;
+        for (const std::string& f : c.notRemoved) expectedFailures += f + "\n";
+        EXPECT_EQ(result, expectedFailures) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "ran")) << c.name;
+        // What stays is what lies in `stays` and what lies outside the two caches; the folders
+        // holding what stays remain too, and nothing that remains changed its mode.
+        auto expected = before;
+        std::erase_if(expected, [&](const auto& e) {
+            const std::string& path = e.first;
+            const bool cached = path.starts_with("go/pkg/mod/") || path.starts_with(".cache/go-build/");
+            const bool kept = std::any_of(c.stays.begin(), c.stays.end(), [&](const std::string& s) {
+                return path == s || path.starts_with(s + "/") || s.starts_with(path + "/");
+            });
+            return cached && !kept;
+        });
+        const auto after = test::snapshot(home);
+        EXPECT_EQ(after, expected) << c.name;
+        for (const auto& [entry, what] : after) EXPECT_EQ(modeOf(home / entry), modes[entry]) << c.name << ": " << entry;
+    }
+}
+
+// A Go that exits 0 but leaves part of its cache unreadable ends nothing early and hangs nothing: the
+// engine removes what it can and names what it could not.
+TEST(GoCategory, AGoThatLeavesItsCacheUnreadableIsReported) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to act as another user";
+    TempDir dir;
+    const fs::path home = dir / "home";
+    test::buildTree(home, kGoHome);
+    const std::string go = test::writeScript(dir / "go", "chmod 000 \"$GOMODCACHE/example.com\"\n");
+    ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.path().string() + "'").c_str()), 0);
+    makeReadOnly(home);
+    auto expected = test::snapshot(home);
+    std::erase_if(expected, [](const auto& e) {
+        return e.first.starts_with(".cache/go-build/") || e.first.starts_with("go/pkg/mod/cache");
+    });
+    const auto categories = linuxCatalogue(home, go);
+    const std::string result =
+        test::runAsNobody([&] { return outcomeText(Scanner::cleanKind(named(categories, "go").kind)); });
+    EXPECT_EQ(result, "2 | example.com | " + (home / "go/pkg/mod/example.com").string() + ": Permission denied");
+    EXPECT_EQ(modeOf(home / "go/pkg/mod/example.com"), 0u);
+    EXPECT_EQ(test::snapshot(home), expected);
+}
+
+// Go's own clean runs with the measured folders, from "/", reading no settings file (a GOENV the
+// engine refused, a FIFO, would stall it), never through a link; when it fails, nothing else is
+// removed and the reason is the category's.
 TEST(GoCategory, RunsGoOnTheMeasuredFoldersAndStopsWhenItFails) {
     const struct {
         const char* name;
@@ -220,7 +339,7 @@ TEST(GoCategory, RunsGoOnTheMeasuredFoldersAndStopsWhenItFails) {
             test::buildTree(home, {"f go/pkg/mod/m@v1/a.go 100"});
         }
         const std::string go = test::writeScript(
-            dir / "go", "{ pwd; echo \"$GOTOOLCHAIN|$GOFLAGS|$GOMODCACHE|$GOCACHE\"; echo \"$@\"; } > '" +
+            dir / "go", "{ pwd; echo \"$GOENV|$GOTOOLCHAIN|$GOFLAGS|$GOMODCACHE|$GOCACHE\"; echo \"$@\"; } > '" +
                             (dir / "ran").string() + "'\n" + c.goScript);
         const auto before = test::snapshot(dir.path());
         const CleanOutcome outcome = Scanner::cleanKind(named(linuxCatalogue(home, go), "go").kind);
@@ -240,7 +359,7 @@ TEST(GoCategory, RunsGoOnTheMeasuredFoldersAndStopsWhenItFails) {
         EXPECT_EQ(fs::exists(dir / "ran"), c.ran) << c.name;
         if (c.ran)
             EXPECT_EQ(test::shellOutput("cat '" + (dir / "ran").string() + "'"),
-                      "/\nlocal||" + (home / "go/pkg/mod").string() + "|" + (home / ".cache/go-build").string() +
+                      "/\noff|local||" + (home / "go/pkg/mod").string() + "|" + (home / ".cache/go-build").string() +
                           "\nclean -modcache -cache\n")
                 << c.name;
     }

@@ -9,12 +9,14 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "catalogue/catalogue.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "engine/measure.h"
 #include "model/format_bytes.h"
+#include "devtools/containers.h"
 #include "privileged/admin_runner.h"
 #include "support/fixture.h"
 
@@ -358,6 +360,35 @@ INSTANTIATE_TEST_SUITE_P(Signals, CleanInterrupt,
                                            InterruptCase{"IgnoredHangUp", SIGHUP, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tool that hangs cannot hold an interrupted clean for its whole time limit: it is asked to end at
+// once, and the clean reports it and ends as interrupted.
+TEST(CleanInterruptTool, AHangingToolEndsWithinASecond) {
+    TempDir dir;
+    const std::string podman = test::writeScript(
+        dir / "podman",
+        "case \"$*\" in\n"
+        "'images --format json') echo '[{\"Id\": \"c3\", \"Size\": 500, \"Containers\": 0, \"Dangling\": true}]';;\n"
+        "'image inspect c3') echo '[{\"Id\": \"c3\", \"GraphDriver\": {\"Name\": \"vfs\"}}]';;\n"
+        "'image prune -f') touch '" + (dir / "pruning").string() + "'; sleep 60;;\n"
+        "esac\n");
+    const auto categories =
+        Scanner::containerCategories({Scanner::ContainerTool{podman, {}, std::chrono::seconds(120)}, {}});
+    std::jthread interrupter([&] {
+        for (int i = 0; i < 500 && !fs::exists(dir / "pruning"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(::getpid(), SIGINT);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome r = vastrel({"clean", "--yes", "containers"}, categories);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(r.status, 130);
+    EXPECT_EQ(r.out,
+              "Container Build Cache & Dangling Images (containers): removed 0 items, Zero KB freed\n"
+              "  not removed: podman image prune was interrupted\n"
+              "Freed Zero KB; 1 item could not be removed.\n");
+    EXPECT_TRUE(r.err.ends_with("Interrupted.\n")) << r.err;
+}
+
 Outcome purge(const cli::MemoryActions& actions, const std::vector<std::string>& args = {}) {
     std::ostringstream out, err;
     const int status = cli::purgeMemoryCommand(args, actions, {out, err});
@@ -396,27 +427,52 @@ TEST(PurgeMemoryCli, ReportsReleasedAndAvailableOrTheReason) {
     EXPECT_EQ(purge(actions, {"--now"}).status, 2);
 }
 
-// A clean that removed everything frees what was measured before it, without measuring again; one
-// that kept something is measured again, and frees only the difference.
-TEST(CleanCliOutcome, FreedIsMeasuredAgainOnlyWhenSomethingStayed) {
+// A clean a tool does is measured again afterwards, whatever the tool said: only what went counts as
+// freed, a tool that exited 0 but left its objects is reported and the status is 1, and what cannot
+// be measured again is not claimed as freed.
+TEST(CleanCliOutcome, FreedIsMeasuredAgainAfterEveryToolClean) {
     const struct {
         const char* name;
-        CleanOutcome outcome;
-        const char* line;
-        int measures;
+        CleanOutcome outcome;  // what the tool reported
+        Measurement after;     // 12 KB in 3 items before the clean
+        std::string report;
+        int status;
     } cases[] = {
-        {"everything removed", {3, {}}, "C (c): removed 3 items, 12 KB freed\n", 1},
-        {"one item kept", {2, {"x"}, {{"/t/x", "busy"}}}, "C (c): removed 2 items, 8 KB freed\n", 2},
+        {"the tool took everything", {3, {}}, {0, 0}, "C (c): removed 3 items, 12 KB freed\nFreed 12 KB.\n", 0},
+        {"one item kept, and said so",
+         {2, {"x"}, {{"/t/x", "busy"}}},
+         {4000, 1},
+         "C (c): removed 2 items, 8 KB freed\n  not removed: /t/x: busy\nFreed 8 KB; 1 item could not be removed.\n",
+         1},
+        {"exit 0, one item left",
+         {3, {}},
+         {4000, 1},
+         "C (c): removed 3 items, 8 KB freed\n  not removed: 1 item (4 KB) still there after the clean\n"
+         "Freed 8 KB; 1 item could not be removed.\n",
+         1},
+        {"exit 0, everything left",
+         {3, {}},
+         {12000, 3},
+         "C (c): removed 3 items, Zero KB freed\n  not removed: 3 items (12 KB) still there after the clean\n"
+         "Freed Zero KB; 1 item could not be removed.\n",
+         1},
+        {"cannot be measured again",
+         {3, {}},
+         {0, 0, "podman images failed: boom"},
+         "C (c): removed 3 items, Zero KB freed\n"
+         "  not removed: what is left could not be measured: podman images failed: boom\n"
+         "Freed Zero KB; 1 item could not be removed.\n",
+         1},
     };
     for (const auto& c : cases) {
         int measures = 0;
-        // 12 KB before the clean; 4 KB, the kept item, after it.
-        auto measure = [&] { return ++measures == 1 ? Measurement{12000, 3} : Measurement{4000, 1}; };
+        auto measure = [&] { return ++measures == 1 ? Measurement{12000, 3} : c.after; };
         const std::vector<CleanCategory> categories{
             {.id = "c", .name = "C", .kind = CustomKind{{}, measure, [&] { return c.outcome; }}}};
         const Outcome r = vastrel({"clean", "--yes", "c"}, categories);
-        EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), c.line) << c.name;
-        EXPECT_EQ(measures, c.measures) << c.name;
+        EXPECT_EQ(r.out, c.report) << c.name;
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(measures, 2) << c.name;
     }
 }
 

@@ -16,6 +16,8 @@
 #include <tuple>
 #include <variant>
 
+#include "engine/delete.h"
+#include "engine/kept_kind.h"
 #include "engine/measure.h"
 #include "support/fixture.h"
 
@@ -125,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Text, ImageIds, ::testing::Values(
     IdsCase{"UpperCaseHex", "AA\n", std::nullopt},
     IdsCase{"PrefixAlone", "sha256:\n", std::nullopt},
     IdsCase{"ATable", "REPOSITORY   TAG   IMAGE ID\n<none> <none> aa\n", std::nullopt},
-    IdsCase{"TwoOnALine", "aa bb\n", std::nullopt}),
+    IdsCase{"TwoOnALine", "aa bb\n", std::nullopt},
+    IdsCase{"AHundredThousandDigits", "sha256:" + std::string(100000, 'a') + "\n", Ids{"sha256:" + std::string(100000, 'a')}}),
     caseName);
 // clang-format on
 
@@ -276,6 +279,17 @@ std::string exiting(int status) { return "exit " + std::to_string(status) + "\n"
 // which otherwise fails with status 99.
 using Replies = std::map<std::string, std::string>;
 
+// A listing that prints what the last prune left (the file "after-KEY" beside the tool) once one ran, else `text`.
+std::string listing(const std::string& key, const std::string& text) {
+    const std::string after = "\"$(dirname \"$0\")/after-" + key + "\"";
+    return "if [ -e " + after + " ]; then cat " + after + "; else\n" + printing(text) + "fi\n";
+}
+
+// A prune that leaves `text` as what listing `key` prints from then on.
+std::string leaving(const std::string& key, const std::string& text) {
+    return "cat > \"$(dirname \"$0\")/after-" + key + "\" <<'END'\n" + text + "\nEND\n";
+}
+
 // Two tagged images (one used), a dangling one, and a dangling one a container still uses.
 const std::string kPodmanImages = R"([
     {"Id": "a1", "Size": 10000, "Containers": 0, "Names": ["localhost/app:1"]},
@@ -283,17 +297,30 @@ const std::string kPodmanImages = R"([
     {"Id": "c3", "Size": 500, "Containers": 0, "Dangling": true},
     {"Id": "d4", "Size": 7000, "Containers": 1, "Dangling": true}])";
 
+// What pruning the dangling images leaves, and what pruning every unused one leaves.
+const std::string kPodmanAfterDangling = R"([
+    {"Id": "a1", "Size": 10000, "Containers": 0, "Names": ["localhost/app:1"]},
+    {"Id": "b2", "Size": 20000, "Containers": 2, "Names": ["localhost/app:2"]},
+    {"Id": "d4", "Size": 7000, "Containers": 1, "Dangling": true}])";
+const std::string kPodmanAfterUnused = R"([
+    {"Id": "b2", "Size": 20000, "Containers": 2, "Names": ["localhost/app:2"]},
+    {"Id": "d4", "Size": 7000, "Containers": 1, "Dangling": true}])";
+
 const std::string kPodmanList = "images --format json";
 
 const std::string kPodmanInspect = "image inspect a1 b2 c3 d4";
 
-// As the vfs driver answers: no layer folders, so the figures sum the images' sizes.
+// As the vfs driver answers: no layer folders, so the figures sum the images' sizes. Its prunes take
+// what they are to take.
 Replies podmanReplies() {
-    return {{kPodmanList, printing(kPodmanImages)},
+    return {{kPodmanList, listing("podman", kPodmanImages)},
             {kPodmanInspect, printing(R"([{"Id": "a1", "GraphDriver": {"Name": "vfs", "Data": null}},
                                           {"Id": "b2", "GraphDriver": {"Name": "vfs", "Data": null}},
                                           {"Id": "c3", "GraphDriver": {"Name": "vfs", "Data": null}},
                                           {"Id": "d4", "GraphDriver": {"Name": "vfs", "Data": null}}])")},
+            {"image prune -f", leaving("podman", kPodmanAfterDangling)},
+            {"image prune -f --build-cache", leaving("podman", kPodmanAfterDangling)},
+            {"image prune -f -a", leaving("podman", kPodmanAfterUnused)},
             {"*", exiting(0)}};
 }
 
@@ -302,18 +329,26 @@ Replies with(Replies replies, const std::string& command, const std::string& rep
     return replies;
 }
 
-// The same four images for docker; containers 0c and 0d use b2 and d4.
+const std::string kDockerSizes = R"([{"Id": "sha256:a1", "Size": 1000}, {"Id": "sha256:b2", "Size": 2000},
+                                     {"Id": "sha256:c3", "Size": 300}, {"Id": "sha256:d4", "Size": 4000}])";
+
+// The same four images for docker; containers 0c and 0d use b2 and d4. Its prunes take what they are to take.
 Replies dockerReplies() {
     return {
-        {"image ls --quiet --no-trunc", printing("sha256:a1\nsha256:b2\nsha256:c3")},
-        {"image ls --quiet --no-trunc --filter dangling=true", printing("sha256:c3\nsha256:d4")},
+        {"image ls --quiet --no-trunc", listing("docker-all", "sha256:a1\nsha256:b2\nsha256:c3")},
+        {"image ls --quiet --no-trunc --filter dangling=true", listing("docker-dangling", "sha256:c3\nsha256:d4")},
         {"container ls --all --quiet --no-trunc", printing("0c\n0d")},
         {"container inspect --format {{.Image}} 0c 0d", printing("sha256:b2\nsha256:d4")},
-        {"image inspect a1 b2 c3 d4", printing(R"([{"Id": "sha256:a1", "Size": 1000}, {"Id": "sha256:b2", "Size": 2000},
-                                                  {"Id": "sha256:c3", "Size": 300}, {"Id": "sha256:d4", "Size": 4000}])")},
+        {"image inspect a1 b2 c3 d4", printing(kDockerSizes)},
+        {"image inspect *", printing(kDockerSizes)},  // the listings after a prune
         {"system df --format {{json .}}",
-         printing(kImagesRow + "\n" +
-                  R"({"Active":"1","Reclaimable":"1.5MB","Size":"2MB","TotalCount":"3","Type":"Build Cache"})")},
+         listing("docker-df", kImagesRow + "\n" +
+                                  R"({"Active":"1","Reclaimable":"1.5MB","Size":"2MB","TotalCount":"3","Type":"Build Cache"})")},
+        {"image prune -f", leaving("docker-all", "sha256:a1\nsha256:b2") + leaving("docker-dangling", "sha256:d4")},
+        {"image prune -f -a", leaving("docker-all", "sha256:b2") + leaving("docker-dangling", "sha256:d4")},
+        {"builder prune -a -f",
+         leaving("docker-df",
+                 kImagesRow + "\n" + R"({"Active":"1","Reclaimable":"0B","Size":"1MB","TotalCount":"1","Type":"Build Cache"})")},
         {"*", exiting(0)},
     };
 }
@@ -336,12 +371,17 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 class FakeTools : public ::testing::Test {
 protected:
     ContainerTool fake(const std::string& name, const std::optional<Replies>& replies, unsigned mode = 0755) {
-        ContainerTool tool{(tools / name).string(), {"--root", (tools / "storage").string()}, std::chrono::seconds(5)};
+        ContainerTool tool{(tools / name).string(), {"--root", (tools / "storage").string()}, std::chrono::seconds(5),
+                           tools / "storage"};
         if (!replies) return tool;
         const std::string log = (tools / "calls.log").string();
         std::string body = "shift 2\necho " + name + " \"$@\" >> '" + log + "'\ncase \"$*\" in\n";
+        // Exact commands first, then those ending in a pattern ("image inspect *").
         for (const auto& [command, reply] : *replies)
-            if (command != "*") body += "'" + command + "')\n" + reply + ";;\n";
+            if (command != "*" && !command.ends_with('*')) body += "'" + command + "')\n" + reply + ";;\n";
+        for (const auto& [command, reply] : *replies)
+            if (command != "*" && command.ends_with('*'))
+                body += "'" + command.substr(0, command.size() - 1) + "'*)\n" + reply + ";;\n";
         body +=
             "*)\n" + (replies->contains("*") ? replies->at("*") : "echo unknown >&2\n" + exiting(99)) + ";;\nesac\n";
         test::writeScript(tool.path, body, mode);
@@ -548,6 +588,85 @@ TEST_F(FakeTools, PodmanLayersForSomeImagesOnly) {
     EXPECT_EQ(describe(Scanner::measureUnusedImages({fake("podman", replies), {}})), "10000 bytes in 1");
 }
 
+// A layer folder the inspection names is walked only inside the tool's own storage, and reached there
+// without passing a link; a folder named anywhere else leaves the figure to the images' sizes.
+TEST_F(FakeTools, PodmanLayerFoldersCountOnlyInsideItsStorage) {
+    test::buildTree(tools.path(), {"f storage/overlay/LA/diff/a 3000", "f storage/overlay/LB/diff/b 100",
+                                   "f storage-other/LA/diff/a 90000", "f elsewhere/LA/diff/a 90000",
+                                   "l ../../elsewhere/LA storage/overlay/LL"});
+    const std::int64_t linkBytes = test::allocated(tools / "storage/overlay/LL");
+    const struct {
+        const char* name;
+        const char* folder;  // a1's layer, relative to the fixture
+        bool storageKnown;
+        std::int64_t bytes;  // what its unused image figure comes to; -1: the walk of storage/overlay/LA
+    } cases[] = {
+        {"inside the storage", "storage/overlay/LA", true, -1},
+        {"beside it, its name's start shared", "storage-other/LA", true, 10000},
+        {"outside it", "elsewhere/LA", true, 10000},
+        {"behind a link inside it", "storage/overlay/LL", true, linkBytes},
+        {"the storage unknown", "storage/overlay/LA", false, 10000},
+    };
+    for (const auto& c : cases) {
+        const auto layer = [&](const std::string& folder) {
+            return R"({"Name": "overlay", "Data": {"UpperDir": ")" + (tools / folder / "diff").string() + R"("}})";
+        };
+        const std::string inspect = R"([{"Id": "a1", "GraphDriver": )" + layer(c.folder) +
+                                    R"(}, {"Id": "b2", "GraphDriver": )" + layer("storage/overlay/LB") +
+                                    R"(}, {"Id": "c3", "GraphDriver": )" + layer("storage/overlay/LB") +
+                                    R"(}, {"Id": "d4", "GraphDriver": )" + layer("storage/overlay/LB") + "}]";
+        ContainerTool podman = fake("podman", with(podmanReplies(), kPodmanInspect, printing(inspect)));
+        if (!c.storageKnown) podman.storage.clear();
+        const auto before = test::snapshot(tools / "storage");
+        const std::int64_t expected =
+            c.bytes >= 0 ? c.bytes : Scanner::measure({tools / "storage/overlay/LA"}, {}).bytes;
+        EXPECT_EQ(describe(Scanner::measureUnusedImages({podman, {}})), std::to_string(expected) + " bytes in 1")
+            << c.name;
+        EXPECT_EQ(test::snapshot(tools / "storage"), before) << c.name;
+    }
+}
+
+// A prune runs only when nothing in the layers it removes is to stay: a photo library in one, or a
+// kept path, holds the tool back, and the layer is named as kept.
+TEST_F(FakeTools, NoPruneWhereALayerHoldsWhatStays) {
+    const struct {
+        const char* name;
+        std::vector<std::string> tree;
+        std::string kept;  // relative to the fixture; empty: none
+        bool pruned;
+    } cases[] = {
+        {"nothing stays", {}, "", true},
+        {"a photo library in the layer", {"f storage/overlay/LC/diff/Photos+Library.photoslibrary/p.jpg 100"}, "", false},
+        {"a kept file in the layer", {}, "storage/overlay/LC/diff/c", false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(tools / "storage");
+        fs::remove(tools / "calls.log");
+        fs::remove(tools / "after-podman");
+        test::buildTree(tools.path(), {"f storage/overlay/LC/diff/c 500", "f storage/overlay/LB/diff/b 100"});
+        test::buildTree(tools.path(), c.tree);
+        const auto layer = [&](const std::string& folder) {
+            return R"({"Name": "overlay", "Data": {"UpperDir": ")" + (tools / folder / "diff").string() + R"("}})";
+        };
+        const std::string inspect = R"([{"Id": "a1", "GraphDriver": )" + layer("storage/overlay/LB") +
+                                    R"(}, {"Id": "b2", "GraphDriver": )" + layer("storage/overlay/LB") +
+                                    R"(}, {"Id": "c3", "GraphDriver": )" + layer("storage/overlay/LC") +
+                                    R"(}, {"Id": "d4", "GraphDriver": )" + layer("storage/overlay/LB") + "}]";
+        const auto records = Scanner::containerCategories(
+            {fake("podman", with(podmanReplies(), kPodmanInspect, printing(inspect))), {}});
+        const KeepList kept = c.kept.empty() ? KeepList{} : KeepList{(tools / c.kept).string()};
+        const auto before = test::snapshot(tools / "storage");
+        const CleanOutcome outcome = Scanner::cleanKind(Scanner::withKept(records[0].kind, kept));
+        const std::vector<std::string> log = calls();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "podman image prune -f"), c.pruned ? 1 : 0) << c.name;
+        EXPECT_EQ(outcome.deleted, c.pruned ? 1 : 0) << c.name;
+        if (c.pruned) continue;
+        ASSERT_EQ(outcome.kept.size(), 1u) << c.name;
+        EXPECT_EQ(outcome.kept[0].path, (tools / "storage/overlay/LC").string()) << c.name;
+        EXPECT_EQ(test::snapshot(tools / "storage"), before) << c.name;
+    }
+}
+
 TEST_F(FakeTools, PodmanInspectFailingFailsTheFiguresNotTheClean) {
     const ContainerTools tools{
         fake("podman", with(podmanReplies(), kPodmanInspect, "echo 'Error: a1: image not known' >&2\n" + exiting(125))),
@@ -572,7 +691,8 @@ TEST_F(FakeTools, OneBrokenToolOfTwo) {
               (std::vector<std::string>{"podman images --format json", inspect, "docker image ls --quiet --no-trunc",
                                         "podman images --format json", inspect, "docker image ls --quiet --no-trunc",
                                         "podman images --format json", "podman image prune --help",
-                                        "podman image prune -f", "docker image ls --quiet --no-trunc"}));
+                                        "podman image prune -f", "podman images --format json",
+                                        "docker image ls --quiet --no-trunc"}));
 }
 
 struct CleanCase {
@@ -623,7 +743,25 @@ INSTANTIATE_TEST_SUITE_P(Tools, Clean, ::testing::Values(
         {"podman image prune -f -a", "docker image prune -f -a"}},
     CleanCase{"UnusedPodmanPruneFails", true, with(podmanReplies(), "image prune -f -a", "echo boom >&2\n" + exiting(2)),
         dockerReplies(), "deleted 2 | podman image prune failed: boom",
-        {"podman image prune -f -a", "docker image prune -f -a"}}),
+        {"podman image prune -f -a", "docker image prune -f -a"}},
+    // A prune that exits 0 but leaves what it was to take: only what went counts, and what stayed is named.
+    CleanCase{"PodmanPruneLeavesTheImages", true, with(podmanReplies(), "image prune -f -a", exiting(0)), dockerReplies(),
+        "deleted 2 | podman image prune left image a1 | podman image prune left image c3",
+        {"podman image prune -f -a", "docker image prune -f -a"}},
+    CleanCase{"DockerPruneLeavesOneImage", true, podmanReplies(),
+        with(dockerReplies(), "image prune -f -a",
+             leaving("docker-all", "sha256:b2\nsha256:a1") + leaving("docker-dangling", "sha256:d4")),
+        "deleted 3 | docker image prune left image a1", {"podman image prune -f -a", "docker image prune -f -a"}},
+    CleanCase{"DockerBuilderPruneLeavesRecords", false, podmanReplies(),
+        with(dockerReplies(), "builder prune -a -f", exiting(0)),
+        "deleted 2 | docker builder prune left 2 build cache records",
+        {"podman image prune --help", "podman image prune -f", "docker image prune -f", "docker builder prune -a -f"}},
+    // What a prune left cannot be read: nothing is claimed.
+    CleanCase{"ListingAfterThePruneFails", false, with(podmanReplies(), "image prune -f", leaving("podman", "[{")),
+        with(dockerReplies(), "image prune -f", exiting(0)),
+        "deleted 2 | what podman left could not be listed: podman images printed a listing of an unknown shape"
+        " | docker image prune left image c3",
+        {"podman image prune --help", "podman image prune -f", "docker image prune -f", "docker builder prune -a -f"}}),
     caseName);
 // clang-format on
 
@@ -659,7 +797,7 @@ TEST_F(FakeTools, Records) {
     EXPECT_EQ(describe(std::get<CustomKind>(leftovers.kind).measure()), "500 bytes in 1");
     EXPECT_EQ(describe(std::get<CustomKind>(unused.kind).measure()), "10000 bytes in 1");
     EXPECT_EQ(describe(std::get<CustomKind>(unused.kind).clean()), "deleted 2");
-    EXPECT_EQ(calls().back(), "podman image prune -f -a");
+    EXPECT_EQ(calls().end()[-2], "podman image prune -f -a");
 
     for (const CleanCategory& r : Scanner::containerCategories({})) EXPECT_FALSE(r.present());
 }
@@ -787,7 +925,9 @@ protected:
         tool =
             ContainerTool{std::string(found.substr(0, found.find('\n'))),
                           {"--root", (dir / "root").string(), "--runroot", (dir / "run").string(), "--storage-driver",
-                           GetParam(), "--cgroup-manager", "cgroupfs", "--events-backend", "file"}};
+                           GetParam(), "--cgroup-manager", "cgroupfs", "--events-backend", "file"},
+                          std::chrono::seconds(120),
+                          dir / "root"};
         if (!run({"info"})) GTEST_SKIP() << "podman cannot run here";
         // Overlay needs a kernel and a file system that allow its mounts.
         fs::create_directories(dir / "probe");

@@ -42,6 +42,10 @@ TEST(FlatpakListings, RuntimeRowsAreTabSeparatedPlainNames) {
         {"an ID with a slash", "org/gnome\tx86_64\t45\n", std::nullopt},
         {"a hidden name", ".hidden\tx86_64\t45\n", std::nullopt},
         {"one bad row spoils all", "org.gnome.Platform\tx86_64\t45\nerror: oops\n", std::nullopt},
+        // Checked in one pass: a regular expression recursing per character overflowed the stack here.
+        {"an ID of 100 000 characters", std::string(100000, 'a') + "\tx86_64\t45\n",
+         Refs{{std::string(100000, 'a'), "x86_64", "45"}}},
+        {"a long ID ending badly", std::string(100000, 'a') + "/\tx86_64\t45\n", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parseFlatpakRuntimes(c.output), c.refs) << c.name;
 }
@@ -213,7 +217,7 @@ TEST(FlatpakTool, NoRuntimesNeedNoMoreListings) {
     TempDir dir;
     const FlatpakTool tool = FakeFlatpak{}.write(dir);
     EXPECT_EQ(listUnusedFlatpakRuntimes(tool, FlatpakInstallation::user).runtimes, Refs{});
-    EXPECT_EQ(uninstallUnusedFlatpakRuntimes(tool), CleanOutcome{});
+    EXPECT_EQ(uninstallUnusedFlatpakRuntimes(tool, dir / "flatpak"), CleanOutcome{});
     EXPECT_EQ(calls(dir),
               "list --user --runtime --all --columns=application,arch,branch\n"
               "list --user --runtime --all --columns=application,arch,branch\n");
@@ -254,27 +258,60 @@ TEST(FlatpakTool, ABadToolFailsTheCategoryAndRemovesNothing) {
         EXPECT_EQ(measureUnusedFlatpakRuntimes(tool, FlatpakInstallation::user, dir / "flatpak"),
                   (Measurement{0, 0, c.reason}))
             << c.name;
-        EXPECT_EQ(uninstallUnusedFlatpakRuntimes(tool), failedClean(c.reason)) << c.name;
+        EXPECT_EQ(uninstallUnusedFlatpakRuntimes(tool, dir / "flatpak"), failedClean(c.reason)) << c.name;
         EXPECT_EQ(calls(dir).find("uninstall"), std::string::npos) << c.name;
         EXPECT_EQ(test::snapshot(dir / "flatpak"), before) << c.name;
     }
     TempDir dir;
     FlatpakTool gone = FakeFlatpak{runtime}.write(dir);
     gone.path = (dir / "no-such-flatpak").string();
-    EXPECT_EQ(uninstallUnusedFlatpakRuntimes(gone), failedClean("flatpak list could not be started."));
+    EXPECT_EQ(uninstallUnusedFlatpakRuntimes(gone, dir / "flatpak"), failedClean("flatpak list could not be started."));
 }
 
-TEST(FlatpakTool, UninstallRunsOnceAndCountsTheListedRuntimes) {
+// The uninstall runs once; what it came to is read from the deploy folders afterwards, since an
+// uninstall that exits 0 may still leave a runtime in place.
+TEST(FlatpakTool, UninstallCountsOnlyTheRuntimesWhoseFoldersWent) {
     const std::string runtimes = "org.gnome.Platform\tx86_64\t44\norg.gnome.Platform.Locale\tx86_64\t44\n";
-    TempDir dir;
-    EXPECT_EQ(uninstallUnusedFlatpakRuntimes(FakeFlatpak{runtimes}.write(dir)), (CleanOutcome{2, {}}));
-    EXPECT_EQ(calls(dir), kListings + "uninstall --user --unused -y --noninteractive\n");
-
-    TempDir failing;
-    FakeFlatpak fake{runtimes};
-    fake.special = "[ \"$1\" = uninstall ] && { echo 'error: ref is in use' >&2; exit 1; }\n";
-    EXPECT_EQ(uninstallUnusedFlatpakRuntimes(fake.write(failing)),
-              failedClean("flatpak uninstall failed: error: ref is in use"));
+    const std::string platform = "flatpak/runtime/org.gnome.Platform/x86_64/44";
+    const std::string locale = "flatpak/runtime/org.gnome.Platform.Locale/x86_64/44";
+    const std::string leftReason = "flatpak uninstall left it in place";
+    const struct {
+        const char* name;
+        std::string uninstall;  // what the fake's uninstall does, as shell text run in the fixture
+        std::vector<std::string> removed;
+        CleanOutcome outcome;   // deploy folders relative to the fixture
+    } cases[] = {
+        {"removes both", "rm -rf '" + platform + "' '" + locale + "'", {platform, locale}, {2, {}}},
+        {"exits 0 leaving one",
+         "rm -rf '" + platform + "'",
+         {platform},
+         {1, {"org.gnome.Platform.Locale/x86_64/44"}, {{"@/" + locale, leftReason}}}},
+        {"exits 0 leaving both",
+         "true",
+         {},
+         {0,
+          {"org.gnome.Platform/x86_64/44", "org.gnome.Platform.Locale/x86_64/44"},
+          {{"@/" + platform, leftReason}, {"@/" + locale, leftReason}}}},
+        {"fails", "echo 'error: ref is in use' >&2; exit 1", {},
+         failedClean("flatpak uninstall failed: error: ref is in use")},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::buildTree(dir.path(), {"f " + platform + "/active/files/lib.so 100", "f " + locale + "/active/files/x 100",
+                                     "f flatpak/runtime/org.gnome.Platform/x86_64/45/active/files/lib.so 100",
+                                     "f flatpak/repo/config 10"});
+        auto expected = test::snapshot(dir / "flatpak");
+        for (const std::string& gone : c.removed)
+            std::erase_if(expected, [&](const auto& e) { return ("flatpak/" + e.first + "/").starts_with(gone + "/"); });
+        FakeFlatpak fake{runtimes};
+        fake.special = "[ \"$1\" = uninstall ] && { cd '" + dir.path().string() + "' && " + c.uninstall + "; exit; }\n";
+        CleanOutcome outcome = uninstallUnusedFlatpakRuntimes(fake.write(dir), dir / "flatpak");
+        for (CleanFailure& f : outcome.failures)
+            if (f.path.starts_with(dir.path().string())) f.path = "@" + f.path.substr(dir.path().string().size());
+        EXPECT_EQ(outcome, c.outcome) << c.name;
+        EXPECT_EQ(calls(dir), kListings + "uninstall --user --unused -y --noninteractive\n") << c.name;
+        EXPECT_EQ(test::snapshot(dir / "flatpak"), expected) << c.name;
+    }
 }
 
 // The sum of every entry below `root`, the folder included.

@@ -51,32 +51,92 @@ TEST(RunCommand, CollectsLargeErrorOutputWrittenBeforeOutputEnds) {
     EXPECT_EQ(result.errorOutput.find_first_not_of('e'), std::string::npos);
 }
 
-// A tool that hangs, and a child of it holding the pipes open, end when the time runs out.
-TEST(RunCommand, KillsAHangingToolAndWhatItStartedAtTheLimit) {
-    TempDir dir;
-    const std::string tool = writeScript(dir / "hang", "printf partial\nsleep 30 &\necho $! > \"$1\"\nsleep 30\n");
-    const auto started = std::chrono::steady_clock::now();
-    const CommandResult result = runCommand(tool, {(dir / "child").string()}, std::chrono::milliseconds(300));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    EXPECT_TRUE(result.timedOut);
-    EXPECT_EQ(result.status, 128 + SIGKILL);
-    EXPECT_EQ(result.output, "partial");
-    std::ifstream in(dir / "child");
-    pid_t grandchild = 0;
-    ASSERT_TRUE(in >> grandchild);
-    // Killed with its group: gone, or a zombie left for whoever adopted it.
-    const auto dead = [&] {
-        std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
-        std::string pid, name, state;
-        return !(stat >> pid >> name >> state) || state == "Z";
-    };
-    for (int i = 0; i < 100 && !dead(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(dead());
-    EXPECT_TRUE(noChildren());
+// Whether the process `pid` is gone, or a zombie left for whoever adopted it.
+bool dead(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string number, name, state;
+    return !(stat >> number >> name >> state) || state == "Z";
+}
 
+bool deadSoon(pid_t pid) {
+    for (int i = 0; i < 100 && !dead(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return dead(pid);
+}
+
+// A tool that hangs, and a child of it holding the pipes open, end when the time runs out or when
+// the runs are asked to stop (an interrupt): on SIGTERM, or on SIGKILL a second later when they
+// ignore it. Unlimited runs stop too.
+TEST(RunCommand, StopsAHangingToolAndWhatItStartedWithinASecond) {
+    using namespace std::chrono_literals;
+    // Prints, starts a child that holds the pipes too, and hangs.
+    const std::string holding = "printf partial\nsleep 30 &\necho $! > \"$1\"\nsleep 30\n";
+    // The same with the pipes closed: nothing is left to read, but it still runs.
+    const std::string closing =
+        "printf partial\nsleep 30 >/dev/null 2>&1 &\necho $! > \"$1\"\nexec >/dev/null 2>&1\nsleep 30\n";
+    const struct {
+        const char* name;
+        std::string script;
+        std::chrono::milliseconds limit;
+        std::optional<std::chrono::milliseconds> stopAfter;  // stopToolRuns from another thread
+        int status;
+        bool timedOut, stopped;
+    } cases[] = {
+        {"time runs out", holding, 300ms, std::nullopt, 128 + SIGTERM, true, false},
+        {"time runs out, SIGTERM ignored", "trap '' TERM\n" + holding, 300ms, std::nullopt, 128 + SIGKILL, true, false},
+        {"time runs out, pipes closed", closing, 300ms, std::nullopt, 128 + SIGTERM, true, false},
+        {"stopped while limited", holding, 60s, 300ms, 128 + SIGTERM, false, true},
+        {"stopped, SIGTERM ignored", "trap '' TERM\n" + holding, 60s, 300ms, 128 + SIGKILL, false, true},
+        {"stopped while unlimited", holding, 0ms, 300ms, 128 + SIGTERM, false, true},
+        {"stopped while unlimited, pipes closed", closing, 0ms, 300ms, 128 + SIGTERM, false, true},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string tool = writeScript(dir / "hang", c.script);
+        const auto started = std::chrono::steady_clock::now();
+        std::jthread stopper;
+        if (c.stopAfter)
+            stopper = std::jthread([after = *c.stopAfter] {
+                std::this_thread::sleep_for(after);
+                Scanner::stopToolRuns();
+            });
+        const CommandResult result = runCommand(tool, {(dir / "child").string()}, c.limit);
+        const auto took = std::chrono::steady_clock::now() - started;
+        Scanner::allowToolRuns();
+        // The limit or the stop, then at most the second's grace and some slack for a loaded machine.
+        EXPECT_LT(took, 300ms + 1s + 2s) << c.name;
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.timedOut, c.timedOut) << c.name;
+        EXPECT_EQ(result.stopped, c.stopped) << c.name;
+        EXPECT_EQ(result.output, "partial") << c.name;
+        std::ifstream in(dir / "child");
+        pid_t grandchild = 0;
+        ASSERT_TRUE(in >> grandchild) << c.name;
+        // An unlimited run shares our group, so only the tool itself is stopped; the rest end here.
+        if (c.limit.count() > 0)
+            EXPECT_TRUE(deadSoon(grandchild)) << c.name;
+        else
+            ::kill(grandchild, SIGKILL);
+        EXPECT_TRUE(noChildren()) << c.name;
+    }
+
+    TempDir dir;
     const CommandResult quick = runCommand(writeScript(dir / "quick", "echo done\n"), {}, std::chrono::seconds(10));
     EXPECT_FALSE(quick.timedOut);
     EXPECT_EQ(quick.output, "done\n");
+}
+
+// Once runs are asked to stop, no tool starts (it might ask for a password first), until they are
+// allowed again.
+TEST(RunCommand, StartsNothingWhileStopped) {
+    TempDir dir;
+    const std::string tool = writeScript(dir / "tool", "touch '" + (dir / "ran").string() + "'\necho ran\n");
+    Scanner::stopToolRuns();
+    const CommandResult stopped = runCommand(tool, {}, std::chrono::seconds(10));
+    Scanner::allowToolRuns();
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_NE(stopped.status, 0);
+    EXPECT_FALSE(fs::exists(dir / "ran"));
+    EXPECT_EQ(runCommand(tool, {}).output, "ran\n");
 }
 
 TEST(RunCommand, PassesEachArgumentAsOneWord) {

@@ -607,6 +607,9 @@ TEST(DeleteSnapshots, OneCommandForTheDatedNamesOnly) {
          {},
          {0, {}}},
         {"no snapshots, no prompt", {"Snapshots for disk /:"}, {"", false}, {}, {0, {}}},
+        // Checked in one pass: a regular expression recursing per character overflowed the stack here.
+        {"a name of 100 000 digits", {"com.apple.TimeMachine." + std::string(100000, '1') + ".local"}, {"", false}, {},
+         {0, {}}},
         {"cancelled",
          {dated},
          {std::nullopt, true},

@@ -12,6 +12,7 @@
 
 #include "engine/delete.h"
 #include "engine/executable_path.h"
+#include "engine/kept_kind.h"
 #include "engine/measure.h"
 #include "engine/tool_failure.h"
 #include "platform/file_facts.h"
@@ -250,6 +251,46 @@ TEST(Journal, VacuumsThroughJournalctlAsTheAdministrator) {
     EXPECT_EQ(admin.commands, std::vector<std::string>{vacuum(m) + " && " + vacuum(other)});
 }
 
+// journalctl exits 0 whatever it left: the archived files are counted afterwards, and each still
+// there is named.
+TEST(Journal, WhatTheVacuumLeavesIsNamed) {
+    const std::string m = "var/log/journal/0123/";
+    const std::string left = "journalctl --vacuum-time left it in place";
+    const struct {
+        const char* name;
+        std::string vacuum;  // shell text, run in the machine's folder
+        std::vector<std::string> gone;
+        std::vector<std::string> leftFiles;
+    } cases[] = {
+        {"removes each", "rm -f ./*@*.journal ./*@*.journal~", {"system@1-a.journal", "user-1000@2-b.journal~"}, {}},
+        {"exits 0 leaving one", "rm -f ./system@*.journal", {"system@1-a.journal"}, {"user-1000@2-b.journal~"}},
+        {"exits 0 leaving both", "true", {}, {"system@1-a.journal", "user-1000@2-b.journal~"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::buildTree(dir.path(), {"f " + m + "system@1-a.journal 4000", "f " + m + "user-1000@2-b.journal~ 4000",
+                                     "f " + m + "system.journal 4000"});
+        for (const char* f : {"system@1-a.journal", "user-1000@2-b.journal~", "system.journal"})
+            setAge(dir / (m + f), 24h * 20);
+        LinuxSystemPlaces places = fixturePlaces(dir);
+        places.journalctl = test::writeScript(dir / "bin/journalctl", "cd '" + (dir / m).string() + "' && " + c.vacuum + "\n");
+        auto expected = test::snapshot(dir / "var/log");
+        for (const std::string& f : c.gone) expected.erase("journal/0123/" + f);
+        CleanOutcome outcome = cleaned(find(linuxDeepCategories(places, shellAdmin(dir)), "journal"));
+        // In the folder's listing order.
+        std::sort(outcome.failed.begin(), outcome.failed.end());
+        std::sort(outcome.failures.begin(), outcome.failures.end(),
+                  [](const CleanFailure& a, const CleanFailure& b) { return a.path < b.path; });
+        CleanOutcome wanted{std::int64_t(c.gone.size()), {}};
+        for (const std::string& f : c.leftFiles) {
+            wanted.failed.push_back(f);
+            wanted.failures.push_back({(dir / (m + f)).string(), left});
+        }
+        EXPECT_EQ(outcome, wanted) << c.name;
+        EXPECT_EQ(test::snapshot(dir / "var/log"), expected) << c.name;
+    }
+}
+
 TEST(Journal, NothingToVacuumOrNoJournalctlAsksForNoPassword) {
     TempDir dir;
     test::buildTree(dir.path(),
@@ -330,6 +371,9 @@ TEST(SnapRevisions, OnlyPlainNamesAndRevisionsReachTheShell) {
         {{"core", "16928"}, true}, {{"gnome-42-2204", "176"}, true}, {{"hello_x", "7"}, false}, {{"mine", "x1"}, false},
         {{"Core", "1"}, false},    {{"a;rm", "1"}, false},           {{"core", "1 2"}, false},  {{"", "1"}, false},
         {{"core", ""}, false},     {{"core", "-1"}, false},         {{"--purge", "1"}, false}, {{"-x", "1"}, false},
+        // Checked in one pass: a regular expression recursing per character overflowed the stack here.
+        {{std::string(100000, 'a'), "1"}, true}, {{"core", std::string(100000, '7')}, true},
+        {{std::string(100000, 'a') + "_", "1"}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isPlainSnapRevision(c.revision), c.plain) << c.revision.name << " " << c.revision.revision;
@@ -339,6 +383,43 @@ std::string writeSnap(const TempDir& dir, const std::string& output, const std::
     std::ofstream(dir / "snap-list.txt") << output;
     return test::writeScript(dir / "bin/snap", special + "[ \"$*\" = 'list --all' ] || exit 9\ncat '" +
                                                    (dir / "snap-list.txt").string() + "'\n");
+}
+
+// snap remove exits 0 whatever it left: the revisions are counted by their files afterwards.
+TEST(SnapRevisions, RemovalCountsOnlyTheRevisionsWhoseFilesWent) {
+    const std::string snaps = "var/lib/snapd/snaps/";
+    const std::string left = "snap remove left it in place";
+    const struct {
+        const char* name;
+        std::string remove;  // what the fake's "remove NAME --revision=R" does, as shell text
+        std::vector<std::string> gone;
+        std::int64_t deleted;
+        std::vector<std::string> leftFiles;
+    } cases[] = {
+        {"removes each", "rm -f \"$SNAPS/$2_${3#--revision=}.snap\"", {"core_16928.snap", "hello_38.snap"}, 2, {}},
+        {"exits 0 leaving one", "[ \"$2\" = core ] && rm -f \"$SNAPS/$2_${3#--revision=}.snap\"; exit 0",
+         {"core_16928.snap"}, 1, {"hello_38.snap"}},
+        {"exits 0 leaving both", "exit 0", {}, 0, {"core_16928.snap", "hello_38.snap"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::buildTree(dir.path(), {"f " + snaps + "core_16928.snap 9000", "f " + snaps + "core_17200.snap 9000",
+                                     "f " + snaps + "hello_38.snap 3000"});
+        LinuxSystemPlaces places = fixturePlaces(dir);
+        places.snap = writeSnap(dir, kSnapList,
+                                "SNAPS='" + (dir / snaps).string() + "'\n[ \"$1\" = remove ] && { " + c.remove + "; exit; }\n");
+        auto expected = test::snapshot(dir / "var");
+        for (const std::string& f : c.gone) expected.erase("lib/snapd/snaps/" + f);
+        CleanOutcome outcome = cleaned(find(linuxDeepCategories(places, shellAdmin(dir)), "snapdisabled"));
+        EXPECT_EQ(outcome.deleted, c.deleted) << c.name;
+        std::vector<CleanFailure> named;
+        for (const CleanFailure& f : outcome.failures)
+            if (f.reason == left) named.push_back({fs::path(f.path).filename().string(), f.reason});
+        std::vector<CleanFailure> expectedLeft;
+        for (const std::string& f : c.leftFiles) expectedLeft.push_back({f, left});
+        EXPECT_EQ(named, expectedLeft) << c.name;
+        EXPECT_EQ(test::snapshot(dir / "var"), expected) << c.name;
+    }
 }
 
 TEST(SnapRevisions, MeasuredByTheirFilesAndRemovedInOneCommand) {
@@ -354,9 +435,16 @@ TEST(SnapRevisions, MeasuredByTheirFilesAndRemovedInOneCommand) {
                                                 test::allocated(dir / "var/lib/snapd/snaps/hello_38.snap"),
                                             2}));
     const std::string skipReason = "not a plain snap name and revision, so it was left alone";
-    EXPECT_EQ(cleaned(snaps), (CleanOutcome{2,
-                                            {"hello_x revision 7", "mine revision x1"},
-                                            {{"hello_x revision 7", skipReason}, {"mine revision x1", skipReason}}}));
+    // The recording administrator runs nothing and answers success, as a snap that exits 0 and
+    // removes nothing would: both revisions are named as left.
+    const std::string left = "snap remove left it in place";
+    EXPECT_EQ(cleaned(snaps),
+              (CleanOutcome{0,
+                            {"hello_x revision 7", "mine revision x1", "core_16928.snap", "hello_38.snap"},
+                            {{"hello_x revision 7", skipReason},
+                             {"mine revision x1", skipReason},
+                             {(dir / "var/lib/snapd/snaps/core_16928.snap").string(), left},
+                             {(dir / "var/lib/snapd/snaps/hello_38.snap").string(), left}}}));
     const std::string snap = "'" + places.snap + "'";
     EXPECT_EQ(admin.commands, std::vector<std::string>{snap + " 'remove' 'core' '--revision=16928' && " + snap +
                                                        " 'remove' 'hello' '--revision=38'"});
@@ -401,7 +489,8 @@ TEST(SnapRevisions, ABadToolFailsAndAsksForNothing) {
 
 TEST(SystemFlatpak, ListsTheSystemInstallationAndUninstallsAsTheAdministrator) {
     TempDir dir;
-    test::buildTree(dir.path(), {"f var/lib/flatpak/runtime/org.gnome.Platform/x86_64/44/active/files/lib.so 8000"});
+    test::buildTree(dir.path(), {"f var/lib/flatpak/runtime/org.gnome.Platform/x86_64/44/active/files/lib.so 8000",
+                                 "f var/lib/flatpak/repo/config 10"});
     std::ofstream(dir / "runtimes.txt") << "org.gnome.Platform\tx86_64\t44\n";
     LinuxSystemPlaces places = fixturePlaces(dir);
     places.flatpak.path = test::writeScript(
@@ -418,9 +507,24 @@ TEST(SystemFlatpak, ListsTheSystemInstallationAndUninstallsAsTheAdministrator) {
                   test::allocated(dir / "var/lib/flatpak/runtime/org.gnome.Platform/x86_64/44/active") +
                   test::allocated(dir / "var/lib/flatpak/runtime/org.gnome.Platform/x86_64/44/active/files") +
                   test::allocated(dir / "var/lib/flatpak/runtime/org.gnome.Platform/x86_64/44/active/files/lib.so"));
-    EXPECT_EQ(cleaned(flatpak), (CleanOutcome{1, {}}));
+    // The recording administrator runs nothing and answers success, as an uninstall that exits 0 and
+    // removes nothing would: the runtime is named as left.
+    const fs::path deployed = dir / "var/lib/flatpak/runtime/org.gnome.Platform/x86_64/44";
+    EXPECT_EQ(cleaned(flatpak), (CleanOutcome{0,
+                                              {"org.gnome.Platform/x86_64/44"},
+                                              {{deployed.string(), "flatpak uninstall left it in place"}}}));
     EXPECT_EQ(admin.commands, std::vector<std::string>{"'" + places.flatpak.path +
                                                        "' 'uninstall' '--system' '--unused' '-y' '--noninteractive'"});
+    // One that removes the deploy folder counts the runtime.
+    const auto kept = test::snapshot(dir / "var/lib/flatpak/repo");
+    const AdminRunner uninstalling = [&](const std::string&) {
+        fs::remove_all(deployed);
+        return AdminResult{std::string(), false};
+    };
+    const CleanCategory removing = find(linuxDeepCategories(places, uninstalling), "flatpaksystem");
+    EXPECT_EQ(cleaned(removing), (CleanOutcome{1, {}}));
+    EXPECT_FALSE(fs::exists(deployed));
+    EXPECT_EQ(test::snapshot(dir / "var/lib/flatpak/repo"), kept);
 
     admin.commands.clear();
     admin.answer = {"error: Flatpak system operation Uninstall not allowed for user", true};
@@ -432,6 +536,55 @@ TEST(SystemFlatpak, ListsTheSystemInstallationAndUninstallsAsTheAdministrator) {
     EXPECT_EQ(measured(gone).failure, "flatpak list could not be started.");
     EXPECT_EQ(cleaned(gone), Scanner::failedClean("flatpak list could not be started."));
     EXPECT_TRUE(admin.commands.empty());
+}
+
+// --- What stays holds the tools back ---
+
+// A tool's own clean runs only when nothing in what it removes is to stay: a kept path, or a music or
+// photo library at any depth. Then nothing is run, nothing changes, and the place is named as kept.
+TEST(LinuxToolCleans, NeverRunWhereSomethingStays) {
+    const std::string m = "var/log/journal/0123/";
+    const std::string runtime = "var/lib/flatpak/runtime/org.gnome.Platform/x86_64/44";
+    const struct {
+        const char* name;
+        const char* category;
+        std::vector<std::string> tree;
+        std::string kept;   // relative to the fixture; empty: none
+        std::string place;  // what is named as kept
+    } cases[] = {
+        {"a kept archived journal file", "journal", {"f " + m + "system@1-a.journal 4000"}, m + "system@1-a.journal",
+         m + "system@1-a.journal"},
+        {"a kept snap revision", "snapdisabled", {"f var/lib/snapd/snaps/core_16928.snap 9000"},
+         "var/lib/snapd/snaps/core_16928.snap", "var/lib/snapd/snaps/core_16928.snap"},
+        {"a kept file inside an unused runtime", "flatpaksystem", {"f " + runtime + "/active/files/lib.so 800"},
+         runtime + "/active/files/lib.so", runtime},
+        {"a music library inside an unused runtime", "flatpaksystem",
+         {"f " + runtime + "/active/files/lib.so 800", "f " + runtime + "/active/files/Music/song.mp3 500"}, "",
+         runtime},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::buildTree(dir.path(), c.tree);
+        for (const auto& e : fs::recursive_directory_iterator(dir.path())) setAge(e.path(), 24h * 20);
+        LinuxSystemPlaces places = fixturePlaces(dir);
+        places.journalctl = "/bin/true";
+        places.snap = writeSnap(dir, kSnapList);
+        std::ofstream(dir / "runtimes.txt") << "org.gnome.Platform\tx86_64\t44\n";
+        places.flatpak.path = test::writeScript(
+            dir / "bin/flatpak", "case \"$*\" in 'list --system --runtime --all --columns=application,arch,branch') cat '" +
+                                     (dir / "runtimes.txt").string() + "';; 'list --app '*|'pin --system') ;; *) exit 9;; esac\n");
+        RecordingAdmin admin;
+        const CleanCategory category = find(linuxDeepCategories(places, admin.runner()), c.category);
+        const KeepList kept = c.kept.empty() ? KeepList{} : KeepList{(dir / c.kept).string()};
+        const auto before = test::snapshot(dir / "var");
+        const CleanOutcome outcome = Scanner::cleanKind(Scanner::withKept(category.kind, kept));
+        EXPECT_TRUE(admin.commands.empty()) << c.name;
+        EXPECT_EQ(outcome.deleted, 0) << c.name;
+        EXPECT_TRUE(outcome.failures.empty()) << c.name;
+        ASSERT_EQ(outcome.kept.size(), 1u) << c.name;
+        EXPECT_EQ(outcome.kept[0].path, (dir / c.place).string()) << c.name;
+        EXPECT_EQ(test::snapshot(dir / "var"), before) << c.name;
+    }
 }
 
 // --- Core dumps ---
