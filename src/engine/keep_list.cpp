@@ -289,6 +289,10 @@ KeepFile parseKeepFile(std::string_view text, const std::string& home) {
 
 KeepFile readKeepFile(const fs::path& file, const std::string& home) {
     const platform::ConfigText read = platform::readConfigFile(file, kKeepFileLimit);
+    // A link whose list is gone is not an empty list: what it kept would go with the next clean.
+    struct stat st {};
+    if (read.fault == platform::ConfigFault::missing && ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return {{}, {}, file.string() + ": a link to nothing"};
     if (read.fault == platform::ConfigFault::missing) return {};
     if (!read.ok()) return {{}, {}, faultText(file, read)};
     return parseKeepFile(read.text, home);
@@ -356,10 +360,16 @@ KeepList withKeepFileFolder(KeepList kept, const fs::path& file, const fs::path&
     if (ec) return kept;
     add(holdsHome(real) ? fs::weakly_canonical(file, ec) : real);
     if (ec) return kept;
+    // The file itself may be a link to a list lying elsewhere.
+    const fs::path realFile = fs::weakly_canonical(file, ec);
+    if (ec) return kept;
+    add(realFile);
     // The categories name their places below the home as given, which may itself be a link.
     if (realHome.empty()) return kept;
-    const fs::path relative = real.lexically_relative(realHome);
-    if (!relative.empty() && *relative.begin() != "..") add(home / relative);
+    for (const fs::path& p : {real, realFile}) {
+        const fs::path relative = p.lexically_relative(realHome);
+        if (!relative.empty() && *relative.begin() != "..") add(home / relative);
+    }
     return kept;
 }
 

@@ -64,8 +64,9 @@ KeepChange changeKeepFile(const std::filesystem::path& file, const std::vector<s
 // Replaces the list in `file` with `paths`, in the same way: none, or why it could not be written.
 std::optional<std::string> writeKeepList(const std::filesystem::path& file, const KeepList& paths);
 
-// `kept` with the keep file's folder, as named and as reached through links (written below `home`
-// when it lies there), so no clean removes the list or its lock.
+// `kept` with the keep file's folder, as named and as reached through links, and the file a link
+// in its place names (each written below `home` when it lies there), so no clean removes the list
+// or its lock.
 KeepList withKeepFileFolder(KeepList kept, const std::filesystem::path& file, const std::filesystem::path& home);
 
 // Whether `path` is one of `kept` or lies below one.

@@ -46,7 +46,8 @@ bool overlap(const fs::path& a, const fs::path& b) {
 
 // The folders a user-dirs.dirs file names, relative to the home: lines such as
 // XDG_MUSIC_DIR="$HOME/Music" or XDG_MUSIC_DIR="/absolute/path".
-void readUserDirs(const fs::path& home, const fs::path& file, std::vector<fs::path>& folders) {
+void readUserDirs(const fs::path& home, const fs::path& file, std::vector<fs::path>& folders,
+                  std::vector<fs::path>* outside = nullptr) {
     // A FIFO or a device here must not stall every command, --version included.
     const ConfigText read = readConfigFile(home / file);
     std::string_view text = read.text;
@@ -59,6 +60,7 @@ void readUserDirs(const fs::path& home, const fs::path& file, std::vector<fs::pa
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         if (value.starts_with("$HOME")) value = home.string() + "/" + value.substr(5);
         if (auto relative = insideHome(home, value.c_str())) folders.push_back(*relative);
+        else if (outside && value.starts_with('/')) outside->push_back(normal(value));
     }
 }
 
@@ -129,6 +131,14 @@ std::vector<fs::path> userFolders(const fs::path& home, const EnvironmentLookup&
     if (auto config = insideHome(home, lookup("XDG_CONFIG_HOME")); config && *config != ".config")
         readUserDirs(home, *config / "user-dirs.dirs", folders);
     return folders;
+}
+
+std::vector<fs::path> userFoldersOutsideHome(const fs::path& home, const EnvironmentLookup& lookup) {
+    std::vector<fs::path> inside, outside;
+    readUserDirs(home, ".config/user-dirs.dirs", inside, &outside);
+    if (auto config = insideHome(home, lookup("XDG_CONFIG_HOME")); config && *config != ".config")
+        readUserDirs(home, *config / "user-dirs.dirs", inside, &outside);
+    return outside;
 }
 
 BaseFolders baseFolders(const fs::path& home, const EnvironmentLookup& lookup) {

@@ -27,6 +27,9 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 // Templates and Videos, and those that user-dirs.dirs (in ".config" and in $XDG_CONFIG_HOME) names
 // inside the home.
 std::vector<std::filesystem::path> userFolders(const std::filesystem::path& home, const EnvironmentLookup& lookup);
+// The user's own folders that user-dirs.dirs names outside the home, as absolute paths.
+std::vector<std::filesystem::path> userFoldersOutsideHome(const std::filesystem::path& home,
+                                                          const EnvironmentLookup& lookup);
 
 // XDG_CACHE_HOME, XDG_CONFIG_HOME and XDG_DATA_HOME where each names an absolute folder strictly
 // inside `home`, else the default. A value elsewhere is ignored, so nothing outside the home is

@@ -51,14 +51,23 @@ TemporaryFolderCheck checkTemporaryFolder(std::string_view value, const fs::path
     // The home is compared as given and as it really lies, since either may be a link.
     std::vector<fs::path> homes{home.lexically_normal()};
     if (const auto resolved = resolvedPath(home)) homes.push_back(*resolved);
-    const std::vector<fs::path> own = userFolders(home, lookup), bases = homeBaseFolders(home, lookup);
-    for (const fs::path& h : homes) {
+    for (const fs::path& h : homes)
         if (isAtOrBelow(h, *real)) return {{}, TemporaryFolderFault::holdsHome};
-        for (const fs::path& folder : own)
-            if (meetsFolder(*real, h / folder)) return {{}, TemporaryFolderFault::ownFolder};
-        for (const fs::path& folder : bases)
-            if (meetsFolder(*real, h / folder)) return {{}, TemporaryFolderFault::baseFolder};
-    }
+    // Each folder as named and where it really lies: ~/Documents may be a link to a data disk.
+    const auto places = [&](const std::vector<fs::path>& folders) {
+        std::vector<fs::path> all;
+        for (const fs::path& h : homes)
+            for (const fs::path& folder : folders) all.push_back(h / folder);
+        for (size_t i = 0, named = all.size(); i < named; ++i)
+            if (auto resolved = resolvedPath(all[i])) all.push_back(std::move(*resolved));
+        return all;
+    };
+    std::vector<fs::path> own = userFolders(home, lookup);
+    for (fs::path& outside : userFoldersOutsideHome(home, lookup)) own.push_back(std::move(outside));
+    for (const fs::path& folder : places(own))
+        if (meetsFolder(*real, folder)) return {{}, TemporaryFolderFault::ownFolder};
+    for (const fs::path& folder : places(homeBaseFolders(home, lookup)))
+        if (meetsFolder(*real, folder)) return {{}, TemporaryFolderFault::baseFolder};
     const bool shared = (st.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
     bool insideHome = false;
     for (const fs::path& h : homes) insideHome = insideHome || isAtOrBelow(*real, h);

@@ -30,7 +30,8 @@ struct TemporaryFolderCheck {
 // Whether `value` names a folder that is what a temporary folder is: world-writable with the sticky
 // bit, as /tmp is, or `user`'s own folder with mode 700 lying outside `home` (a runtime folder). The
 // home, a folder holding it, the user's own folders and the base folders (each as is, holding or
-// inside another, as baseFolders refuses them) never are. Links are resolved first, so the check
+// inside another, as baseFolders refuses them; as named and where links lead, and user folders
+// user-dirs.dirs names outside the home) never are. Links are resolved first, so the check
 // is made on the folder itself and the folder is named by its real path.
 TemporaryFolderCheck checkTemporaryFolder(std::string_view value, const std::filesystem::path& home,
                                           const EnvironmentLookup& lookup, uid_t user);

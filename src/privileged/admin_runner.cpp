@@ -234,8 +234,11 @@ CleanOutcome adminDelete(const std::vector<fs::path>& targets, const std::vector
     }
     const std::map<std::string, char> marks = readMarks(*result.text);
     listFailures([&](const std::string& path) -> std::optional<std::string> {
-        const auto mark = marks.find(path);
-        if (mark != marks.end() && mark->second == '+') {
+        // The output is read as text: a name that is not UTF-8 comes back changed, and may then read
+        // like another's, so its mark of success counts only when it is gone.
+        const std::string shown = Scanner::toValidUTF8(path);
+        const auto mark = marks.find(shown);
+        if (mark != marks.end() && mark->second == '+' && (shown == path || !stillThere(path))) {
             ++outcome.deleted;
             return std::nullopt;
         }

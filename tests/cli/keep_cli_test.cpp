@@ -401,9 +401,11 @@ TEST_F(KeepCli, TheKeepFileAndItsFolderAreNeverATarget) {
         std::string config;  // relative to the home
         std::string link;    // made a link to the config folder, when set
         std::string stays;   // the keep file, as the clean's place names it
+        bool fileLink = false;  // the keep file itself a link to `stays`
     } cases[] = {
         {"config folder inside a cache", ".cache/pip/cfg", "", ".cache/pip/cfg/vastrel/keep"},
         {"config folder a link into a cache", ".cache/pip/cfg", ".config", ".cache/pip/cfg/vastrel/keep"},
+        {"keep file a link into a cache", ".config", "", ".cache/pip/mine/keep", true},
     };
     for (const auto& c : cases) {
         fs::remove_all(home / ".cache/pip/cfg");
@@ -415,6 +417,11 @@ TEST_F(KeepCli, TheKeepFileAndItsFolderAreNeverATarget) {
         // Kept and released again: the file stays, with nothing in it but its comment.
         ASSERT_EQ(vastrel({"keep", (home / ".cache/pip/http/a").string()}).status, 0) << c.name;
         ASSERT_EQ(vastrel({"keep", "--forget", (home / ".cache/pip/http/a").string()}).status, 0) << c.name;
+        if (c.fileLink) {
+            fs::create_directories((home / c.stays).parent_path());
+            fs::rename(keepFile, home / c.stays);
+            test::makeLink(home / c.stays, keepFile);
+        }
         const std::string text = test::snapshot(home).at(c.stays);
         const Ran clean = vastrel({"clean", "--yes", "pip"});
         EXPECT_EQ(clean.status, 0) << c.name << clean.out << clean.err;
@@ -422,8 +429,16 @@ TEST_F(KeepCli, TheKeepFileAndItsFolderAreNeverATarget) {
         EXPECT_EQ(after.contains(c.stays) ? after.at(c.stays) : "gone", text) << c.name;
         EXPECT_FALSE(after.contains(".cache/pip/selfcheck.json")) << c.name;
         EXPECT_FALSE(after.contains(".cache/pip/http")) << c.name;
-        EXPECT_FALSE(after.contains(c.config + "/settings.ini")) << c.name;
+        EXPECT_EQ(after.contains(c.config + "/settings.ini"), c.config == ".config") << c.name;
     }
+    // A keep file that is a link to nothing: its list was lost, so nothing is removed.
+    fs::remove(home / ".cache/pip/mine/keep");
+    test::writeFile(home / ".cache/pip/selfcheck.json", 10);
+    const auto before = test::snapshot(home);
+    const Ran dangling = vastrel({"clean", "--yes", "pip"});
+    EXPECT_EQ(dangling.status, 1) << dangling.out << dangling.err;
+    EXPECT_NE(dangling.err.find("a link to nothing"), std::string::npos) << dangling.err;
+    EXPECT_EQ(test::snapshot(home), before);
 }
 
 // A relative path from a working folder that is gone, and an item a category cleaned whole by its

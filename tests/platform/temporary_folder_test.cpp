@@ -60,15 +60,22 @@ TEST(TemporaryFolder, OnlyAFolderThatIsATemporaryOneIsPurged) {
         {"a link to one, named by its real path", "$D/shared-link", "shared", TemporaryFolderFault::none},
         {"the user's own mode-700 folder outside the home", "$D/runtime", "runtime", TemporaryFolderFault::none},
         {"a sticky folder open to all in the home", "$H/scratch", "home/scratch", TemporaryFolderFault::none},
+        {"where a user folder that is a link lies", "$D/media/videos", "tmp", TemporaryFolderFault::ownFolder},
+        {"a sticky folder holding where a user folder lies", "$D/media", "tmp", TemporaryFolderFault::ownFolder},
+        {"a user folder user-dirs.dirs names outside the home", "$D/docs", "tmp", TemporaryFolderFault::ownFolder},
     };
     // clang-format on
     TempDir dir;
     test::buildTree(dir.path(), {"d home/Documents", "d home/Pictures/scratch", "d home/Work", "d home/.cache/tmp",
                                  "d home/.local/share", "d home/xdg-cache/tmp", "d home/private", "d home/scratch",
                                  "d plain", "d theirs", "d open", "f file 10", "d shared", "d runtime", "d tmp",
+                                 "d media/videos", "d docs",
                                  "l home home-link", "l shared shared-link"});
     fs::create_directories(dir / "home/.config");
-    std::ofstream(dir / "home/.config/user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Work\"\n";
+    std::ofstream(dir / "home/.config/user-dirs.dirs")
+        << "XDG_MUSIC_DIR=\"$HOME/Work\"\nXDG_DOCUMENTS_DIR=\"" << (dir / "docs").string() << "\"\n";
+    // A user folder kept on another disk, reached through a link.
+    fs::create_directory_symlink(dir / "media/videos", dir / "home/Videos");
     const std::map<std::string, mode_t> modes{{"home/Documents", 01777},
                                               {"home/Pictures/scratch", 01777},
                                               {"home/Work", 01777},
@@ -84,6 +91,9 @@ TEST(TemporaryFolder, OnlyAFolderThatIsATemporaryOneIsPurged) {
                                               {"shared", 01777},
                                               {"runtime", 0700},
                                               {"tmp", 01777},
+                                              {"media", 01777},
+                                              {"media/videos", 0700},
+                                              {"docs", 0700},
                                               {"", 01777}};
     for (const auto& [path, mode] : modes) ASSERT_EQ(::chmod((dir / path).c_str(), mode), 0) << path;
     const uid_t user = ::getuid();

@@ -469,6 +469,46 @@ TEST_F(AdminDelete, TheCommandKeepsWhatLiesOutsideItsRootsWhateverTheListSays) {
     EXPECT_FALSE(fs::exists(dir / "Caches/a"));
 }
 
+// A root whose name holds glob and shell characters is taken as the name it is, and paths with any
+// bytes (line breaks, blanks at either end, a leading dash, bytes that are not UTF-8) are removed
+// and reported exactly; the sibling the root's name would match as a pattern stays.
+TEST_F(AdminDelete, HostileNamesInRootsAndPathsAreTakenLiterally) {
+    const std::string root = (dir / "C*ches [a] $(touch pwned) 'q'\n").string();
+    const std::string sibling = (dir / "Caches [a] x 'q'\n").string();
+    const std::vector<std::string> names{"a\nb", "-rf", " lead", "trail ", "\xff\xfe", "x\n", "*"};
+    fs::create_directories(root);
+    fs::create_directories(sibling);
+    std::ofstream(sibling + "/a\nb") << "stays";
+    for (const std::string& n : names) std::ofstream(root + "/" + n) << "goes";
+    const auto before = snapshot(sibling);
+    std::vector<std::string> paths;
+    for (const std::string& n : names) paths.push_back(root + "/" + n);
+    paths.push_back(sibling + "/a\nb");
+    const StagedList list(staging, paths);
+    ASSERT_TRUE(list.written());
+    const AdminResult result = pkexecRunner("/usr/bin/env")(
+        stagedDeleteCommand({list.path(), ::geteuid(), sha256Hex(list.bytes()), {root}, 0}));
+    ASSERT_FALSE(result.failed) << result.text.value_or("");
+    std::string expected;
+    for (const std::string& p : paths) expected += (p.starts_with(sibling) ? "?" : "+") + p + '\0';
+    EXPECT_EQ(result.text, Scanner::toValidUTF8(expected));
+    EXPECT_EQ(entryNames(root), std::vector<std::string>{});
+    EXPECT_EQ(snapshot(sibling), before);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
+
+    // The output comes back as text, so names that are not UTF-8 come back changed: each still
+    // counts as removed when it went, and one that stayed is never counted by another's mark.
+    for (const char* n : {"\xff", "\xfe", "\xfd"}) std::ofstream(root + "/" + n) << "goes";
+    const fs::path ff = root + "/\xff", fe = root + "/\xfe";
+    EXPECT_EQ(adminDelete({ff, fe}, {root}, admin.runner(), staging), (CleanOutcome{2, {}, {}}));
+    EXPECT_EQ(entryNames(root), std::vector<std::string>{"\xfd"});
+    std::ofstream(ff) << "stays";
+    std::ofstream(fe) << "stays";
+    FakeAdmin lying{staging, AdminResult{"+" + root + "/\xEF\xBF\xBD" + '\0', false}};
+    EXPECT_EQ(adminDelete({ff, fe}, {root}, lying.runner(), staging),
+              (CleanOutcome{0, {"\xff", "\xfe"}, {{ff.string(), kNotReportedReason}, {fe.string(), kNotReportedReason}}}));
+}
+
 // A folder on the way swapped for a link while the prompt is up: the command sees where it landed
 // and removes nothing there.
 TEST_F(AdminDelete, AFolderSwappedForALinkAfterTheCheckIsNotEntered) {
