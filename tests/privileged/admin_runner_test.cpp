@@ -229,6 +229,13 @@ protected:
     CleanOutcome run(const std::vector<std::string>& targets, const std::vector<std::string>& roots = {"Caches"}) {
         return adminDelete(under(dir.path(), targets), under(dir.path(), roots), admin.runner(), staging);
     }
+    // The command for a list staged exactly as given, run as the administrator would run it.
+    AdminResult runStaged(const std::vector<std::string>& paths, const std::string& root) {
+        const StagedList list(staging, paths);
+        if (!list.written()) return {"not staged", true};
+        return pkexecRunner("/usr/bin/env")(
+            stagedDeleteCommand({list.path(), ::geteuid(), sha256Hex(list.bytes()), {root}, 0}));
+    }
     CleanFailure kept(const std::string& target, const std::string& reason = kOutsideRootsReason) {
         return {(dir / target).string(), reason};
     }
@@ -455,10 +462,7 @@ TEST_F(AdminDelete, TheCommandKeepsWhatLiesOutsideItsRootsWhateverTheListSays) {
     const std::string root = (dir / "Caches").string();
     const std::vector<std::string> paths{(dir / "outside/keep").string(), root + "/../outside/keep", root,
                                          root + "Old/x", root + "/a", root + "/./c"};
-    const StagedList list(staging, paths);
-    ASSERT_TRUE(list.written());
-    const AdminResult result = pkexecRunner("/usr/bin/env")(
-        stagedDeleteCommand({list.path(), ::geteuid(), sha256Hex(list.bytes()), {root}, 0}));
+    const AdminResult result = runStaged(paths, root);
     ASSERT_FALSE(result.failed) << result.text.value_or("");
     std::string expected;
     for (const std::string& p : paths) expected += (p == root + "/a" ? "+" : "?") + p + '\0';
@@ -484,10 +488,7 @@ TEST_F(AdminDelete, HostileNamesInRootsAndPathsAreTakenLiterally) {
     std::vector<std::string> paths;
     for (const std::string& n : names) paths.push_back(root + "/" + n);
     paths.push_back(sibling + "/a\nb");
-    const StagedList list(staging, paths);
-    ASSERT_TRUE(list.written());
-    const AdminResult result = pkexecRunner("/usr/bin/env")(
-        stagedDeleteCommand({list.path(), ::geteuid(), sha256Hex(list.bytes()), {root}, 0}));
+    const AdminResult result = runStaged(paths, root);
     ASSERT_FALSE(result.failed) << result.text.value_or("");
     std::string expected;
     for (const std::string& p : paths) expected += (p.starts_with(sibling) ? "?" : "+") + p + '\0';
