@@ -57,7 +57,7 @@ CleanKind userTempKind(const DeepCleanFolders& f, const AdminRunner&) {
     if (f.userTempFolder.empty()) return EntriesKind{{}, [] { return std::vector<fs::path>{}; }};
     // Other users share this folder here, so only the user's own items are candidates, and inside
     // them what others own and every socket stay; they are reached from "/" like every system location.
-    EntriesKind kind{{f.userTempFolder}, [f] { return oldItems(f.userTempFolder, 1, f.user); }};
+    EntriesKind kind{{f.userTempFolder}, [f] { return oldItems(f.userTempFolder, 1, f.clock(), f.user); }};
     kind.onlyOwnedBy = f.user;
     return kind;
 }

@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ struct DeepCleanFolders {
     std::string tmutil{"/usr/bin/tmutil"};
     std::filesystem::path startupVolume{"/"};
     uid_t user = 0;  // whose Trash and temporary items count
+    // What the age of temporary items and ASL logs counts back from.
+    std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
 };
 
 // The real folders, built once.

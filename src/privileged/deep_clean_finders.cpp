@@ -16,6 +16,7 @@
 #include <set>
 #include <string_view>
 
+#include "engine/age_rule.h"
 #include "engine/anchors.h"
 #include "engine/paths.h"
 #include "engine/root_paths.h"
@@ -63,10 +64,10 @@ void appendEntries(int parent, const std::string& name, const fs::path& folder, 
 // A system folder, reached from "/" without passing a link: one that lies behind a link is not listed.
 FileDescriptor openSystemFolder(const fs::path& folder) { return Anchors().open(folder).fd; }
 
-std::chrono::system_clock::time_point modified(const struct stat& st) {
-    const auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+// A file moved, copied with its dates or unpacked here today keeps an old modification time; its
+// status-change time says it arrived now.
+std::chrono::system_clock::time_point touched(const struct stat& st) {
+    return std::chrono::system_clock::from_time_t(Scanner::lastTouched(st));
 }
 
 // A socket, or a folder holding one directly: where a running session (tmux, an ssh or gpg agent)
@@ -82,7 +83,7 @@ bool isSessionRendezvous(int parent, const std::string& name, const struct stat&
     return false;
 }
 
-// Finds whether anything below a folder was modified at or after a moment; stops looking once it has.
+// Finds whether anything below a folder was touched at or after a moment; stops looking once it has.
 class RecentChangeFinder final : public TreeVisitor {
 public:
     explicit RecentChangeFinder(std::chrono::system_clock::time_point cutoff) : cutoff_(cutoff) {}
@@ -100,7 +101,7 @@ public:
 private:
     void check(int parent, const std::string& name) {
         struct stat st;
-        if (platform::statAt(parent, name.c_str(), st) && modified(st) >= cutoff_) found = true;
+        if (platform::statAt(parent, name.c_str(), st) && touched(st) >= cutoff_) found = true;
     }
 
     std::chrono::system_clock::time_point cutoff_;
@@ -116,15 +117,16 @@ bool touchedSince(int parent, const std::string& name, std::chrono::system_clock
     return walkTree(std::move(fd), name, finder) != 0 || finder.found;
 }
 
-std::vector<fs::path> oldItemsAt(int fd, const fs::path& folder, int days, std::optional<uid_t> owner) {
-    const auto cutoff = std::chrono::system_clock::now() - std::chrono::seconds(86400) * days;
+std::vector<fs::path> oldItemsAt(int fd, const fs::path& folder, int days, std::chrono::system_clock::time_point now,
+                                 std::optional<uid_t> owner) {
+    const auto cutoff = now - std::chrono::seconds(86400) * days;
     std::vector<fs::path> found;
     for (const DirectoryEntry& e : listing(fd)) {
         struct stat st;
         if (!platform::statAt(fd, e.name.c_str(), st) || S_ISLNK(st.st_mode)) continue;
         // launchd keeps its sockets there for as long as the session lives, whatever their date.
         if (e.name.starts_with("com.apple.launchd") || (owner && st.st_uid != *owner)) continue;
-        if (modified(st) >= cutoff) continue;
+        if (touched(st) >= cutoff) continue;
         // In the shared temporary folder, live sessions keep their sockets, launchd's or not.
         if (owner && isSessionRendezvous(fd, e.name, st)) continue;
         if (S_ISDIR(st.st_mode) && touchedSince(fd, e.name, cutoff)) continue;
@@ -144,9 +146,10 @@ void appendDiagnostics(const fs::path& folder, std::vector<fs::path>& found) {
     }
 }
 
-void appendOldAsl(int parent, const std::string& name, const fs::path& folder, std::vector<fs::path>& found) {
+void appendOldAsl(int parent, const std::string& name, const fs::path& folder, std::chrono::system_clock::time_point now,
+                  std::vector<fs::path>& found) {
     FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
-    for (fs::path& item : oldItemsAt(fd.get(), folder, 1, std::nullopt))
+    for (fs::path& item : oldItemsAt(fd.get(), folder, 1, now, std::nullopt))
         if (item.extension() == ".asl") found.push_back(std::move(item));
 }
 
@@ -185,13 +188,13 @@ void appendRotatedInside(int parent, const std::string& name, const fs::path& fo
             found.push_back(folder / e.name);
 }
 
-void appendRotatedLogs(const fs::path& folder, std::vector<fs::path>& found) {
+void appendRotatedLogs(const fs::path& folder, std::chrono::system_clock::time_point now, std::vector<fs::path>& found) {
     FileDescriptor fd = openSystemFolder(folder);
     std::vector<std::string> subfolders;
     for (const DirectoryEntry& e : listing(fd.get())) {
         if (isFolder(fd.get(), e).value_or(false)) {
             if (std::find(kAslFolders.begin(), kAslFolders.end(), e.name) != kAslFolders.end())
-                appendOldAsl(fd.get(), e.name, folder / e.name, found);
+                appendOldAsl(fd.get(), e.name, folder / e.name, now, found);
             else if (e.name != kJournalFolder)
                 subfolders.push_back(e.name);
         } else if (isRotatedLog(e.name)) {
@@ -254,15 +257,16 @@ std::vector<fs::path> externalTrashItems(const DeepCleanFolders& folders) {
     return found;
 }
 
-std::vector<fs::path> oldItems(const fs::path& folder, int days, std::optional<uid_t> owner) {
+std::vector<fs::path> oldItems(const fs::path& folder, int days, std::chrono::system_clock::time_point now,
+                               std::optional<uid_t> owner) {
     FileDescriptor fd = openSystemFolder(folder);
-    return oldItemsAt(fd.get(), folder, days, owner);
+    return oldItemsAt(fd.get(), folder, days, now, owner);
 }
 
 std::vector<fs::path> systemLogItems(const DeepCleanFolders& folders) {
     std::vector<fs::path> found;
     appendDiagnostics(folders.systemLogs, found);
-    appendRotatedLogs(folders.logFolder, found);
+    appendRotatedLogs(folders.logFolder, folders.clock(), found);
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,14 +28,16 @@ std::vector<std::filesystem::path> externalVolumes(const DeepCleanFolders& folde
 // The direct entries of the user's Trash folders on those volumes: ".Trash-<uid>", then ".Trash/<uid>".
 std::vector<std::filesystem::path> externalTrashItems(const DeepCleanFolders& folders);
 
-// The top-level entries of `folder` last modified more than `days` days ago, except links and the
-// launchd sockets' folders; with `owner`, only that user's entries, and no socket or folder holding one.
+// The top-level entries of `folder` last touched (see Scanner::lastTouched) more than `days` days
+// before `now`, a folder only when all inside it was too, except links and the launchd sockets'
+// folders; with `owner`, only that user's entries, and no socket or folder holding one.
 std::vector<std::filesystem::path> oldItems(const std::filesystem::path& folder, int days,
+                                            std::chrono::system_clock::time_point now,
                                             std::optional<uid_t> owner = std::nullopt);
 
 // Everything directly inside the system logs folder and its subfolders, then the rotated logs and
-// day-old ASL files of the log folder, then the rotated logs directly inside its other subfolders
-// (but the journal's).
+// the ASL files of the log folder last touched over a day before the folders' clock, then the
+// rotated logs directly inside its other subfolders (but the journal's).
 std::vector<std::filesystem::path> systemLogItems(const DeepCleanFolders& folders);
 
 // Whether `table` (as /proc/locks writes it) lists a lock on the file `file`.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -42,9 +43,12 @@ bool inside(const fs::path& path, const fs::path& folder) {
     return p.size() > f.size() && p.starts_with(f) && p[f.size()] == '/';
 }
 
-// Everything old, so the temporary folder's day-old rule takes it.
+// The deep records' clock runs this far ahead: nothing sets a status-change time back.
+constexpr auto kAhead = std::chrono::hours(24 * 30);
+
+// Everything three days older than that clock, so the temporary folder's day-old rule takes it.
 void ageEverything(const fs::path& root) {
-    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(72);
+    const auto old = fs::file_time_type::clock::now() + kAhead - std::chrono::hours(72);
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
         if (!it->is_symlink()) fs::last_write_time(it->path(), old);
 }
@@ -66,6 +70,7 @@ public:
         test::writeFile(dir / "locks");
         test::makeFolder(home);
         DeepCleanFolders folders = test::deepFoldersIn(sys, ::getuid());
+        folders.clock = [] { return std::chrono::system_clock::now() + kAhead; };
         folders.mountTable = dir / "mountinfo";
         std::ofstream(folders.mountTable) << "25 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
                                              << "40 25 8:17 / " << (sys / "media/alice/USB").string()

@@ -29,17 +29,26 @@
 namespace vastrel {
 namespace {
 
-using test::setAge;
 using test::TempDir;
 using FakeAdmin = test::RecordingAdmin;
 using namespace std::chrono_literals;
 
 constexpr uid_t kUser = 1234;
 
+// Nothing sets a status-change time back, and everything a test makes was changed just now: the
+// rules' clock runs this far ahead, and entries are dated back from it.
+constexpr auto kAhead = 24h * 30;
+
+std::chrono::system_clock::time_point ahead() { return std::chrono::system_clock::now() + kAhead; }
+
+// Dates the entry `age` before the clock `ahead` gives.
+void setAge(const fs::path& entry, std::chrono::hours age) { test::setAge(entry, age - kAhead); }
+
 // Every folder and tool inside the fixture; the tool and the mount table exist only when a test writes them.
 DeepCleanFolders fixtureFolders(const TempDir& dir) {
     DeepCleanFolders folders = test::deepFoldersIn(dir.path(), kUser);
     folders.userCacheFolder = dir / "cache";
+    folders.clock = ahead;
     return folders;
 }
 
@@ -205,7 +214,7 @@ TEST(OldItems, DaysSetTheCutoff) {
         std::vector<std::string> found;
     } cases[] = {{1, {"h25", "h47", "h49"}}, {2, {"h49"}}};
     for (const auto& c : cases)
-        EXPECT_EQ(sorted(test::relativePaths(dir.path(), oldItems(dir.path(), c.days))), c.found) << c.days;
+        EXPECT_EQ(sorted(test::relativePaths(dir.path(), oldItems(dir.path(), c.days, ahead()))), c.found) << c.days;
 }
 
 // A folder an app made days ago and still writes into is in use: it is old only when it and
@@ -221,13 +230,42 @@ TEST(OldItems, AFolderIsOldOnlyWhenEverythingInsideIsAndLinksAndLaunchdStay) {
                             "com.apple.launchd.Xy12", "target", "oldlink", "deadlink"})
         setAge(dir / old, 24h * 3);
     setAge(dir / "newfolder", 1h);
-    EXPECT_EQ(sorted(test::relativePaths(dir.path(), oldItems(dir.path(), 1))),
+    for (const char* fresh : {"busy/fresh", "busydeep/a/b/c/fresh"}) setAge(dir / fresh, 0h);
+    EXPECT_EQ(sorted(test::relativePaths(dir.path(), oldItems(dir.path(), 1, ahead()))),
               (std::vector<std::string>{"stale", "target"}));
+}
+
+// An entry's age is that of its newer time: a file moved, copied with its dates or unpacked in
+// today keeps an old modification time, but its status change says it arrived now, and it stays.
+TEST(OldItems, AnEntryIsAsOldAsItsLastChange) {
+    const struct {
+        const char* name;
+        std::chrono::hours clockAhead;  // 0: the real time, when the file arrived
+        bool stays;
+    } cases[] = {
+        {"moved in just now, modified three days ago", 0h, true},
+        {"modified three days ago, moved in long before", kAhead, false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        DeepCleanFolders folders = fixtureFolders(dir);
+        folders.user = ::getuid();
+        folders.clock = [&] { return std::chrono::system_clock::now() + c.clockAhead; };
+        test::buildTree(dir.path(), {"f Downloads/report.pdf 100"});
+        test::setAge(dir / "Downloads/report.pdf", 72h - c.clockAhead);
+        fs::rename(dir / "Downloads/report.pdf", dir / "tmp/report.pdf");
+        const auto before = test::snapshot(dir / "tmp");
+        ASSERT_EQ(before.size(), 1u) << c.name;
+
+        const CleanOutcome outcome = Scanner::cleanKind(byId(deepCategories(folders, noAdmin), "darwintemp").kind);
+        EXPECT_TRUE(outcome.failures.empty()) << c.name;
+        EXPECT_EQ(test::snapshot(dir / "tmp"), c.stays ? before : decltype(before){}) << c.name;
+    }
 }
 
 TEST(OldItems, MissingFolderHasNone) {
     TempDir dir;
-    EXPECT_TRUE(oldItems(dir / "missing", 1).empty());
+    EXPECT_TRUE(oldItems(dir / "missing", 1, ahead()).empty());
 }
 
 TEST(OldItems, TemporaryItemsAreOnlyTheUsersOwn) {
@@ -243,7 +281,7 @@ TEST(OldItems, TemporaryItemsAreOnlyTheUsersOwn) {
 
     const EntriesKind temp = std::get<EntriesKind>(byId(deepCategories(folders, noAdmin), "darwintemp").kind);
     EXPECT_EQ(test::relativePaths(dir.path(), temp.find()), std::vector<std::string>{"tmp/mine"});
-    EXPECT_EQ(sorted(test::relativePaths(dir.path(), oldItems(dir / "tmp", 1))),
+    EXPECT_EQ(sorted(test::relativePaths(dir.path(), oldItems(dir / "tmp", 1, ahead()))),
               (std::vector<std::string>{"tmp/mine", "tmp/theirs"}));
 }
 
@@ -388,6 +426,7 @@ TEST(SystemLogItems, DiagnosticsFirstThenRotatedLogsAndOldAsl) {
     for (const char* old :
          {"var/log/asl/old.asl", "var/log/asl/old.txt", "var/log/DiagnosticMessages/old.asl", "var/log/other/old.asl"})
         setAge(dir / old, 48h);
+    setAge(dir / "var/log/asl/new.asl", 0h);
 
     const std::vector<std::string> found = test::relativePaths(dir.path(), systemLogItems(fixtureFolders(dir)));
     EXPECT_TRUE(std::is_partitioned(found.begin(), found.end(),
