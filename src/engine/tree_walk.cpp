@@ -44,8 +44,9 @@ size_t openFolderShare(rlim_t usable) {
     return std::clamp<size_t>(size_t(usable / walks), 2, kMaxOpenFolders);
 }
 
-// When every descriptor is taken, other walks may give some back shortly.
-constexpr int kDescriptorRetries = 1000;
+// When every descriptor is taken, other walks may give some back shortly. The wait is bounded by
+// the clock, not by a count of pauses, which a busy machine stretches many times over.
+constexpr auto kDescriptorWait = std::chrono::seconds(2);
 constexpr auto kDescriptorPause = std::chrono::milliseconds(2);
 
 }  // namespace
@@ -322,10 +323,11 @@ platform::FileDescriptor openFolderWaiting(int parent, const char* name, bool fo
 }
 
 platform::FileDescriptor openWaiting(const std::function<platform::FileDescriptor()>& open) {
-    for (int attempt = 0;; ++attempt) {
+    const auto giveUp = std::chrono::steady_clock::now() + kDescriptorWait;
+    for (;;) {
         platform::FileDescriptor fd = open();
         if (fd.valid() || !platform::isResourceError(errno)) return fd;
-        if (errno == ENOMEM || attempt == kDescriptorRetries) {
+        if (errno == ENOMEM || std::chrono::steady_clock::now() >= giveUp) {
             const int error = errno;
             ++shortfalls;
             errno = error;
