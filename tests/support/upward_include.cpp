@@ -1,0 +1,2 @@
+// Must not compile: the engine lies below the catalogue and cannot see it.
+#include "catalogue/catalogue.h"
