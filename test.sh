@@ -80,8 +80,17 @@ run_tests() {  # run_tests NAME LABEL   (LABEL "" for every test)
   if [ ! -f "$costs" ] && [ -f tests/costs/suite.txt ]; then
     mkdir -p "$(dirname "$costs")" && cp tests/costs/suite.txt "$costs"
   fi
-  ctest --test-dir "build/$1" -j "$test_jobs" --output-on-failure --timeout 900 ${2:+-L "$2"}
-  rc=$?
+  if [ -z "$2" ]; then
+    # The view tests mostly wait on frames and timers, so they run beside the rest rather than in
+    # its slots; their output shows when one fails.
+    later "views-$1" ctest --test-dir "build/$1" -j "$test_jobs" --output-on-failure --timeout 900 -L view
+    ctest --test-dir "build/$1" -j "$test_jobs" --output-on-failure --timeout 900 -LE view
+    rc=$?
+    settle "views-$1" || rc=1
+  else
+    ctest --test-dir "build/$1" -j "$test_jobs" --output-on-failure --timeout 900 -L "$2"
+    rc=$?
+  fi
   took "$1: tests" "$start"
   return $rc
 }
