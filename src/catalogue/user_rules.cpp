@@ -7,8 +7,8 @@
 #include "engine/age_rule.h"
 #include "engine/delete.h"
 #include "engine/kept_kind.h"
-#include "engine/paths.h"
 #include "platform/base_folders.h"
+#include "platform/path.h"
 
 namespace vastrel {
 
@@ -21,8 +21,8 @@ constexpr std::time_t kDay = 24 * 60 * 60;
 // Whether `path` is, lies below or holds one of `places`.
 bool meets(const std::string& path, const std::vector<fs::path>& places) {
     for (const fs::path& p : places) {
-        const std::string place = standardizedPath(p);
-        if (isKept({place}, path) || isKept({path}, place)) return true;
+        const std::string place = NormalPath(p).text();
+        if (isWithin(path, place) || isWithin(place, path)) return true;
     }
     return false;
 }
@@ -76,8 +76,8 @@ bool strictlyInsideAPlace(const std::string& folder, const std::vector<CleanCate
             places.insert(places.end(), entries->reveal.begin(), entries->reveal.end());
         }
         for (const fs::path& p : places) {
-            const std::string place = standardizedPath(p);
-            if (folder != place && isKept({place}, folder)) return true;
+            const std::string place = NormalPath(p).text();
+            if (isBelow(folder, place)) return true;
         }
     }
     return false;

@@ -4,7 +4,7 @@
 #include "catalogue/user_rules.h"
 #include "cli/commands.h"
 #include "cli/path_text.h"
-#include "engine/paths.h"
+#include "platform/path.h"
 
 namespace vastrel::cli {
 
@@ -20,7 +20,7 @@ std::optional<std::string> absolutePath(const std::string& argument) {
         if (ec) return std::nullopt;
         p = here / p;
     }
-    return standardizedPath(p);
+    return NormalPath(p).text();
 }
 
 int report(const std::vector<Refusal>& refused, Streams io) {

@@ -19,10 +19,10 @@
 
 #include "engine/executable_path.h"
 #include "engine/measure.h"
-#include "engine/paths.h"
 #include "engine/run_command.h"
 #include "engine/text.h"
 #include "platform/file_facts.h"
+#include "platform/path.h"
 
 namespace vastrel::Scanner {
 
@@ -112,8 +112,7 @@ bool isId(std::string_view id) {
 // names are measured only there, each reached from "/" without passing a link.
 bool insideStorage(const ContainerTool& tool, const fs::path& folder) {
     if (tool.storage.empty()) return false;
-    const std::string root = standardizedPath(tool.storage), path = standardizedPath(folder);
-    return path.size() > root.size() && path.starts_with(root) && (root == "/" || path[root.size()] == '/');
+    return NormalPath(folder).isBelow(NormalPath(tool.storage));
 }
 
 // An id as a person reads it in a report: Docker's short form.

@@ -7,9 +7,9 @@
 #include <map>
 #include <unordered_set>
 
-#include "engine/paths.h"
 #include "engine/tree_walk.h"
 #include "platform/directory.h"
+#include "platform/path.h"
 
 namespace vastrel::Scanner {
 
@@ -70,7 +70,7 @@ bool untouchedSince(const fs::path& project, const std::vector<std::string>& ski
     Reached reached = anchors.open(project, base);
     if (!reached.fd.valid()) return false;
     ProjectSearch search(skip, cutoff);
-    return walkTree(std::move(reached.fd), standardizedPath(project), search) == 0 && !search.touched;
+    return walkTree(std::move(reached.fd), NormalPath(project).text(), search) == 0 && !search.touched;
 }
 
 Finder buildFoldersUntouchedSince(Finder find, std::time_t cutoff, const fs::path& base) {
@@ -78,14 +78,14 @@ Finder buildFoldersUntouchedSince(Finder find, std::time_t cutoff, const fs::pat
         std::vector<fs::path> found = find();
         // A project holding several build folders is searched once, without any of them.
         std::vector<std::string> all;
-        for (const fs::path& f : found) all.push_back(standardizedPath(f));
+        for (const fs::path& f : found) all.push_back(NormalPath(f).text());
         const Anchors anchors;
         std::map<std::string, bool> untouched;
         for (const fs::path& f : found) {
-            const std::string project = standardizedPath(f.parent_path());
+            const std::string project = NormalPath(f.parent_path()).text();
             if (!untouched.contains(project)) untouched[project] = untouchedSince(project, all, cutoff, anchors, base);
         }
-        std::erase_if(found, [&](const fs::path& f) { return !untouched[standardizedPath(f.parent_path())]; });
+        std::erase_if(found, [&](const fs::path& f) { return !untouched[NormalPath(f.parent_path()).text()]; });
         return found;
     };
 }

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
-#include "engine/paths.h"
 #include "engine/root_paths.h"
 #include "engine/tree_walk.h"
+#include "platform/path.h"
 
 namespace vastrel {
 
@@ -38,7 +38,7 @@ Reached Anchors::open(const fs::path& path, const fs::path& base) const {
     }
     // Waiting, like every walk's open, when walks at the same time hold every descriptor.
     reached.fd = openWaiting([&] {
-        return fromRoot ? platform::openFromRoot(standardizedPath(path)) : platform::openBeneath(at, placed->relative);
+        return fromRoot ? platform::openFromRoot(NormalPath(path).text()) : platform::openBeneath(at, placed->relative);
     });
     if (reached.fd.valid() && platform::statEntry(reached.fd.get(), "", reached.self)) return reached;
     reached.error = errno != 0 ? errno : EIO;

@@ -11,7 +11,6 @@
 
 #include "engine/exclusions.h"
 #include "engine/keep_list.h"
-#include "engine/paths.h"
 #include "engine/protected_names.h"
 #include "engine/remove_tree.h"
 #include "engine/rooted_removal.h"
@@ -20,6 +19,7 @@
 #include "engine/unlock_folders.h"
 #include "platform/directory.h"
 #include "platform/mount_table.h"
+#include "platform/path.h"
 
 namespace vastrel::Scanner {
 
@@ -157,7 +157,7 @@ void addUnreadableFailures(CleanOutcome& outcome, const UnreadableWatch& refused
                            const Anchors& anchors, const fs::path& base = {}) {
     std::set<std::string> folders(refused.folders().begin(), refused.folders().end());
     for (const fs::path& root : roots)
-        if (anchors.open(root, base).error == EACCES) folders.insert(standardizedPath(root));
+        if (anchors.open(root, base).error == EACCES) folders.insert(NormalPath(root).text());
     for (const std::string& folder : folders) {
         outcome.failed.push_back(fs::path(folder).filename().string());
         outcome.failures.push_back({folder, kCouldNotBeRead});
@@ -172,14 +172,14 @@ bool toolMayClean(const ContentsKind& kind, const Anchors& anchors) {
     const auto mounts = platform::mountPoints();
     const Exclusions leave(kind.excluding);
     for (const fs::path& p : kind.paths) {
-        const KeepList folder{standardizedPath(p)};
+        const KeepList folder{NormalPath(p).text()};
         for (const fs::path& e : kind.excluding)
-            if (isKept(folder, standardizedPath(e))) return false;
+            if (isKept(folder, NormalPath(e).text())) return false;
         for (const std::string& m : mounts)
             if (isKept(folder, m)) return false;
         Reached reached = anchors.open(p, kind.base);
         if (!reached.fd.valid() && reached.error != ENOENT) return false;
-        if (holdsWhatStays(std::move(reached.fd), standardizedPath(p), leave)) return false;
+        if (holdsWhatStays(std::move(reached.fd), NormalPath(p).text(), leave)) return false;
     }
     return true;
 }
@@ -188,11 +188,11 @@ bool toolMayClean(const ContentsKind& kind, const Anchors& anchors) {
 std::vector<CleanFailure> placesThatStay(const CustomKind& kind, const Anchors& anchors) {
     const Exclusions leave(kind.excluding);
     KeepList keep;
-    for (const fs::path& e : kind.excluding) keep.push_back(standardizedPath(e));
+    for (const fs::path& e : kind.excluding) keep.push_back(NormalPath(e).text());
     const auto mounts = platform::mountPoints();
     std::vector<CleanFailure> staying;
     for (const fs::path& place : kind.toolPlaces()) {
-        const std::string path = standardizedPath(place);
+        const std::string path = NormalPath(place).text();
         const KeepList holder{path};
         const auto inside = [&](const std::string& p) { return isKept(holder, p); };
         const bool kept = isKept(keep, path) || std::any_of(keep.begin(), keep.end(), inside);

@@ -1,12 +1,12 @@
 #include "engine/exclusions.h"
 
-#include "engine/paths.h"
+#include "platform/path.h"
 
 namespace vastrel {
 
 Exclusions::Exclusions(const std::vector<std::filesystem::path>& excluding) {
     for (const auto& e : excluding) {
-        std::string p = standardizedPath(e);
+        std::string p = NormalPath(e).text();
         for (size_t slash = p.find('/'); slash != std::string::npos && slash + 1 < p.size();
              slash = p.find('/', slash + 1))
             holders_.insert(p.substr(0, slash));

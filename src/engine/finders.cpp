@@ -13,11 +13,11 @@
 #include <utility>
 
 #include "engine/exclusions.h"
-#include "engine/paths.h"
 #include "engine/protected_names.h"
 #include "engine/tree_walk.h"
 #include "model/home.h"
 #include "platform/directory.h"
+#include "platform/path.h"
 
 namespace vastrel::Scanner {
 
@@ -62,7 +62,7 @@ FileDescriptor openHome(const fs::path& home) { return openFolderWaiting(AT_FDCW
 
 // A folder that is there but cannot be read leaves the finder's list short: its figure is incomplete.
 void noteIfRefused(const fs::path& path) {
-    if (errno == EACCES) reportUnreadable(standardizedPath(path));
+    if (errno == EACCES) reportUnreadable(NormalPath(path).text());
 }
 
 // Opens `relative` below `folder` (at `folderPath`) one component at a time, so a link anywhere on the
@@ -182,7 +182,7 @@ void appendContentsExcept(int base, const fs::path& basePath, const fs::path& re
     if (!fd.valid() || !listFolder(fd.get(), basePath / relative, entries)) return;
     for (const DirectoryEntry& e : entries) {
         const fs::path path = basePath / relative / e.name;
-        const std::string key = standardizedPath(path);
+        const std::string key = NormalPath(path).text();
         if (excluded.contains(key)) continue;
         if (excluded.holdsOneBelow(key))
             appendContentsExcept(base, basePath, relative / e.name, excluded, found);

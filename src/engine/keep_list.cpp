@@ -11,9 +11,9 @@
 #include <functional>
 #include <unordered_set>
 
-#include "engine/paths.h"
 #include "platform/config_file.h"
 #include "platform/directory.h"
+#include "platform/path.h"
 
 namespace vastrel {
 
@@ -74,7 +74,7 @@ bool standard(std::string_view path) {
     return true;
 }
 
-std::string standardized(std::string path) { return standard(path) ? path : standardizedPath(path); }
+std::string standardized(std::string path) { return standard(path) ? path : NormalPath(path).text(); }
 
 // The path `line` spells, or none with `why` set.
 std::optional<std::string> unescaped(std::string_view line, std::string& why) {
@@ -343,7 +343,7 @@ std::optional<std::string> writeKeepList(const fs::path& file, const KeepList& p
 KeepList withKeepFileFolder(KeepList kept, const fs::path& file, const fs::path& home) {
     const auto add = [&](const fs::path& p) {
         if (!p.is_absolute()) return;
-        std::string path = standardizedPath(p);
+        std::string path = NormalPath(p).text();
         if (std::find(kept.begin(), kept.end(), path) == kept.end()) kept.push_back(std::move(path));
     };
     std::error_code ec;
@@ -351,8 +351,8 @@ KeepList withKeepFileFolder(KeepList kept, const fs::path& file, const fs::path&
     if (ec) return kept;
     // A folder holding the whole home would keep everything: then only the file itself is kept.
     const auto holdsHome = [&](const fs::path& f) {
-        return !home.empty() && (isKept({standardizedPath(f)}, standardizedPath(home)) ||
-                                 isKept({standardizedPath(f)}, standardizedPath(realHome)));
+        return !home.empty() && (NormalPath(home).isWithin(NormalPath(f)) ||
+                                 NormalPath(realHome).isWithin(NormalPath(f)));
     };
     const fs::path folder = holdsHome(file.parent_path()) ? file : file.parent_path();
     add(folder);
@@ -375,7 +375,7 @@ KeepList withKeepFileFolder(KeepList kept, const fs::path& file, const fs::path&
 
 bool isKept(const KeepList& kept, std::string_view path) {
     for (const std::string& k : kept)
-        if (path == k || (path.starts_with(k) && (k == "/" || path[k.size()] == '/'))) return true;
+        if (isWithin(path, k)) return true;
     return false;
 }
 

@@ -6,21 +6,17 @@
 #include <algorithm>
 
 #include "engine/exclusions.h"
-#include "engine/paths.h"
 #include "engine/root_paths.h"
 #include "engine/trash_info.h"
 #include "platform/directory.h"
 #include "platform/mount_table.h"
+#include "platform/path.h"
 
 namespace vastrel::Scanner {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool strictlyBelow(std::string_view path, std::string_view folder) {
-    return path.size() > folder.size() && path.starts_with(folder) && (folder == "/" || path[folder.size()] == '/');
-}
 
 // Appends the entries of the open folder `fd` at `path`, going into those that hold a kept path
 // (never through a link, never onto another mount) instead of taking them whole. Nothing on another
@@ -50,7 +46,7 @@ void expand(const std::string& item, const std::vector<std::string>& roots, cons
             std::vector<fs::path>& out) {
     std::string root = "/";
     for (const std::string& r : roots)
-        if ((strictlyBelow(item, r)) && r.size() >= root.size()) root = r;
+        if ((isBelow(item, r)) && r.size() >= root.size()) root = r;
     // The root itself is taken as given (the home may be a link); below it nothing is followed.
     const platform::FileDescriptor rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!rootFd.valid()) return;
@@ -72,12 +68,12 @@ CleanKind withKept(CleanKind kind, const KeepList& kept) {
     if (kept.empty()) return kind;
     if (auto* contents = std::get_if<ContentsKind>(&kind)) {
         const size_t before = contents->paths.size();
-        std::erase_if(contents->paths, [&](const fs::path& p) { return isKept(kept, standardizedPath(p)); });
+        std::erase_if(contents->paths, [&](const fs::path& p) { return isKept(kept, NormalPath(p).text()); });
         // The tool would take a kept folder of its own too.
         bool inside = contents->paths.size() != before;
         for (const std::string& k : kept)
             for (const fs::path& p : contents->paths)
-                if (strictlyBelow(k, standardizedPath(p))) {
+                if (isBelow(k, NormalPath(p).text())) {
                     contents->excluding.emplace_back(k);
                     inside = true;
                     break;
@@ -93,12 +89,12 @@ CleanKind withKept(CleanKind kind, const KeepList& kept) {
     if (auto* entries = std::get_if<EntriesKind>(&kind)) {
         if (!entries->find) return kind;
         std::vector<std::string> roots;
-        for (const fs::path& r : entries->roots) roots.push_back(standardizedPath(r));
+        for (const fs::path& r : entries->roots) roots.push_back(NormalPath(r).text());
         entries->find = [find = std::move(entries->find), kept, roots] {
             const Exclusions excluded(std::vector<fs::path>(kept.begin(), kept.end()));
             std::vector<fs::path> out;
             for (const fs::path& item : find()) {
-                const std::string p = standardizedPath(item);
+                const std::string p = NormalPath(item).text();
                 // A kept trashed item keeps its description, so it can still be restored.
                 const std::optional<std::string> described = describedTrashItem(p);
                 if (isKept(kept, p) || (described && (isKept(kept, *described) || excluded.holdsOneBelow(*described))))
@@ -116,9 +112,9 @@ CleanKind withKept(CleanKind kind, const KeepList& kept) {
         // left alone, measured as nothing to free, and its clean says why.
         std::optional<std::string> held;
         for (const fs::path& place : custom->reveal) {
-            const std::string p = standardizedPath(place);
+            const std::string p = NormalPath(place).text();
             for (const std::string& k : kept)
-                if (!held && (isKept({k}, p) || strictlyBelow(k, p))) held = k;
+                if (!held && (isWithin(p, k) || isBelow(k, p))) held = k;
         }
         if (!held) return kind;
         const std::string reason = "not cleaned while " + *held + " is kept: its tool cleans it as a whole";

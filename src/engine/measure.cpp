@@ -12,11 +12,11 @@
 #include "engine/delete.h"
 #include "engine/exclusions.h"
 #include "engine/figure_tally.h"
-#include "engine/paths.h"
 #include "engine/remove_tree.h"
 #include "engine/rooted_removal.h"
 #include "engine/trash_info.h"
 #include "engine/tree_walk.h"
+#include "platform/path.h"
 
 namespace vastrel::Scanner {
 
@@ -92,7 +92,7 @@ public:
         if (self != nullptr) return;
         platform::EntryStat st;
         if (platform::statEntry(parent, name.c_str(), st))
-            unreadable.insert(std::string(parentPath) + "/" + name);
+            unreadable.insert(joinedPath(parentPath, name));
         else if (errno == EACCES)
             unreadable.emplace(parentPath);
         else
@@ -131,11 +131,11 @@ void noteUnreadable(Measurement& m, const std::set<std::string>& folders) {
 // clean leaves, so they stay too and free none of their own blocks.
 void keepHolders(const platform::FileDescriptor& root, const std::string& rootPath, const platform::EntryStat& rootSelf,
                  const std::set<std::string>& staying, FigureTally& figure) {
-    const std::string_view prefix = rootPath == "/" ? std::string_view() : std::string_view(rootPath);
     std::set<std::string> holders;  // relative to the root
     for (const std::string& path : staying) {
-        if (path.size() <= prefix.size() + 1 || !path.starts_with(prefix) || path[prefix.size()] != '/') continue;
-        const std::string relative = path.substr(prefix.size() + 1);
+        const std::optional<std::string_view> below = relativeTo(path, rootPath);
+        if (!below || below->empty()) continue;
+        const std::string relative(*below);
         for (size_t slash = relative.find('/');; slash = relative.find('/', slash + 1)) {
             holders.insert(relative.substr(0, slash));
             if (slash == std::string::npos) break;
@@ -245,11 +245,11 @@ Measurement walkContents(const std::vector<std::filesystem::path>& paths,
             links.push_back(*reached.link);
         if (!reached.fd.valid()) {
             if (platform::isResourceError(reached.error)) fail(total.m, reached.error);
-            if (reached.error == EACCES) noteUnreadable(total.m, {standardizedPath(root)});
+            if (reached.error == EACCES) noteUnreadable(total.m, {NormalPath(root).text()});
             continue;
         }
         const Reopen reopen = [&] { return anchors.open(root, base).fd; };
-        walkFolder(std::move(reached.fd), standardizedPath(root), reopen, exclusions, walkers, total);
+        walkFolder(std::move(reached.fd), NormalPath(root).text(), reopen, exclusions, walkers, total);
     }
     return std::move(total).settled();
 }
@@ -280,7 +280,7 @@ void inRemovalOrder(const std::vector<RootedRemoval::Planned>& planned,
 Measurement unsearched(const EntriesKind& kind, const Anchors& anchors, const UnreadableWatch& finder) {
     std::set<std::string> folders(finder.folders().begin(), finder.folders().end());
     for (const auto& root : kind.reveal)
-        if (anchors.open(root).error == EACCES) folders.insert(standardizedPath(root));
+        if (anchors.open(root).error == EACCES) folders.insert(NormalPath(root).text());
     Measurement m;
     noteUnreadable(m, folders);
     return m;
@@ -313,7 +313,7 @@ void addWhole(const std::vector<std::filesystem::path>& paths, const Exclusions&
               Tally& total) {
     const Anchors anchors;
     for (const auto& root : paths) {
-        const std::string path = standardizedPath(root);
+        const std::string path = NormalPath(root).text();
         const std::filesystem::path holder = std::filesystem::path(path).parent_path();
         Reached reached = anchors.open(path == "/" ? path : holder.string());
         if (!reached.fd.valid()) {
@@ -356,7 +356,7 @@ void addUnreadableRoots(Measurement& into, const std::vector<std::filesystem::pa
                         const std::filesystem::path& base) {
     std::set<std::string> unreadable;
     for (const auto& root : roots)
-        if (anchors.open(root, base).error == EACCES) unreadable.insert(standardizedPath(root));
+        if (anchors.open(root, base).error == EACCES) unreadable.insert(NormalPath(root).text());
     Measurement found;
     noteUnreadable(found, unreadable);
     addUnreadable(into, found);

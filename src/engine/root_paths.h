@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/path.h"
+
 namespace vastrel {
 
 // Where a path sits below the root that holds it.
@@ -35,8 +37,5 @@ public:
 private:
     std::vector<std::string> roots_;
 };
-
-// `root`/`relative` as text, without doubling the slash of "/".
-std::string joinedPath(std::string_view root, std::string_view relative);
 
 }  // namespace vastrel

@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <unordered_set>
 
-#include "engine/paths.h"
 #include "engine/protected_names.h"
 #include "engine/remove_tree.h"
 #include "engine/tree_walk.h"
 #include "platform/mount_table.h"
+#include "platform/path.h"
 
 namespace vastrel {
 
@@ -104,7 +104,7 @@ int RootedRemoval::holderFd(const Holder& holder, platform::FileDescriptor& reop
 
 RootedRemoval::Planned RootedRemoval::plan(const fs::path& item) {
     Planned p;
-    p.path = standardizedPath(item);
+    p.path = NormalPath(item).text();
     const std::optional<Placement> placed = paths_.place(p.path);
     p.name = placed ? placed->name() : lastComponent(p.path);
     if (!placed || p.name == "..") {

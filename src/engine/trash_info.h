@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/paths.h"
 #include "model/results.h"
+#include "platform/path.h"
 
 namespace vastrel::Scanner {
 
@@ -27,7 +27,7 @@ inline constexpr const char* kDescriptionStays = "it describes a trashed item th
 template <class Item, class PathOf, class Remove>
 CleanOutcome removeTrashInfoLast(const std::vector<Item>& targets, PathOf pathOf, Remove remove) {
     std::vector<Item> first, descriptions;
-    for (const Item& t : targets) (describedTrashItem(standardizedPath(pathOf(t))) ? descriptions : first).push_back(t);
+    for (const Item& t : targets) (describedTrashItem(NormalPath(pathOf(t)).text()) ? descriptions : first).push_back(t);
     CleanOutcome outcome = remove(first);
     if (descriptions.empty()) return outcome;
     std::unordered_set<std::string> stayed;
@@ -35,7 +35,7 @@ CleanOutcome removeTrashInfoLast(const std::vector<Item>& targets, PathOf pathOf
     for (const CleanFailure& k : outcome.kept) stayed.insert(k.path);
     std::vector<Item> after;
     for (const Item& d : descriptions) {
-        const std::string path = standardizedPath(pathOf(d));
+        const std::string path = NormalPath(pathOf(d)).text();
         const std::string item = *describedTrashItem(path);
         std::error_code error;
         // Anything still there, or that cannot be looked at, keeps its description.

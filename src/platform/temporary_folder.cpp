@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/path.h"
+
 namespace vastrel::platform {
 
 namespace fs = std::filesystem;
@@ -20,15 +22,8 @@ std::optional<fs::path> resolvedPath(const fs::path& path) {
     return fs::path(real.get());
 }
 
-// Whether `inner` is `outer` or lies below it; both absolute and normal.
-bool isAtOrBelow(const fs::path& inner, const fs::path& outer) {
-    auto i = inner.begin(), o = outer.begin();
-    for (; o != outer.end(); ++i, ++o) {
-        if (o->empty()) continue;  // a trailing separator
-        if (i == inner.end() || *i != *o) return false;
-    }
-    return true;
-}
+// Whether `inner` is `outer` or lies below it.
+bool isAtOrBelow(const fs::path& inner, const fs::path& outer) { return NormalPath(inner).isWithin(NormalPath(outer)); }
 
 bool meetsFolder(const fs::path& a, const fs::path& b) { return isAtOrBelow(a, b) || isAtOrBelow(b, a); }
 

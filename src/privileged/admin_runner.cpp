@@ -7,10 +7,10 @@
 #include <map>
 
 #include "engine/anchors.h"
-#include "engine/paths.h"
 #include "engine/root_paths.h"
 #include "engine/text.h"
 #include "platform/file_facts.h"
+#include "platform/path.h"
 #include "privileged/sha256.h"
 #include "privileged/staged_list.h"
 
@@ -22,14 +22,14 @@ namespace {
 
 std::string resolved(const fs::path& path) {
     std::error_code ec;
-    const fs::path real = fs::weakly_canonical(fs::path(standardizedPath(path)), ec);
-    return standardizedPath(ec ? path : real);
+    const fs::path real = fs::weakly_canonical(fs::path(NormalPath(path).text()), ec);
+    return NormalPath(ec ? path : real).text();
 }
 
 // Strictly inside one of the resolved roots, and its folder reached from "/" without passing a
 // link: a link planted inside a root must not carry a removal as root somewhere else.
 bool accepted(const fs::path& target, const RootPaths& roots, const Anchors& anchors) {
-    const std::string path = standardizedPath(target);
+    const std::string path = NormalPath(target).text();
     const std::optional<Placement> placed = roots.place(path);
     if (!placed || path.find("/../") != std::string::npos || path == "/") return false;
     return anchors.open(fs::path(path).parent_path()).fd.valid();
@@ -195,7 +195,7 @@ CleanOutcome adminDelete(const std::vector<fs::path>& targets, const std::vector
     std::vector<std::optional<std::string>> acceptedAs;  // per target, in order
     for (const fs::path& target : targets) {
         if (accepted(target, within, anchors)) {
-            paths.push_back(standardizedPath(target));
+            paths.push_back(NormalPath(target).text());
             acceptedAs.emplace_back(paths.back());
         } else {
             outcome.failed.push_back(targetName(target));

@@ -18,13 +18,13 @@
 
 #include "engine/age_rule.h"
 #include "engine/anchors.h"
-#include "engine/paths.h"
 #include "engine/root_paths.h"
 #include "engine/run_command.h"
 #include "engine/text.h"
 #include "engine/tree_walk.h"
 #include "platform/directory.h"
 #include "platform/mount_table.h"
+#include "platform/path.h"
 
 namespace vastrel {
 
@@ -211,7 +211,7 @@ std::optional<fs::path> darwinFolder(int name) {
     if (::confstr(name, buffer.data(), buffer.size()) == 0) return std::nullopt;
     const std::string text = Scanner::toValidUTF8({buffer.data(), ::strnlen(buffer.data(), buffer.size())});
     if (!text.starts_with('/')) return std::nullopt;
-    return fs::path(standardizedPath(text));
+    return fs::path(NormalPath(text).text());
 }
 
 std::vector<fs::path> externalVolumes(const DeepCleanFolders& folders) {

@@ -1,5 +1,5 @@
 #include "catalogue/user_rules.h"
-#include "engine/paths.h"
+#include "platform/path.h"
 #include "state/app_state.h"
 
 namespace vastrel {
@@ -137,7 +137,7 @@ void AppState::keepAnswered(const std::string& path, const QString& shown, bool 
 void AppState::keepPath(const std::string& path) { changeKeepList(path, true); }
 void AppState::forgetPath(const std::string& path) { changeKeepList(path, false); }
 
-void AppState::keep(const QString& path) { keepPath(standardizedPath(path.toStdString())); }
-void AppState::forget(const QString& path) { forgetPath(standardizedPath(path.toStdString())); }
+void AppState::keep(const QString& path) { keepPath(NormalPath(path.toStdString()).text()); }
+void AppState::forget(const QString& path) { forgetPath(NormalPath(path.toStdString()).text()); }
 
 }  // namespace vastrel
