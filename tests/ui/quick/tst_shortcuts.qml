@@ -19,7 +19,7 @@ ViewCase {
         compare(window.objectName, "main")
         tryCompare(window, "visible", true)
         activate(window)
-        tryVerify(() => !state.isScanning && state.visibleBytes > 0, 5000, "showing the window scans")
+        tryVerify(() => !state.isScanning && state.figures.visibleBytes > 0, 5000, "showing the window scans")
         return window
     }
 
@@ -45,7 +45,7 @@ ViewCase {
         // The gate holds the first item, so at least one call has been made.
         tryVerify(() => Fixture.count(data.counter) >= before + data.added, 2000, data.counter)
         Fixture.release(data.gate)
-        tryVerify(() => !state.isScanning && !state.isCleaning && !state.ramBusy)
+        tryVerify(() => !state.isScanning && !state.cleanRun.isCleaning && !state.memory.busy)
     }
 
     function test_rescanShortcutWithoutAccess() {
