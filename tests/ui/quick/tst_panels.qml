@@ -311,14 +311,14 @@ ViewCase {
         verify(!spinnerShown(button))
 
         Fixture.release("clean")
-        tryCompare(state, "cleaningID", "browsers")
+        tryCompare(state.cleanRun, "cleaningID", "browsers")
         verify(card.highlight)
         compare(button.text, "Clearing…")
         verify(spinnerShown(button))
         verify(!button.enabled)
 
         Fixture.release("browsersClean")
-        tryCompare(state, "cleaningID", "")
+        tryCompare(state.cleanRun, "cleaningID", "")
         verify(!card.highlight)
         compare(button.text, "Clear Browser Caches")
     }

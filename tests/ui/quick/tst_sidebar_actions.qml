@@ -97,7 +97,7 @@ ViewCase {
         const state = scanned(Fixture.makeState({}))
         for (let i = 0; i < data.cleansBefore; ++i) {
             state.cleanRun.freeUp()
-            tryCompare(state, "celebration", i + 1)
+            tryCompare(state.cleanRun, "celebration", i + 1)
             tryCompare(state, "isScanning", false)
         }
         const view = showState(state)
@@ -106,7 +106,7 @@ ViewCase {
         compare(burst.opacity, 0, "no dots resting on the ring")
 
         mouseClick(item(view, "freeUp"))
-        tryCompare(state, "celebration", data.cleansBefore + 1)
+        tryCompare(state.cleanRun, "celebration", data.cleansBefore + 1)
         verify(burst.running, "the burst starts with the celebration")
         compare(burst.opacity, 1)
     }
