@@ -192,13 +192,14 @@ void play(const QString& scenario, QQuickWindow& window, AppState& state, ViewFi
             QObject::connect(state.review().model(), &QAbstractItemModel::rowsInserted, &state, [clock, first] {
                 if (std::exchange(*first, false)) std::printf("first rows after %lld ms\n", clock->elapsed());
             });
-            QObject::connect(&state.review(), &vastrel::ReviewState::reviewChanged, &state, [&state, clock, settled, later] {
-                if (state.review().busy() || !clock->isValid()) return;
-                std::printf("%d rows after %lld ms\n", state.review().model()->rowCount(), clock->elapsed());
-                std::fflush(stdout);
-                clock->invalidate();
-                later(600, [settled] { scrollReview(settled); });
-            });
+            QObject::connect(
+                &state.review(), &vastrel::ReviewState::reviewChanged, &state, [&state, clock, settled, later] {
+                    if (state.review().busy() || !clock->isValid()) return;
+                    std::printf("%d rows after %lld ms\n", state.review().model()->rowCount(), clock->elapsed());
+                    std::fflush(stdout);
+                    clock->invalidate();
+                    later(600, [settled] { scrollReview(settled); });
+                });
             clock->start();
             // The category reviewed: Tool Caches, unless VASTREL_REVIEW names another (the timing runs use pip).
             state.review().open(qEnvironmentVariable("VASTREL_REVIEW", QStringLiteral("dotcache")), true);
