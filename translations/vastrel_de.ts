@@ -1116,6 +1116,10 @@
         </translation>
     </message>
     <message>
+        <source>A tool did part of the clean; the disk has %1 more free space.</source>
+        <translation>Ein Werkzeug hat einen Teil der Bereinigung erledigt; der Datenträger hat %1 mehr freien Speicher.</translation>
+    </message>
+    <message>
         <location line="+6"/>
         <source>Freed %1</source>
         <translation>%1 freigegeben</translation>
@@ -1374,7 +1378,18 @@
     </message>
 </context>
 <context>
-    <name>vastrel::AppState</name>
+    <name>vastrel::CleanRun</name>
+    <message>
+        <source>Nothing was removed</source>
+        <translation>Nichts wurde entfernt</translation>
+    </message>
+    <message>
+        <source>The list of kept items could not be read.</source>
+        <translation>Die Liste der behaltenen Objekte konnte nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>vastrel::KeepState</name>
     <message>
         <source>The list of kept items has a line Vastrel does not understand</source>
         <translation>Die Liste der behaltenen Objekte hat eine Zeile, die Vastrel nicht versteht</translation>
@@ -1388,33 +1403,18 @@
         <translation>und %1 weitere</translation>
     </message>
     <message>
-        <location filename="../src/state/app_state_clean.cpp" line="+45"/>
-        <source>Nothing was removed</source>
-        <translation>Nichts wurde entfernt</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The list of kept items could not be read.</source>
-        <translation>Die Liste der behaltenen Objekte konnte nicht gelesen werden.</translation>
-    </message>
-    <message>
-        <location filename="../src/state/app_state_keep.cpp" line="+101"/>
-        <source>This is a link. Keep the folder it is in, or what it points to.</source>
-        <translation>Dies ist ein Verweis. Behalten Sie den Ordner, in dem er liegt, oder sein Ziel.</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Nothing here is ever removed, so there is nothing to keep.</source>
-        <translation>Hier wird nie etwas entfernt, daher gibt es nichts zu behalten.</translation>
-    </message>
-    <message>
-        <location line="-37"/>
-        <location line="+43"/>
         <source>The list of kept items could not be saved: %1</source>
         <translation>Die Liste der behaltenen Objekte konnte nicht gespeichert werden: %1</translation>
     </message>
     <message>
-        <location line="-3"/>
+        <source>This is a link. Keep the folder it is in, or what it points to.</source>
+        <translation>Dies ist ein Verweis. Behalten Sie den Ordner, in dem er liegt, oder sein Ziel.</translation>
+    </message>
+    <message>
+        <source>Nothing here is ever removed, so there is nothing to keep.</source>
+        <translation>Hier wird nie etwas entfernt, daher gibt es nichts zu behalten.</translation>
+    </message>
+    <message>
         <source>This item is not kept.</source>
         <translation>Dieses Objekt wird nicht behalten.</translation>
     </message>

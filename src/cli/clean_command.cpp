@@ -15,6 +15,7 @@
 #include "engine/run_command.h"
 #include "model/combined_bytes.h"
 #include "model/format_bytes.h"
+#include "model/freed_bytes.h"
 
 namespace vastrel::cli {
 
@@ -86,13 +87,6 @@ bool hasWork(const CleanCategory& category, const Measurement& before) {
     return custom != nullptr && custom->targets && !custom->targets().empty();
 }
 
-// Whether a tool of the category's own does (part of) its clean.
-bool cleanedByTool(const CleanKind& kind) {
-    if (std::holds_alternative<CustomKind>(kind)) return true;
-    const auto* contents = std::get_if<ContentsKind>(&kind);
-    return contents != nullptr && contents->ownClean;
-}
-
 // Every item the clean left in place. A clean that only named them lists each name as its reason.
 std::vector<CleanFailure> leftItems(const CleanOutcome& outcome) {
     if (!outcome.failures.empty() || outcome.failed.empty()) return outcome.failures;
@@ -151,8 +145,7 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
         std::int64_t gone = before.bytes;
         if (!whole || cleanedByTool(c->kind)) {
             const Measurement after = Scanner::measureCategory(*c, anchors);
-            // What cannot be measured again is not claimed as freed.
-            gone = after.failure ? 0 : std::max<std::int64_t>(0, before.bytes - after.bytes);
+            gone = goneBytes(before.bytes, after.failure ? std::nullopt : std::optional(after.bytes));
             if (whole && after.failure)
                 notRemoved.push_back({"", "what is left could not be measured: " + *after.failure});
             else if (whole && after.items > 0)

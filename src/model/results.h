@@ -131,16 +131,4 @@ struct MemoryInfo {
     std::int64_t used = 0;
 };
 
-// A transient message; every toast gets a fresh id.
-struct Toast {
-    std::string id;
-    std::string title;
-    std::string detail;
-    bool success = true;
-
-    static Toast make(std::string title, std::string detail, bool success);
-};
-
-std::string newUUID();
-
 }  // namespace vastrel

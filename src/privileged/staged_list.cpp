@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "model/results.h"
-
 namespace vastrel {
 
 namespace fs = std::filesystem;
@@ -36,13 +34,25 @@ bool writeNew(const fs::path& path, const std::string& bytes) {
     return true;
 }
 
+// 36 random hexadecimal digits, as long as a UUID's text: no list staged before is taken for this one.
+std::string randomName() {
+    unsigned char bytes[18];
+    if (::getentropy(bytes, sizeof bytes) != 0) return {};
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string name;
+    for (const unsigned char b : bytes) name += {digits[b >> 4], digits[b & 0xF]};
+    return name;
+}
+
 }  // namespace
 
 StagedList::StagedList(const fs::path& folder, const std::vector<std::string>& paths) {
     std::string made = (folder / "vastrel-XXXXXX").native();
     if (::mkdtemp(made.data()) == nullptr) return;  // made with mode 0700
     folder_ = made;
-    path_ = folder_ / ("vastrel-" + newUUID() + ".list");
+    const std::string name = randomName();
+    if (name.empty()) return;
+    path_ = folder_ / ("vastrel-" + name + ".list");
     for (const std::string& p : paths) bytes_.append(p).push_back('\0');
     written_ = writeNew(path_, bytes_);
 }

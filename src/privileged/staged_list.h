@@ -7,7 +7,7 @@
 namespace vastrel {
 
 // A private folder "vastrel-XXXXXX" (mode 0700) made in `folder`, holding a fresh
-// "vastrel-<UUID>.list" file with each path followed by one zero byte, mode 0600. A shared
+// "vastrel-<36 random hexadecimal digits>.list" file with each path followed by one zero byte, mode 0600. A shared
 // temporary folder lets others rename or replace what lies directly in it, never what lies inside
 // a folder of ours. The file and the folder live exactly as long as this object.
 class StagedList {

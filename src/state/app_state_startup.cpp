@@ -1,8 +1,6 @@
-#include <QTimer>
+#include <QCoreApplication>
 
 #include "state/app_state.h"
-
-#include <QCoreApplication>
 #include "state/result_texts.h"
 #include "state/warm_up.h"
 
@@ -18,19 +16,11 @@ void AppState::startup(std::function<void()> done) {
     // A $HOME that could not be used is said once, as the command line says it.
     if (!services_.homeWarning.isEmpty() && !homeWarned_) {
         homeWarned_ = true;
-        setToast(Toast::make(QCoreApplication::translate("ResultTexts", "Not the home folder $HOME names")
-                                 .toStdString(),
-                             services_.homeWarning.toStdString(), false));
+        toasts_->show(
+            Toast::make(QCoreApplication::translate("ResultTexts", "Not the home folder $HOME names").toStdString(),
+                        services_.homeWarning.toStdString(), false));
     }
     warmUpPermissions([this, done = std::move(done)]() mutable { scan(everyCategory(), std::move(done)); });
-}
-
-void AppState::requestAccess() {
-    access_->requestAccess([this](bool granted) {
-        if (!granted) return;
-        emit accessChanged();
-        startup({});
-    });
 }
 
 void AppState::warmUpPermissions(std::function<void()> done) {
@@ -40,7 +30,7 @@ void AppState::warmUpPermissions(std::function<void()> done) {
         return;
     }
     setWarmingUp(true);
-    setToast(warmUpToast());
+    toasts_->show(warmUpToast());
     // The warm-up only makes the system ask its questions; a listing that fails has nothing to report.
     jobs_.run([folders = services_.warmFolders] { return listWarmFolders(folders); },
               [](std::string) { return std::vector<std::filesystem::path>{}; },
@@ -48,26 +38,9 @@ void AppState::warmUpPermissions(std::function<void()> done) {
                   settings_->setValue(kWarmedUpKey, true);
                   settings_->sync();
                   setWarmingUp(false);
-                  setToast(std::nullopt);
+                  toasts_->show(std::nullopt);
                   if (done) done();
               });
-}
-
-void AppState::freeMemory() {
-    if (ramBusy_) return;
-    setRamBusy(true);
-    const std::int64_t usedBefore = services_.readMemory().used;
-    jobs_.run(
-        services_.purgeMemory, [](std::string reason) { return std::optional<std::string>(std::move(reason)); },
-        [this, usedBefore](std::optional<std::string> failure) {
-            // The figures settle a moment after the purge returns.
-            QTimer::singleShot(services_.timing.purgeSettle, this, [this, usedBefore, failure] {
-                const MemoryInfo after = services_.readMemory();
-                setMemory(after);
-                setRamBusy(false);
-                setToast(memoryResultToast(failure, usedBefore, after));
-            });
-        });
 }
 
 }  // namespace vastrel

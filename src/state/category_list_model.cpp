@@ -65,10 +65,11 @@ CategoryListModel::CategoryListModel(AppState& state) : QAbstractListModel(&stat
         rowChanged(id, {StateRole, BytesRole, ItemsRole, FailureRole, NotFollowedRole});
     });
     connect(&state, &AppState::selectionChanged, this, [this](const QString& id) { rowChanged(id, {SelectedRole}); });
-    connect(&state, &AppState::cleaningIDChanged, this, [this](const QString& previous, const QString& current) {
-        rowChanged(previous, {CleaningRole});
-        rowChanged(current, {CleaningRole});
-    });
+    connect(&state.cleanRun(), &CleanRun::cleaningIDChanged, this,
+            [this](const QString& previous, const QString& current) {
+                rowChanged(previous, {CleaningRole});
+                rowChanged(current, {CleaningRole});
+            });
     connect(&state, &AppState::modeChanged, this, [this] {
         if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {VisibleRole});
     });
@@ -113,7 +114,7 @@ QVariant CategoryListModel::data(const QModelIndex& index, int role) const {
         case SelectedRole:
             return state_.isSelected(category.id);
         case CleaningRole:
-            return state_.cleaningID() == category.id;
+            return state_.cleanRun().cleaningID() == category.id;
         case VisibleRole:
             return state_.isVisible(category);
         case SafeRole:

@@ -12,17 +12,27 @@ namespace vastrel {
 
 QString localizedBytes(std::int64_t bytes, const QLocale& locale) {
     if (bytes == 0) return QCoreApplication::translate("Bytes", "Zero KB");
-    const std::string c = formatBytes(bytes);
-    const size_t space = c.rfind(' ');
-    QString number;
-    for (const char ch : c.substr(0, space))
-        number += ch == ',' ? locale.groupSeparator() : ch == '.' ? locale.decimalPoint()
-                  : ch == '-' ? locale.negativeSign() : QString(QChar(ch));
-    const std::string unit = c.substr(space + 1);
-    //: A size: the number, then the unit (KB, MB or GB)
-    if (unit == "KB") return QCoreApplication::translate("Bytes", "%1 KB").arg(number);
-    if (unit == "MB") return QCoreApplication::translate("Bytes", "%1 MB").arg(number);
-    return QCoreApplication::translate("Bytes", "%1 GB").arg(number);
+    const RoundedBytes r = roundedBytes(bytes);
+    QLocale grouped = locale;
+    grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);  // "C" omits them by default
+    QString number =
+        (r.negative ? locale.negativeSign() : QString()) + grouped.toString(qulonglong(r.scaled / r.divisor));
+    if (std::uint64_t fraction = r.scaled % r.divisor; fraction != 0) {
+        number += locale.decimalPoint();
+        for (std::uint64_t place = r.divisor / 10; place > 0 && fraction > 0; place /= 10) {
+            number += locale.toString(qulonglong(fraction / place));
+            fraction %= place;
+        }
+    }
+    switch (r.unit) {
+        case RoundedBytes::Unit::KB:
+            //: A size: the number, then the unit (KB, MB or GB)
+            return QCoreApplication::translate("Bytes", "%1 KB").arg(number);
+        case RoundedBytes::Unit::MB:
+            return QCoreApplication::translate("Bytes", "%1 MB").arg(number);
+        default:
+            return QCoreApplication::translate("Bytes", "%1 GB").arg(number);
+    }
 }
 
 QString localizedBytes(std::int64_t bytes) { return localizedBytes(bytes, QLocale()); }
@@ -43,23 +53,24 @@ Toast toast(const QString& title, const QString& detail, bool success) {
 
 }  // namespace
 
-std::int64_t freedFigure(std::int64_t freeBefore, std::int64_t freeAfter, std::int64_t expected) {
-    const std::int64_t gained = freeAfter - freeBefore;
-    return gained < 1 ? expected : gained;
-}
-
 std::string failureText(const std::string& categoryName, const std::string& item) {
     return QCoreApplication::translate("Catalogue", categoryName.c_str()).toStdString() + ": " + item;
 }
 
 Toast cleanResultToast(std::int64_t freed, const std::vector<std::string>& failures, std::size_t categoryCount,
-                       const std::vector<std::string>& browsersOpen) {
+                       const std::vector<std::string>& browsersOpen, std::optional<std::int64_t> diskGain) {
+    const QString disk = diskGain ? QCoreApplication::translate(
+                                        "ResultTexts", "A tool did part of the clean; the disk has %1 more free space.")
+                                        .arg(bytes(*diskGain))
+                                  : QString();
     if (const std::size_t k = failures.size(); k > 0) {
         const QString title =
             QCoreApplication::translate("ResultTexts", "Freed %1 — %n item(s) skipped", nullptr, int(k))
                 .arg(bytes(freed));
         const std::vector<std::string> shown(failures.begin(), failures.begin() + std::min<std::size_t>(k, 3));
-        return toast(title, qStrings(shown).join(QStringLiteral(" · ")), false);
+        QStringList detail = qStrings(shown);
+        if (!disk.isEmpty()) detail << disk;
+        return toast(title, detail.join(QStringLiteral(" · ")), false);
     }
     QString detail =
         QCoreApplication::translate("ResultTexts", "%n category(ies) cleaned.", nullptr, int(categoryCount));
@@ -71,6 +82,7 @@ Toast cleanResultToast(std::int64_t freed, const std::vector<std::string>& failu
                                               nullptr, int(browsersOpen.size()))
                       .arg(qStrings(browsersOpen).join(QStringLiteral(", ")));
     }
+    if (!disk.isEmpty()) detail += QStringLiteral(" ") + disk;
     return toast(QCoreApplication::translate("ResultTexts", "Freed %1").arg(bytes(freed)), detail, true);
 }
 

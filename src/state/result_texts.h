@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/results.h"
+#include "state/toast_state.h"
 
 class QLocale;
 class QString;
@@ -18,16 +19,15 @@ namespace vastrel {
 QString localizedBytes(std::int64_t bytes, const QLocale& locale);
 QString localizedBytes(std::int64_t bytes);
 
-// What a clean freed: the disk's gain, or the measured size of what was cleaned when the disk shows none.
-std::int64_t freedFigure(std::int64_t freeBefore, std::int64_t freeAfter, std::int64_t expected);
-
 // One item a clean left, as the message names it: the category's name in the user's language, then the item.
 std::string failureText(const std::string& categoryName, const std::string& item);
 
-// The one message that reports a clean of `categoryCount` categories. `failures` are the texts of what
-// stayed, in the order met; `browsersOpen` names browsers that were running while their caches went.
+// The one message that reports a clean of `categoryCount` categories. `freed` is what went by the
+// figure rule; `failures` are the texts of what stayed, in the order met; `browsersOpen` names browsers
+// that were running while their caches went; `diskGain`, the disk's own change, is said beside the
+// figure when a tool did part of the clean and the engine could not count what it took.
 Toast cleanResultToast(std::int64_t freed, const std::vector<std::string>& failures, std::size_t categoryCount,
-                       const std::vector<std::string>& browsersOpen);
+                       const std::vector<std::string>& browsersOpen, std::optional<std::int64_t> diskGain = {});
 
 // The message after a memory purge: `failure` is its reason, none when it succeeded.
 Toast memoryResultToast(const std::optional<std::string>& failure, std::int64_t usedBefore, const MemoryInfo& after);

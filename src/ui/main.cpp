@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
     keeper.alsoWaitFor([&notifier] { return notifier.pending(); });
     QObject::connect(&notifier, &vastrel::DesktopNotifier::settled, &keeper, &vastrel::WindowKeeper::check,
                      Qt::QueuedConnection);
-    QObject::connect(&state, &vastrel::AppState::toastChanged, &notifier, [&state, &notifier, window] {
-        if (const auto& toast = state.toast(); toast && !window->isVisible())
+    QObject::connect(&state.toasts(), &vastrel::ToastState::toastChanged, &notifier, [&state, &notifier, window] {
+        if (const auto& toast = state.toasts().toast(); toast && !window->isVisible())
             notifier.post(QString::fromStdString(toast->title), QString::fromStdString(toast->detail));
     });
     vastrel::QuitSignals quitSignals([window] { window->close(); });

@@ -3,8 +3,6 @@
 #include <QtQml/qqml.h>
 
 #include "state/app_state.h"
-#include "state/category_list_model.h"
-#include "state/review_model.h"
 
 namespace vastrel {
 
@@ -30,6 +28,55 @@ struct ReviewModelForeign {
     QML_FOREIGN(vastrel::ReviewModel)
     QML_NAMED_ELEMENT(ReviewModel)
     QML_UNCREATABLE("Every AppState has its own review list.")
+};
+
+struct FiguresForeign {
+    Q_GADGET
+    QML_FOREIGN(vastrel::Figures)
+    QML_NAMED_ELEMENT(Figures)
+    QML_UNCREATABLE("Every AppState has its own figures.")
+};
+
+struct CleanRunForeign {
+    Q_GADGET
+    QML_FOREIGN(vastrel::CleanRun)
+    QML_NAMED_ELEMENT(CleanRun)
+    QML_UNCREATABLE("Every AppState has its own clean run.")
+};
+
+struct KeepStateForeign {
+    Q_GADGET
+    QML_FOREIGN(vastrel::KeepState)
+    QML_NAMED_ELEMENT(KeepState)
+    QML_UNCREATABLE("Every AppState has its own keep list.")
+};
+
+struct ReviewStateForeign {
+    Q_GADGET
+    QML_FOREIGN(vastrel::ReviewState)
+    QML_NAMED_ELEMENT(ReviewState)
+    QML_UNCREATABLE("Every AppState has its own review.")
+};
+
+struct MemoryStateForeign {
+    Q_GADGET
+    QML_FOREIGN(vastrel::MemoryState)
+    QML_NAMED_ELEMENT(MemoryState)
+    QML_UNCREATABLE("Every AppState has its own memory figures.")
+};
+
+struct SystemStateForeign {
+    Q_GADGET
+    QML_FOREIGN(vastrel::SystemState)
+    QML_NAMED_ELEMENT(SystemState)
+    QML_UNCREATABLE("Every AppState has its own system figures.")
+};
+
+struct ToastStateForeign {
+    Q_GADGET
+    QML_FOREIGN(vastrel::ToastState)
+    QML_NAMED_ELEMENT(ToastState)
+    QML_UNCREATABLE("Every AppState has its own toast.")
 };
 
 }  // namespace vastrel

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <optional>
-#include <regex>
-#include <set>
 
 #include "model/category.h"
 #include "model/home.h"
@@ -128,17 +126,6 @@ TEST(RealHome, HomeIsHonouredWhenItIsAFolderOfTheUsersOwn) {
     EXPECT_EQ(none.warning,
               "HOME (relative) is not an absolute path; the user database names no home folder either, so nothing is "
               "measured");
-}
-
-TEST(Toast, EveryToastHasAFreshUUID) {
-    const std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
-    std::set<std::string> ids;
-    for (int i = 0; i < 100; ++i) {
-        Toast t = Toast::make("Freed", "detail", true);
-        EXPECT_TRUE(std::regex_match(t.id, uuid)) << t.id;
-        ids.insert(t.id);
-    }
-    EXPECT_EQ(ids.size(), 100u);
 }
 
 }  // namespace

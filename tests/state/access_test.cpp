@@ -30,10 +30,10 @@ protected:
 TEST_F(AccessTest, OutsideTheSandboxAccessIsGrantedAndNoPanelIsShown) {
     store("homeBookmark", QByteArray("/somewhere/else"));
     const auto state = makeState({fixedCategory("a", D, 10)});
-    EXPECT_TRUE(state->hasAccess());
-    EXPECT_FALSE(state->access().grantedURL()) << "the stored grant is not even read";
+    EXPECT_TRUE(state->system().hasAccess());
+    EXPECT_FALSE(state->system().access().grantedURL()) << "the stored grant is not even read";
     scanAllAndWait(*state);
-    state->freeUp();
+    state->cleanRun().freeUp();
     waitForToast(*state);
     EXPECT_TRUE(system->panels.empty());
 }
@@ -42,11 +42,11 @@ TEST_F(AccessTest, TheFirstGrantIsStoredAndRestoredAtTheNextLaunch) {
     system->pickerAnswer = granted;
     {
         const auto state = makeState(sandboxedServices());
-        EXPECT_FALSE(state->hasAccess());
-        QSignalSpy accessChanged(state.get(), &AppState::accessChanged);
-        state->requestAccess();
+        EXPECT_FALSE(state->system().hasAccess());
+        QSignalSpy accessChanged(&state->system(), &SystemState::accessChanged);
+        state->system().requestAccess();
         ASSERT_TRUE(waitUntil([&] { return !accessChanged.isEmpty(); }));
-        EXPECT_TRUE(state->hasAccess());
+        EXPECT_TRUE(state->system().hasAccess());
         ASSERT_EQ(system->panels.size(), 1u);
         const FolderPanel& panel = system->panels.front();
         EXPECT_EQ(panel.title, "Allow Vastrel to clean your home folder");
@@ -66,15 +66,15 @@ TEST_F(AccessTest, TheFirstGrantIsStoredAndRestoredAtTheNextLaunch) {
 
     system->pickerAnswer.reset();
     const auto relaunched = makeState(sandboxedServices());
-    EXPECT_TRUE(relaunched->hasAccess());
-    EXPECT_EQ(relaunched->access().grantedURL(), granted);
+    EXPECT_TRUE(relaunched->system().hasAccess());
+    EXPECT_EQ(relaunched->system().access().grantedURL(), granted);
     EXPECT_EQ(system->panels.size(), 1u) << "no panel at the relaunch";
 }
 
 TEST_F(AccessTest, AGrantOfAFolderThatIsGoneIsNotRestored) {
     store("homeBookmark", QByteArray::fromStdString((dir / "deleted").string()));
     const auto state = makeState(sandboxedServices());
-    EXPECT_FALSE(state->hasAccess());
+    EXPECT_FALSE(state->system().hasAccess());
     EXPECT_EQ(stored("homeBookmark").toByteArray().toStdString(), (dir / "deleted").string()) << "left as it was";
 }
 
@@ -86,13 +86,13 @@ TEST_F(AccessTest, ARefusedRequestChangesNothingAndMeasuresNothing) {
     for (const auto& c : cases) {
         system->pickerAnswer = c.answer;
         const auto state = makeState(sandboxedServices());
-        state->requestAccess();
-        state->freeUp();  // without access this asks again instead of cleaning
+        state->system().requestAccess();
+        state->cleanRun().freeUp();  // without access this asks again instead of cleaning
         ASSERT_TRUE(waitUntil([&] { return system->panels.size() >= 2; })) << c.what;
         QTest::qWait(30);
-        EXPECT_FALSE(state->hasAccess()) << c.what;
+        EXPECT_FALSE(state->system().hasAccess()) << c.what;
         EXPECT_EQ(stateName(state->state("a")), "pending") << c.what;
-        EXPECT_FALSE(state->toast()) << c.what;
+        EXPECT_FALSE(state->toasts().toast()) << c.what;
         EXPECT_FALSE(stored("homeBookmark").isValid()) << c.what;
         system->panels.clear();
     }
@@ -103,17 +103,17 @@ TEST_F(AccessTest, ALaterRequestReplacesTheGrant) {
     test::makeFolder(second);
     system->pickerAnswer = granted;
     const auto state = makeState(sandboxedServices());
-    state->requestAccess();
-    ASSERT_TRUE(state->hasAccess());
+    state->system().requestAccess();
+    ASSERT_TRUE(state->system().hasAccess());
     ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
 
     system->pickerAnswer = second;
-    state->requestAccess();
-    EXPECT_EQ(state->access().grantedURL(), second);
+    state->system().requestAccess();
+    EXPECT_EQ(state->system().access().grantedURL(), second);
     EXPECT_EQ(stored("homeBookmark").toByteArray().toStdString(), second.string());
     system->pickerAnswer.reset();
-    state->requestAccess();
-    EXPECT_EQ(state->access().grantedURL(), second) << "a cancelled panel keeps the grant";
+    state->system().requestAccess();
+    EXPECT_EQ(state->system().access().grantedURL(), second) << "a cancelled panel keeps the grant";
 }
 
 TEST(Sandbox, ThePresenceOfTheVariableIsWhatCounts) {

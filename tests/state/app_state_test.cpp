@@ -42,14 +42,14 @@ TEST_F(AppStateTest, StartsUnmeasuredWithTheDefaultSelectionAndFreshReadings) {
     }
     EXPECT_EQ(state->categories().size(), catalogue.size());
     EXPECT_EQ(state->selected(), defaultOn);
-    EXPECT_EQ(state->selectedBytes(), 0);
-    EXPECT_EQ(state->safeBytes(), 0);
-    EXPECT_EQ(state->visibleBytes(), 0);
-    EXPECT_EQ(state->disk().free, 500'000'000);
-    EXPECT_EQ(state->memory().used, 3'000);
-    EXPECT_FALSE(state->fullDiskAccess());
-    EXPECT_FALSE(state->isScanning() || state->isCleaning() || state->ramBusy() || state->warmingUp());
-    EXPECT_FALSE(state->toast().has_value());
+    EXPECT_EQ(state->figures().selectedBytes(), 0);
+    EXPECT_EQ(state->figures().safeBytes(), 0);
+    EXPECT_EQ(state->figures().visibleBytes(), 0);
+    EXPECT_EQ(state->system().disk().free, 500'000'000);
+    EXPECT_EQ(state->memory().info().used, 3'000);
+    EXPECT_FALSE(state->system().fullDiskAccess());
+    EXPECT_FALSE(state->isScanning() || state->cleanRun().isCleaning() || state->memory().busy() || state->warmingUp());
+    EXPECT_FALSE(state->toasts().toast().has_value());
     EXPECT_TRUE(state->safeCleanable().empty());
     EXPECT_TRUE(state->selectionCleanable().empty());
 }
@@ -63,12 +63,12 @@ TEST_F(AppStateTest, TheHomeWarningIsOfferedToTheWindow) {
         services.homeWarning = warning;
         services.warmFolders.clear();
         const auto state = makeState(std::move(services));
-        EXPECT_EQ(state->property("homeWarning").toString(), warning);
+        EXPECT_EQ(state->system().property("homeWarning").toString(), warning);
         state->startup();
-        EXPECT_EQ(state->toast().has_value(), !warning.isEmpty());
-        if (state->toast()) {
-            EXPECT_EQ(state->toast()->detail, warning.toStdString());
-            EXPECT_FALSE(state->toast()->success);
+        EXPECT_EQ(state->toasts().toast().has_value(), !warning.isEmpty());
+        if (state->toasts().toast()) {
+            EXPECT_EQ(state->toasts().toast()->detail, warning.toStdString());
+            EXPECT_FALSE(state->toasts().toast()->success);
         }
     }
 }
@@ -99,20 +99,20 @@ protected:
 };
 
 TEST_F(SelectionTest, SafeSetAndSelectionInBothModes) {
-    EXPECT_EQ(state->safeBytes(), 100 + 500000) << "the password flag plays no part in the safe set";
-    EXPECT_EQ(state->selectedBytes(), 100 + 20 + 3000 + 500000);
+    EXPECT_EQ(state->figures().safeBytes(), 100 + 500000) << "the password flag plays no part in the safe set";
+    EXPECT_EQ(state->figures().selectedBytes(), 100 + 20 + 3000 + 500000);
     EXPECT_EQ(idsOf(state->safeCleanable()), (std::vector<std::string>{"safe", "admin"}));
     EXPECT_EQ(idsOf(state->selectionCleanable()), (std::vector<std::string>{"safe", "caution", "advonly", "admin"}));
 
-    EXPECT_EQ(state->reclaimableBytes(), state->safeBytes());
+    EXPECT_EQ(state->figures().reclaimableBytes(), state->figures().safeBytes());
     EXPECT_EQ(idsOf(state->visibleCategories()),
               (std::vector<std::string>{"safe", "caution", "unselected", "admin", "empty"}));
-    EXPECT_EQ(state->visibleBytes(), 100 + 20 + 40000 + 500000);
+    EXPECT_EQ(state->figures().visibleBytes(), 100 + 20 + 40000 + 500000);
 
     state->setMode(AppMode::advanced);
-    EXPECT_EQ(state->reclaimableBytes(), state->selectedBytes());
+    EXPECT_EQ(state->figures().reclaimableBytes(), state->figures().selectedBytes());
     EXPECT_EQ(state->visibleCategories().size(), 6u);
-    EXPECT_EQ(state->visibleBytes(), 100 + 20 + 3000 + 40000 + 500000);
+    EXPECT_EQ(state->figures().visibleBytes(), 100 + 20 + 3000 + 40000 + 500000);
 
     state->toggle("unselected");
     state->toggle("safe");
@@ -124,12 +124,12 @@ TEST_F(SelectionTest, SafeSetAndSelectionInBothModes) {
 TEST_F(SelectionTest, SelectAllInNormalModeTakesInTheUnlistedCategories) {
     state->selectAll(false);
     EXPECT_TRUE(state->selected().empty());
-    EXPECT_EQ(state->selectedBytes(), 0);
+    EXPECT_EQ(state->figures().selectedBytes(), 0);
     state->selectAll(true);
     EXPECT_TRUE(state->isSelected("advonly"));
     state->setMode(AppMode::advanced);
     EXPECT_EQ(state->selected().size(), 6u);
-    EXPECT_EQ(state->selectedBytes(), 100 + 20 + 3000 + 40000 + 500000);
+    EXPECT_EQ(state->figures().selectedBytes(), 100 + 20 + 3000 + 40000 + 500000);
 }
 
 TEST_F(SelectionTest, SelectionSignalsNameOnlyTheCategoriesThatChanged) {
@@ -167,8 +167,8 @@ TEST_F(AppStateTest, TheTimerRefreshesMemoryButNotTheDisk) {
     const auto state = makeState(std::move(services));
     system->memory = {16'000, 1'234};
     system->diskFree = 42;
-    ASSERT_TRUE(test::waitUntil([&] { return state->memory().used == 1'234; }));
-    EXPECT_EQ(state->disk().free, 500'000'000);
+    ASSERT_TRUE(test::waitUntil([&] { return state->memory().info().used == 1'234; }));
+    EXPECT_EQ(state->system().disk().free, 500'000'000);
 }
 
 }  // namespace

@@ -137,21 +137,21 @@ TEST_F(ThrowingJobs, ACleanThatThrowsIsReportedAndTheNextCategoryStillCleaned) {
                                       []() -> CleanOutcome { throw std::runtime_error("tool vanished"); }),
                                   customCategory(
                                       "b", D,
-                                      [] {
-                                          return Measurement{2000, 1};
+                                      [cleaned] {
+                                          return Measurement{*cleaned ? 0 : 2000, 1};
                                       },
                                       [cleaned] {
                                           ++*cleaned;
                                           return CleanOutcome{2000, {}};
                                       })});
     scanAllAndWait(*state);
-    state->freeUp();
+    state->cleanRun().freeUp();
     const Toast toast = waitForToast(*state);
-    EXPECT_EQ(toast.title, "Freed " + formatBytes(3000) + " \u2014 1 item skipped");
+    EXPECT_EQ(toast.title, "Freed " + formatBytes(2000) + " \u2014 1 item skipped") << "only what went";
     EXPECT_EQ(toast.detail, "Name of a: tool vanished");
     EXPECT_FALSE(toast.success);
     EXPECT_EQ(cleaned->load(), 1);
-    EXPECT_FALSE(state->isCleaning());
+    EXPECT_FALSE(state->cleanRun().isCleaning());
 }
 
 TEST_F(ThrowingJobs, APurgeThatThrowsSaysWhy) {
@@ -159,11 +159,11 @@ TEST_F(ThrowingJobs, APurgeThatThrowsSaysWhy) {
     services.purgeMemory = []() -> std::optional<std::string> { throw std::runtime_error("no runner"); };
     services.timing.purgeSettle = std::chrono::milliseconds(0);
     const auto state = makeState(std::move(services));
-    state->freeMemory();
+    state->memory().freeMemory();
     const Toast toast = waitForToast(*state);
     EXPECT_EQ(toast.title, "RAM not freed");
     EXPECT_EQ(toast.detail, "no runner");
-    EXPECT_FALSE(state->ramBusy());
+    EXPECT_FALSE(state->memory().busy());
 }
 
 }  // namespace

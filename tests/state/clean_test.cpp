@@ -18,16 +18,18 @@ using test::waitUntil;
 
 using CleanTest = test::StateTest;
 
-// A category measured at `bytes` whose clean counts its calls and reports `failed`.
+// A category measured at `bytes` until its clean takes them; the clean counts its calls and reports `failed`.
 CleanCategory countedCategory(const std::string& id, unsigned flags, std::int64_t bytes,
                               std::shared_ptr<std::atomic<int>> cleans, std::vector<std::string> failed = {}) {
+    auto cleaned = std::make_shared<std::atomic<bool>>(false);
     return customCategory(
         id, flags,
-        [bytes] {
-            return Measurement{bytes, 1};
+        [bytes, cleaned] {
+            return Measurement{*cleaned ? 0 : bytes, *cleaned ? 0 : 1};
         },
-        [cleans, failed] {
+        [cleans, failed, cleaned] {
             ++*cleans;
+            *cleaned = true;
             return CleanOutcome{0, failed};
         });
 }
@@ -56,7 +58,7 @@ TEST_F(CleanTest, FreeUpRemovesWhatTheModeChoosesAndNothingElse) {
                                       folderCategory("unselected", C, root / "unselected")});
         state->setMode(c.mode);
         scanAllAndWait(*state);
-        state->freeUp();
+        state->cleanRun().freeUp();
         const Toast toast = waitForToast(*state);
         EXPECT_TRUE(toast.success) << toast.title << " / " << toast.detail;
 
@@ -91,11 +93,11 @@ TEST_F(CleanTest, ProgressFollowsEachCategoryToItsFigure) {
         double items, bytes, figure;
     };
     std::vector<Seen> seen;
-    QObject::connect(state.get(), &AppState::cleanProgressChanged, [&] {
-        seen.push_back({state->cleaningID().value_or(""), state->cleanedItems(), state->cleanedBytes(),
-                        state->cleaningBytes()});
+    QObject::connect(&state->cleanRun(), &CleanRun::cleanProgressChanged, [&] {
+        seen.push_back({state->cleanRun().cleaningID().value_or(""), state->cleanRun().cleanedItems(),
+                        state->cleanRun().cleanedBytes(), state->cleanRun().cleaningBytes()});
     });
-    state->freeUp();
+    state->cleanRun().freeUp();
     EXPECT_TRUE(waitForToast(*state).success);
 
     const std::map<std::string, double> entries{{"big", 4 + 4 * 400}, {"small", 3}};
@@ -126,25 +128,25 @@ TEST_F(CleanTest, RefusedCleansDoNothingAndSayNothing) {
                                       return Measurement{1, 1};
                                   })});
 
-    state->freeUp();  // nothing measured yet
-    EXPECT_FALSE(state->isCleaning());
+    state->cleanRun().freeUp();  // nothing measured yet
+    EXPECT_FALSE(state->cleanRun().isCleaning());
     scanAndWait(*state, {&state->categories()[0], &state->categories()[1]});
-    state->freeUp();  // the only safe category measured 0 bytes
-    EXPECT_FALSE(state->isCleaning());
+    state->cleanRun().freeUp();  // the only safe category measured 0 bytes
+    EXPECT_FALSE(state->cleanRun().isCleaning());
 
     state->scan({&state->categories()[2]});
-    state->cleanOnly("some");  // a scan runs
-    EXPECT_FALSE(state->isCleaning());
+    state->cleanRun().cleanOnly("some");  // a scan runs
+    EXPECT_FALSE(state->cleanRun().isCleaning());
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
 
-    state->cleanOnly("some");
-    state->cleanOnly("some");
-    state->freeUp();
+    state->cleanRun().cleanOnly("some");
+    state->cleanRun().cleanOnly("some");
+    state->cleanRun().freeUp();
     waitForToast(*state);
     QTest::qWait(50);
     EXPECT_EQ(cleans->load(), 1);
-    EXPECT_EQ(state->celebration(), 1);
+    EXPECT_EQ(state->cleanRun().celebration(), 1);
 }
 
 TEST_F(CleanTest, CategoriesAreCleanedOneAfterAnotherOffTheMainThread) {
@@ -170,20 +172,20 @@ TEST_F(CleanTest, CategoriesAreCleanedOneAfterAnotherOffTheMainThread) {
     scanAllAndWait(*state);
 
     std::vector<std::string> events;
-    QObject::connect(state.get(), &AppState::cleaningIDChanged,
+    QObject::connect(&state->cleanRun(), &CleanRun::cleaningIDChanged,
                      [&](const QString&, const QString& id) { events.push_back("cleaning " + id.toStdString()); });
-    QObject::connect(state.get(), &AppState::isCleaningChanged,
-                     [&] { events.push_back(state->isCleaning() ? "isCleaning" : "!isCleaning"); });
+    QObject::connect(&state->cleanRun(), &CleanRun::isCleaningChanged,
+                     [&] { events.push_back(state->cleanRun().isCleaning() ? "isCleaning" : "!isCleaning"); });
     QObject::connect(state.get(), &AppState::isScanningChanged,
                      [&] { events.push_back(state->isScanning() ? "isScanning" : "!isScanning"); });
-    QObject::connect(state.get(), &AppState::toastChanged, [&] { events.push_back("toast"); });
-    state->clean({&state->categories()[2], &state->categories()[0]});
+    QObject::connect(&state->toasts(), &ToastState::toastChanged, [&] { events.push_back("toast"); });
+    state->cleanRun().clean({&state->categories()[2], &state->categories()[0]});
     waitForToast(*state);
     EXPECT_EQ(events, (std::vector<std::string>{"isCleaning", "cleaning c", "cleaning a", "cleaning ", "!isCleaning",
                                                 "isScanning", "!isScanning", "toast"}));
     EXPECT_FALSE(overlapped->load());
     EXPECT_FALSE(onMain->load());
-    EXPECT_EQ(state->toast()->detail, "2 categories cleaned.");
+    EXPECT_EQ(state->toasts().toast()->detail, "2 categories cleaned.");
 }
 
 TEST_F(CleanTest, OnlyTheCleanedCategoriesAreMeasuredAgain) {
@@ -199,7 +201,7 @@ TEST_F(CleanTest, OnlyTheCleanedCategoriesAreMeasuredAgain) {
     const auto selection = state->selected();
     *size = 0;
     QSignalSpy changed(state.get(), &AppState::categoryStateChanged);
-    state->cleanOnly("b");
+    state->cleanRun().cleanOnly("b");
     waitForToast(*state);
     ASSERT_EQ(changed.size(), 2) << "scanning, then done";
     EXPECT_EQ(changed.at(0).at(0).toString(), "b");
@@ -214,34 +216,72 @@ TEST_F(CleanTest, FailuresAreReportedInTheOrderMet) {
     const auto state = makeState(
         {countedCategory("a", D, 1000, cleans, {"x", "y"}), countedCategory("b", D, 2000, cleans, {"z", "w"})});
     scanAllAndWait(*state);
-    state->freeUp();
+    state->cleanRun().freeUp();
     const Toast toast = waitForToast(*state);
     EXPECT_EQ(toast.title, "Freed " + formatBytes(3000) + " \u2014 4 items skipped");
     EXPECT_EQ(toast.detail, "Name of a: x \u00b7 Name of a: y \u00b7 Name of b: z");
     EXPECT_FALSE(toast.success);
-    EXPECT_EQ(state->celebration(), 1);
+    EXPECT_EQ(state->cleanRun().celebration(), 1);
 }
 
-TEST_F(CleanTest, FreedFigureIsTheDiskGainOrElseTheMeasuredSize) {
+// The figure is what went by the figure rule, as the command line counts it, whatever else changes
+// the disk meanwhile: what the engine removed whole is its measured figure; what a tool cleaned is
+// what measuring again no longer finds, with the disk's own gain said beside it.
+TEST_F(CleanTest, FreedFigureIsWhatWentNotTheDiskChange) {
     const struct {
-        std::int64_t diskChange;
+        std::int64_t toolLeaves;  // the tool category's figure after its clean; -1: no tool category
+        std::int64_t diskChange;  // what another writer does to the free space during the clean
         std::int64_t reported;
-    } cases[] = {{5'000, 5'000}, {1, 1}, {0, 1'500'000}, {-70'000, 1'500'000}};
+        std::string diskNote;  // the detail's end
+    } cases[] = {
+        {-1, -70'000'000, 0, "1 category cleaned."},
+        {-1, 90'000'000, 0, "1 category cleaned."},
+        {0, 5'000'000, 1'000'000,
+         "2 categories cleaned. A tool did part of the clean; the disk has " + formatBytes(5'000'000) +
+             " more free space."},
+        {400'000, -70'000'000, 600'000, "2 categories cleaned."},
+        {1'000'000, 0, 0, "2 categories cleaned."},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.diskChange);
+        const fs::path root = home / ("freed" + std::to_string(&c - cases));
+        test::buildTree(root, {"f a/one 30000", "f a/sub/two 70000", "f beside 10"});
         auto system = this->system;
-        const auto state = makeState({customCategory(
-                                          "a", D,
-                                          [] {
-                                              return Measurement{1'000'000, 1};
-                                          },
-                                          [system, change = c.diskChange] {
-                                              system->diskFree += change;
-                                              return CleanOutcome{1, {}};
-                                          }),
-                                      fixedCategory("b", D, 500'000)});
+        std::vector<CleanCategory> categories{folderCategory("engine", D, root / "a")};
+        auto left = std::make_shared<std::atomic<std::int64_t>>(1'000'000);
+        if (c.toolLeaves >= 0)
+            categories.push_back(customCategory(
+                "tool", D,
+                [left] {
+                    return Measurement{left->load(), 1};
+                },
+                [left, system, c] {
+                    *left = c.toolLeaves;
+                    system->diskFree += c.diskChange;
+                    return CleanOutcome{1, {}};
+                }));
+        auto services = fakeServices(std::move(categories));
+        // Another writer: the free space the window reads moves during the engine's clean too.
+        const auto readDisk = services.readDisk;
+        services.readDisk = [readDisk, system, tool = c.toolLeaves >= 0, change = c.diskChange] {
+            if (!tool) system->diskFree += change;
+            return readDisk();
+        };
+        const auto state = makeState(std::move(services));
         scanAllAndWait(*state);
-        state->freeUp();
-        EXPECT_EQ(waitForToast(*state).title, "Freed " + formatBytes(c.reported)) << "disk change " << c.diskChange;
+        const std::int64_t measured = state->measuredBytes(state->categories()[0]);
+        ASSERT_GT(measured, 0);
+        std::int64_t removed = 0;
+        QObject::connect(&state->cleanRun(), &CleanRun::cleanProgressChanged, [&] {
+            if (state->cleanRun().cleaningID() == "engine") removed = std::int64_t(state->cleanRun().cleanedBytes());
+        });
+        state->cleanRun().freeUp();
+        const Toast toast = waitForToast(*state);
+        EXPECT_EQ(removed, measured) << "the engine's own count";
+        EXPECT_EQ(toast.title, "Freed " + formatBytes(removed + c.reported));
+        EXPECT_EQ(toast.detail, c.diskNote);
+        EXPECT_FALSE(fs::exists(root / "a/one"));
+        EXPECT_TRUE(fs::exists(root / "beside"));
     }
 }
 
@@ -262,11 +302,11 @@ TEST_F(CleanTest, FreeUpFigureCountsAFileLinkedFromTwoCategoriesOnce) {
         measured.push_back({done.bytes, done.items, {}, 0, {}, {}, done.partlyLinked});
     }
     const std::int64_t x = test::allocated(root / "one/x");
-    EXPECT_EQ(state->safeBytes(), x);
-    EXPECT_EQ(state->safeBytes(), combinedBytes(measured));
-    EXPECT_EQ(state->reclaimableBytes(), x);
+    EXPECT_EQ(state->figures().safeBytes(), x);
+    EXPECT_EQ(state->figures().safeBytes(), combinedBytes(measured));
+    EXPECT_EQ(state->figures().reclaimableBytes(), x);
 
-    state->freeUp();
+    state->cleanRun().freeUp();
     EXPECT_EQ(waitForToast(*state).title, "Freed " + formatBytes(x));  // the fake disk does not change
     EXPECT_FALSE(fs::exists(root / "one/x") || fs::exists(root / "two/x"));
     EXPECT_FALSE(fs::exists(root / "three/y"));
@@ -290,10 +330,10 @@ TEST_F(CleanTest, ClearingBrowserCachesNamesTheBrowsersThatWereOpen) {
         auto cleans = std::make_shared<std::atomic<int>>(0);
         const auto state = makeState({countedCategory("browsers", D, 0, cleans), fixedCategory("other", D, 5)});
         system->browsers = c.running;
-        state->clearBrowserCaches();  // never measured, cleaned all the same
+        state->cleanRun().clearBrowserCaches();  // never measured, cleaned all the same
         EXPECT_EQ(waitForToast(*state).detail, c.detail);
         EXPECT_EQ(cleans->load(), 1);
-        EXPECT_TRUE(state->browserHint().empty());
+        EXPECT_TRUE(state->cleanRun().browserHint().empty());
     }
 }
 
@@ -309,8 +349,8 @@ TEST_F(CleanTest, ARefusedBrowserClearKeepsItsNamesUntilTheNextCleanEnds) {
     const auto refusedClear = [&] {
         gate->close();
         state->scan({&state->categories()[2]});
-        state->clearBrowserCaches();
-        EXPECT_EQ(state->browserHint(), std::vector<std::string>{"Firefox"});
+        state->cleanRun().clearBrowserCaches();
+        EXPECT_EQ(state->cleanRun().browserHint(), std::vector<std::string>{"Firefox"});
         gate->open();
         ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
     };
@@ -318,18 +358,18 @@ TEST_F(CleanTest, ARefusedBrowserClearKeepsItsNamesUntilTheNextCleanEnds) {
     scanAllAndWait(*state);
 
     refusedClear();
-    state->cleanOnly("other");
+    state->cleanRun().cleanOnly("other");
     EXPECT_EQ(waitForToast(*state).detail, "1 category cleaned.") << "a clean without the browsers drops the note";
-    EXPECT_TRUE(state->browserHint().empty());
+    EXPECT_TRUE(state->cleanRun().browserHint().empty());
 
     refusedClear();
     system->browsers.clear();
     scanAllAndWait(*state);
-    state->freeUp();
+    state->cleanRun().freeUp();
     EXPECT_EQ(waitForToast(*state).detail,
               "2 categories cleaned. Firefox was open, so a little cache was locked. Quit and run again for a full "
               "clean.");
-    EXPECT_TRUE(state->browserHint().empty());
+    EXPECT_TRUE(state->cleanRun().browserHint().empty());
     EXPECT_EQ(cleans->load(), 1);
 }
 

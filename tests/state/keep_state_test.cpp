@@ -41,17 +41,17 @@ protected:
     }
 
     void cleanAndWait(AppState& state, const QString& id) {
-        state.cleanOnly(id);
+        state.cleanRun().cleanOnly(id);
         waitForToast(state);
-        ASSERT_TRUE(waitUntil([&] { return !state.isScanning() && !state.isCleaning(); }));
+        ASSERT_TRUE(waitUntil([&] { return !state.isScanning() && !state.cleanRun().isCleaning(); }));
     }
 
     // Keeps or releases `path` from the window and waits for the answer.
     static bool kept(AppState& state, const fs::path& path) {
-        return test::keepDone(state, [&] { state.keep(QString::fromStdString(path.string())); });
+        return test::keepDone(state, [&] { state.keeps().keep(QString::fromStdString(path.string())); });
     }
     static bool released(AppState& state, const fs::path& path) {
-        return test::keepDone(state, [&] { state.forget(QString::fromStdString(path.string())); });
+        return test::keepDone(state, [&] { state.keeps().forget(QString::fromStdString(path.string())); });
     }
 
     fs::path keepFile = dir / "config/vastrel/keep";
@@ -71,7 +71,7 @@ TEST_F(KeepState, KeptPathsStayAndAreNotCounted) {
                                        (home / ".cache/pip/selfcheck.json").string()}),
               std::nullopt);
     scanAllAndWait(*state);
-    EXPECT_EQ(state->kept().size(), 3u);
+    EXPECT_EQ(state->keeps().kept().size(), 3u);
     std::int64_t figure = 0;
     for (const CleanCategory& c : state->categories())
         if (c.id == "pip" || c.id == "buildfolders") figure += state->measuredBytes(c);
@@ -110,19 +110,19 @@ TEST_F(KeepState, ACleanWaitsForTheKeepBeforeIt) {
     const auto before = test::snapshot(home / ".cache/pip/http");
 
     gate->close();
-    QSignalSpy finished(state.get(), &AppState::keepFinished);
-    state->keep(QString::fromStdString((home / ".cache/pip/http").string()));
-    EXPECT_TRUE(state->keeping());
-    state->cleanOnly("pip");
+    QSignalSpy finished(&state->keeps(), &vastrel::KeepState::keepFinished);
+    state->keeps().keep(QString::fromStdString((home / ".cache/pip/http").string()));
+    EXPECT_TRUE(state->keeps().busy());
+    state->cleanRun().cleanOnly("pip");
     QTest::qWait(100);
-    EXPECT_FALSE(state->isCleaning());
+    EXPECT_FALSE(state->cleanRun().isCleaning());
     EXPECT_EQ(test::snapshot(home / ".cache/pip/http"), before);
 
     gate->open();
     EXPECT_TRUE(waitForToast(*state).success);
     ASSERT_EQ(finished.size(), 1);
     EXPECT_TRUE(finished.front().at(1).toBool());
-    EXPECT_FALSE(state->keeping());
+    EXPECT_FALSE(state->keeps().busy());
     EXPECT_EQ(test::snapshot(home / ".cache/pip/http"), before);
     EXPECT_FALSE(fs::exists(home / ".cache/pip/selfcheck.json"));
 }
@@ -130,10 +130,10 @@ TEST_F(KeepState, ACleanWaitsForTheKeepBeforeIt) {
 // Keeps asked for one after another, before the first was answered, all land in the file.
 TEST_F(KeepState, KeepsAskedTogetherAreAllWritten) {
     const auto state = makeKeepingState();
-    QSignalSpy finished(state.get(), &AppState::keepFinished);
+    QSignalSpy finished(&state->keeps(), &vastrel::KeepState::keepFinished);
     const std::vector<fs::path> paths{home / ".cache/pip/http/a", home / ".cache/pip/selfcheck.json",
                                       home / "Projects/app/node_modules/left-pad/index.js"};
-    for (const fs::path& p : paths) state->keep(QString::fromStdString(p.string()));
+    for (const fs::path& p : paths) state->keeps().keep(QString::fromStdString(p.string()));
     ASSERT_TRUE(waitUntil([&] { return finished.size() == int(paths.size()); }));
     for (const QList<QVariant>& answer : finished) EXPECT_TRUE(answer.at(1).toBool()) << answer.at(0).toString().toStdString();
     std::set<std::string> listed;
@@ -144,17 +144,17 @@ TEST_F(KeepState, KeepsAskedTogetherAreAllWritten) {
 
 TEST_F(KeepState, RefusalsSayWhyAndWriteNothing) {
     const auto state = makeKeepingState();
-    QSignalSpy refusals(state.get(), &AppState::keepRefusalChanged);
+    QSignalSpy refusals(&state->keeps(), &vastrel::KeepState::refusalChanged);
     EXPECT_FALSE(kept(*state, home / ".cache/pip/docs"));
-    EXPECT_TRUE(state->keepRefusal().contains("link")) << state->keepRefusal().toStdString();
+    EXPECT_TRUE(state->keeps().refusal().contains("link")) << state->keeps().refusal().toStdString();
     EXPECT_FALSE(kept(*state, home / "Documents/notes.txt"));
-    EXPECT_TRUE(state->keepRefusal().contains("ever removed")) << state->keepRefusal().toStdString();
+    EXPECT_TRUE(state->keeps().refusal().contains("ever removed")) << state->keeps().refusal().toStdString();
     EXPECT_FALSE(fs::exists(keepFile));
     EXPECT_FALSE(released(*state, home / ".cache/pip/http"));
     EXPECT_EQ(refusals.size(), 3);
 
     EXPECT_TRUE(kept(*state, home / ".cache/pip/http"));
-    EXPECT_TRUE(state->keepRefusal().isEmpty());
+    EXPECT_TRUE(state->keeps().refusal().isEmpty());
     EXPECT_TRUE(released(*state, home / ".cache/pip/http"));
     EXPECT_TRUE(readKeepFile(keepFile).paths.empty());
 }
@@ -165,12 +165,12 @@ TEST_F(KeepState, AnUnreadableKeepListStopsTheClean) {
     scanAllAndWait(*state);
     fs::create_directories(keepFile);  // read() of a folder fails
     const auto before = test::snapshot(home);
-    state->cleanOnly("pip");  // refused at once
-    ASSERT_TRUE(state->toast());
-    const Toast toast = *state->toast();
+    state->cleanRun().cleanOnly("pip");  // refused at once
+    ASSERT_TRUE(state->toasts().toast());
+    const Toast toast = *state->toasts().toast();
     EXPECT_FALSE(toast.success);
     EXPECT_EQ(toast.detail, "The list of kept items could not be read.");
-    EXPECT_FALSE(state->isCleaning());
+    EXPECT_FALSE(state->cleanRun().isCleaning());
     EXPECT_EQ(test::snapshot(home), before);
 }
 
@@ -196,17 +196,17 @@ TEST_F(KeepState, TheKeepFileIsReadAsTheCommandLineReadsIt) {
         const auto state = makeKeepingState();
         scanAllAndWait(*state);
         const auto before = test::snapshot(home);
-        state->cleanOnly("pip");
+        state->cleanRun().cleanOnly("pip");
         if (!c.says.empty()) {
-            ASSERT_TRUE(state->toast()) << c.name;
-            EXPECT_EQ(state->toast()->title, "Nothing was removed") << c.name;
-            EXPECT_EQ(state->toast()->detail.substr(0, c.says.size()), c.says) << c.name;
-            EXPECT_FALSE(state->isCleaning()) << c.name;
+            ASSERT_TRUE(state->toasts().toast()) << c.name;
+            EXPECT_EQ(state->toasts().toast()->title, "Nothing was removed") << c.name;
+            EXPECT_EQ(state->toasts().toast()->detail.substr(0, c.says.size()), c.says) << c.name;
+            EXPECT_FALSE(state->cleanRun().isCleaning()) << c.name;
             EXPECT_EQ(test::snapshot(home), before) << c.name;
             continue;
         }
         waitForToast(*state);
-        ASSERT_TRUE(waitUntil([&] { return !state->isScanning() && !state->isCleaning(); }));
+        ASSERT_TRUE(waitUntil([&] { return !state->isScanning() && !state->cleanRun().isCleaning(); }));
         const auto after = test::snapshot(home);
         for (const std::string& stays : {std::string(".cache/pip/http/a"), c.file})
             EXPECT_EQ(after.contains(stays) ? after.at(stays) : "gone", before.at(stays)) << c.name << ": " << stays;
@@ -221,7 +221,7 @@ TEST_F(KeepState, OlderThanIsStoredAndLeavesRecentProjectsAndInstallers) {
     clock = [] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + kAhead); };
     for (const char* p : {"Projects/app/package.json", "Downloads/new.deb"}) test::setAge(home / p, 24h - kAhead);
     const auto state = makeKeepingState();
-    EXPECT_EQ(state->olderThanDays(), 0);
+    EXPECT_EQ(state->keeps().olderThanDays(), 0);
     scanAllAndWait(*state);
     const auto bytesOf = [&](const std::string& id) {
         for (const CleanCategory& c : state->categories())
@@ -230,8 +230,8 @@ TEST_F(KeepState, OlderThanIsStoredAndLeavesRecentProjectsAndInstallers) {
     };
     const std::int64_t allBuild = bytesOf("buildfolders"), allInstallers = bytesOf("installers");
 
-    QSignalSpy changed(state.get(), &AppState::olderThanDaysChanged);
-    state->setOlderThanDays(30);
+    QSignalSpy changed(&state->keeps(), &vastrel::KeepState::olderThanDaysChanged);
+    state->keeps().setOlderThanDays(30);
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(stored("olderThanDays").toInt(), 30);
     ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
@@ -245,7 +245,7 @@ TEST_F(KeepState, OlderThanIsStoredAndLeavesRecentProjectsAndInstallers) {
 
     // A new window reads the setting back, and its clean leaves what is recent.
     const auto again = makeKeepingState();
-    EXPECT_EQ(again->olderThanDays(), 30);
+    EXPECT_EQ(again->keeps().olderThanDays(), 30);
     const auto before = test::snapshot(home);
     cleanAndWait(*again, "buildfolders");
     cleanAndWait(*again, "installers");

@@ -41,16 +41,16 @@ TEST_F(FreeMemoryTest, TwoPressesPurgeOnceAndReportOnce) {
     const auto state = stateWithPurge(std::nullopt, {16'000'000'000, 6'000'000'000}, std::chrono::milliseconds(200));
     QElapsedTimer clock;
     clock.start();
-    state->freeMemory();
-    state->freeMemory();
-    EXPECT_TRUE(state->ramBusy());
+    state->memory().freeMemory();
+    state->memory().freeMemory();
+    EXPECT_TRUE(state->memory().busy());
     const Toast toast = waitForToast(*state);
     EXPECT_GE(clock.elapsed(), 200) << "the figures are read again only after the pause";
     EXPECT_EQ(toast.title, "RAM freed");
     EXPECT_EQ(toast.detail,
               formatBytes(3'000'000'000) + " released. " + formatBytes(10'000'000'000) + " now available.");
-    EXPECT_FALSE(state->ramBusy());
-    EXPECT_EQ(state->memory().used, 6'000'000'000);
+    EXPECT_FALSE(state->memory().busy());
+    EXPECT_EQ(state->memory().info().used, 6'000'000'000);
     QTest::qWait(50);
     EXPECT_EQ(purges->load(), 1);
     EXPECT_TRUE(offMain->load());
@@ -59,12 +59,12 @@ TEST_F(FreeMemoryTest, TwoPressesPurgeOnceAndReportOnce) {
 TEST_F(FreeMemoryTest, AFailedPurgeSaysWhy) {
     for (const std::string reason : {"Cancelled.", ""}) {
         const auto state = stateWithPurge(reason, system->memory);
-        state->freeMemory();
+        state->memory().freeMemory();
         const Toast toast = waitForToast(*state);
         EXPECT_EQ(toast.title, "RAM not freed");
         EXPECT_EQ(toast.detail, reason);
         EXPECT_FALSE(toast.success);
-        EXPECT_FALSE(state->ramBusy());
+        EXPECT_FALSE(state->memory().busy());
     }
 }
 

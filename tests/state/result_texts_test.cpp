@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
-
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTranslator>
+#include <regex>
+#include <set>
 
 #include "catalogue/catalogue.h"
 #include "model/format_bytes.h"
@@ -56,11 +57,26 @@ TEST(CleanResultToast, SuccessCountsTheCategoriesAndNamesOpenBrowsers) {
     EXPECT_NE(cleanResultToast(1, {}, 1, {}).id, cleanResultToast(1, {}, 1, {}).id) << "every toast is new";
 }
 
-TEST(FreedFigure, FallsBackToTheExpectedSizeWithoutAGain) {
-    EXPECT_EQ(freedFigure(100, 350, 7), 250);
-    EXPECT_EQ(freedFigure(100, 101, 7), 1);
-    EXPECT_EQ(freedFigure(100, 100, 7), 7);
-    EXPECT_EQ(freedFigure(100, 40, 7), 7);
+// The disk's own gain is said beside the figure, after the rest of the detail.
+TEST(CleanResultToast, TheDiskGainFollowsTheDetail) {
+    const std::string gain =
+        "A tool did part of the clean; the disk has " + formatBytes(5'000'000) + " more free space.";
+    const Toast done = cleanResultToast(999, {}, 2, {"Safari"}, 5'000'000);
+    EXPECT_EQ(done.title, "Freed " + formatBytes(999));
+    EXPECT_EQ(done.detail, "2 categories cleaned. Safari was" + kLocked + " " + gain);
+    const Toast skipped = cleanResultToast(999, {"A: one"}, 2, {}, 5'000'000);
+    EXPECT_EQ(skipped.detail, "A: one \u00b7 " + gain);
+}
+
+TEST(Toast, EveryToastHasAFreshUUID) {
+    const std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+    std::set<std::string> ids;
+    for (int i = 0; i < 100; ++i) {
+        Toast t = Toast::make("Freed", "detail", true);
+        EXPECT_TRUE(std::regex_match(t.id, uuid)) << t.id;
+        ids.insert(t.id);
+    }
+    EXPECT_EQ(ids.size(), 100u);
 }
 
 TEST(MemoryResultToast, ReleasedAndAvailableNeverGoBelowZero) {

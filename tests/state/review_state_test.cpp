@@ -31,8 +31,8 @@ protected:
     }
 
     static void reviewAndWait(AppState& state, const QString& id) {
-        state.review(id);
-        ASSERT_TRUE(waitUntil([&] { return !state.reviewBusy(); }));
+        state.review().open(id);
+        ASSERT_TRUE(waitUntil([&] { return !state.review().busy(); }));
     }
 
     static std::vector<std::string> paths(const ReviewModel& model) {
@@ -56,13 +56,14 @@ TEST_F(ReviewState, ListsThePreviewLargestFirstWithSizesAndDates) {
     const struct timespec when[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (home / ".cache/pip/wheels").c_str(), when, AT_SYMLINK_NOFOLLOW), 0);
     reviewAndWait(*state, "pip");
-    EXPECT_EQ(state->reviewCategory(), "pip");
-    EXPECT_FALSE(state->reviewName().isEmpty());
+    EXPECT_EQ(state->review().category(), "pip");
+    EXPECT_FALSE(state->review().name().isEmpty());
 
-    const ReviewModel& model = *state->reviewModel();
+    const ReviewModel& model = *state->review().model();
     ASSERT_EQ(paths(model), (std::vector<std::string>{".cache/pip/wheels", ".cache/pip/http", ".cache/pip/selfcheck.json"}));
     // The same items and sizes as the command line's preview.
-    const Scanner::Preview preview = Scanner::previewKind(state->ruled(category(*state, "pip")).kind, Anchors());
+    const Scanner::Preview preview =
+        Scanner::previewKind(state->keeps().ruled(category(*state, "pip")).kind, Anchors());
     ASSERT_TRUE(preview.items);
     ASSERT_EQ(preview.items->size(), 3u);
     for (const Scanner::PreviewItem& item : *preview.items) {
@@ -81,14 +82,14 @@ TEST_F(ReviewState, ListsThePreviewLargestFirstWithSizesAndDates) {
     // The folder's own modification, not its newest file's.
     EXPECT_EQ(model.data(model.index(0), ReviewModel::ModifiedRole).toDateTime().toSecsSinceEpoch(), 1'600'000'000);
 
-    state->revealPath(model.data(model.index(0), ReviewModel::FullPathRole).toString());
+    state->review().revealPath(model.data(model.index(0), ReviewModel::FullPathRole).toString());
     EXPECT_EQ(revealed, std::vector<fs::path>{home / ".cache/pip/wheels"});
 }
 
 TEST_F(ReviewState, TheFilterNarrowsByPathWhateverTheCase) {
     const auto state = makeReviewingState();
     reviewAndWait(*state, "pip");
-    ReviewModel& model = *state->reviewModel();
+    ReviewModel& model = *state->review().model();
     const struct {
         QString filter;
         std::vector<std::string> shown;
@@ -115,12 +116,12 @@ TEST_F(ReviewState, ManyItemsArriveInBatchesAndALaterReviewWins) {
     for (int i = 0; i < 1200; ++i) lines.push_back("f .cache/pip/f" + std::to_string(i) + " 10");
     test::buildTree(home, lines);
     const auto state = makeReviewingState();
-    ReviewModel& model = *state->reviewModel();
+    ReviewModel& model = *state->review().model();
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    state->review("pip");
-    EXPECT_TRUE(state->reviewBusy());
-    ASSERT_TRUE(waitUntil([&] { return !state->reviewBusy(); }));
+    state->review().open("pip");
+    EXPECT_TRUE(state->review().busy());
+    ASSERT_TRUE(waitUntil([&] { return !state->review().busy(); }));
     EXPECT_EQ(model.rowCount(), 1200 + 3);
     EXPECT_GE(inserted.size(), 3);
     for (const auto& args : inserted) EXPECT_LE(args[2].toInt() - args[1].toInt() + 1, 500);
@@ -134,10 +135,10 @@ TEST_F(ReviewState, ManyItemsArriveInBatchesAndALaterReviewWins) {
         ASSERT_TRUE(above > here || (above == here && shown[std::size_t(row) - 1] < shown[std::size_t(row)])) << row;
     }
 
-    state->review("pip");
-    state->review("installers");
-    ASSERT_TRUE(waitUntil([&] { return !state->reviewBusy(); }));
-    EXPECT_EQ(state->reviewCategory(), "installers");
+    state->review().open("pip");
+    state->review().open("installers");
+    ASSERT_TRUE(waitUntil([&] { return !state->review().busy(); }));
+    EXPECT_EQ(state->review().category(), "installers");
     EXPECT_EQ(paths(model), std::vector<std::string>{"Downloads/old.deb"});
 }
 
@@ -146,31 +147,32 @@ TEST_F(ReviewState, AKeptItemLeavesTheListStaysAfterACleanAndIsNotCounted) {
     scanAllAndWait(*state);
     const std::int64_t before = state->measuredBytes(category(*state, "pip"));
     reviewAndWait(*state, "pip");
-    EXPECT_EQ(state->reviewBytes(), double(before));
-    QSignalSpy changed(state.get(), &AppState::reviewChanged);
+    EXPECT_EQ(state->review().bytes(), double(before));
+    QSignalSpy changed(&state->review(), &vastrel::ReviewState::reviewChanged);
 
     const auto kept = test::snapshot(home / ".cache/pip/wheels");
-    ASSERT_TRUE(test::keepDone(*state, [&] { state->reviewKeep(0); }));
-    EXPECT_EQ(paths(*state->reviewModel()), (std::vector<std::string>{".cache/pip/http", ".cache/pip/selfcheck.json"}));
-    state->reviewKeep(7);  // no such row: nothing to keep
+    ASSERT_TRUE(test::keepDone(*state, [&] { state->review().keep(0); }));
+    EXPECT_EQ(paths(*state->review().model()),
+              (std::vector<std::string>{".cache/pip/http", ".cache/pip/selfcheck.json"}));
+    state->review().keep(7);  // no such row: nothing to keep
     // Measured again without it: the figure and the clean button's size drop by its blocks at least.
     ASSERT_TRUE(waitUntil([&] { return !state->isScanning() && state->measuredBytes(category(*state, "pip")) < before; }));
     EXPECT_LE(state->measuredBytes(category(*state, "pip")), before - 90000);
-    EXPECT_EQ(state->reviewBytes(), double(state->measuredBytes(category(*state, "pip"))));
+    EXPECT_EQ(state->review().bytes(), double(state->measuredBytes(category(*state, "pip"))));
     EXPECT_GE(changed.size(), 1);
     // A filter cannot bring the kept row back.
-    state->reviewModel()->setFilter("wheels");
-    EXPECT_EQ(state->reviewModel()->rowCount(), 0);
+    state->review().model()->setFilter("wheels");
+    EXPECT_EQ(state->review().model()->rowCount(), 0);
 
-    state->cleanOnly("pip");
+    state->cleanRun().cleanOnly("pip");
     waitForToast(*state);
-    ASSERT_TRUE(waitUntil([&] { return !state->isScanning() && !state->isCleaning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !state->isScanning() && !state->cleanRun().isCleaning(); }));
     EXPECT_EQ(test::snapshot(home / ".cache/pip/wheels"), kept);
     EXPECT_FALSE(fs::exists(home / ".cache/pip/http"));
     EXPECT_FALSE(fs::exists(home / ".cache/pip/selfcheck.json"));
     // And a fresh review does not list it.
     reviewAndWait(*state, "pip");
-    EXPECT_TRUE(paths(*state->reviewModel()).empty());
+    EXPECT_TRUE(paths(*state->review().model()).empty());
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(ScanTest, EachResultArrivesOnItsOwnAndOnlyTheListedCategoriesChange) {
     EXPECT_EQ(stateName(state->state("b")), "done(20,2)");
     EXPECT_EQ(stateName(state->state("c")), "pending") << "not in the list";
     EXPECT_FALSE(state->isScanning());
-    EXPECT_EQ(state->disk().free, 7) << "the readings are refreshed when the scan ends";
+    EXPECT_EQ(state->system().disk().free, 7) << "the readings are refreshed when the scan ends";
 }
 
 // A walk the system cut short would show too small a figure; the row says why instead.
@@ -113,7 +113,7 @@ TEST_F(ScanTest, EveryCategoryIsMeasuredAtOnceOffTheMainThread) {
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
     EXPECT_FALSE(onMain->load());
-    EXPECT_EQ(state->visibleBytes(), kCount);
+    EXPECT_EQ(state->figures().visibleBytes(), kCount);
 }
 
 TEST_F(ScanTest, TheMainThreadKeepsItsTimersWhileALargeTreeIsWalked) {

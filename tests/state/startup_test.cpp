@@ -18,8 +18,9 @@ TEST_F(StartupTest, TheWarmUpRunsOncePerSettingsFileThenEverythingIsScanned) {
     std::vector<std::string> events;
     QObject::connect(state.get(), &AppState::warmingUpChanged,
                      [&] { events.push_back(state->warmingUp() ? "warming" : "!warming"); });
-    QObject::connect(state.get(), &AppState::toastChanged,
-                     [&] { events.push_back(state->toast() ? "toast " + state->toast()->title : "no toast"); });
+    QObject::connect(&state->toasts(), &ToastState::toastChanged, [&] {
+        events.push_back(state->toasts().toast() ? "toast " + state->toasts().toast()->title : "no toast");
+    });
     QObject::connect(state.get(), &AppState::isScanningChanged,
                      [&] { events.push_back(state->isScanning() ? "scanning" : "!scanning"); });
     bool started = false;
@@ -38,7 +39,7 @@ TEST_F(StartupTest, TheWarmUpRunsOncePerSettingsFileThenEverythingIsScanned) {
 
     const auto relaunched = makeState({fixedCategory("a", D, 10)});
     QSignalSpy warming(relaunched.get(), &AppState::warmingUpChanged);
-    QSignalSpy toasts(relaunched.get(), &AppState::toastChanged);
+    QSignalSpy toasts(&relaunched->toasts(), &ToastState::toastChanged);
     started = false;
     relaunched->startup([&] { started = true; });
     ASSERT_TRUE(waitUntil([&] { return started; }));
@@ -49,7 +50,7 @@ TEST_F(StartupTest, TheWarmUpRunsOncePerSettingsFileThenEverythingIsScanned) {
     const auto otherUser = makeState({fixedCategory("a", D, 10)});
     otherUser->warmUpPermissions({});
     EXPECT_TRUE(otherUser->warmingUp());
-    EXPECT_EQ(otherUser->toast()->detail,
+    EXPECT_EQ(otherUser->toasts().toast()->detail,
               "macOS will ask about a few folders. Click Allow on each so Vastrel can clean there. It only asks once.");
     ASSERT_TRUE(waitUntil([&] { return !otherUser->warmingUp(); }));
 }

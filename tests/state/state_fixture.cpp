@@ -13,7 +13,7 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 }
 
 bool keepDone(AppState& state, const std::function<void()>& change) {
-    QSignalSpy finished(&state, &AppState::keepFinished);
+    QSignalSpy finished(&state.keeps(), &KeepState::keepFinished);
     change();
     if (finished.isEmpty() && !finished.wait(60000)) {
         ADD_FAILURE() << "no answer to a keep";
@@ -137,9 +137,9 @@ void StateTest::scanAllAndWait(AppState& state) {
 }
 
 Toast StateTest::waitForToast(AppState& state) {
-    const std::string before = state.toast() ? state.toast()->id : std::string();
-    EXPECT_TRUE(waitUntil([&] { return state.toast() && state.toast()->id != before; }));
-    return state.toast().value_or(Toast{});
+    const std::string before = state.toasts().toast() ? state.toasts().toast()->id : std::string();
+    EXPECT_TRUE(waitUntil([&] { return state.toasts().toast() && state.toasts().toast()->id != before; }));
+    return state.toasts().toast().value_or(Toast{});
 }
 
 }  // namespace vastrel::test

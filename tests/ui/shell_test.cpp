@@ -204,11 +204,13 @@ protected:
         keeper = std::make_unique<WindowKeeper>(*state, window, [this] {
             ++quits;
             busyAtQuit = busy();
-            celebrationsAtQuit = state->celebration();
+            celebrationsAtQuit = state->cleanRun().celebration();
             cleansAtQuit = fixture.count("clean");
         });
     }
-    bool busy() const { return state->isScanning() || state->isCleaning() || state->ramBusy() || state->warmingUp(); }
+    bool busy() const {
+        return state->isScanning() || state->cleanRun().isCleaning() || state->memory().busy() || state->warmingUp();
+    }
     // Runs the keeper's queued checks.
     static void settle() { QTest::qWait(100); }
     void finish(const std::function<void(AppState&)>& work) {
@@ -231,7 +233,7 @@ TEST_F(WindowKeeperTest, VisibleWindowNeverQuits) {
     start();
     settle();
     finish([](AppState& s) { s.scanAll(); });
-    finish([](AppState& s) { s.freeMemory(); });
+    finish([](AppState& s) { s.memory().freeMemory(); });
     EXPECT_EQ(quits, 0);
 }
 
@@ -288,7 +290,7 @@ TEST_F(WindowKeeperTest, HiddenWhileWorkRunsQuitsOnlyOnceItIsDone) {
          {},
          [](AppState& s, test::ViewFixture& f) {
              f.hold("purge");
-             s.freeMemory();
+             s.memory().freeMemory();
          },
          {{"purge", nullptr}}},
         {"scan and purge together",
@@ -297,9 +299,9 @@ TEST_F(WindowKeeperTest, HiddenWhileWorkRunsQuitsOnlyOnceItIsDone) {
              f.hold("scan");
              f.hold("purge");
              s.scanAll();
-             s.freeMemory();
+             s.memory().freeMemory();
          },
-         {{"scan", [](const AppState& s) { return !s.isScanning() && s.ramBusy(); }}, {"purge", nullptr}}},
+         {{"scan", [](const AppState& s) { return !s.isScanning() && s.memory().busy(); }}, {"purge", nullptr}}},
         {"warm-up, then its scan",
          {{"warmedUp", false}},
          [](AppState& s, test::ViewFixture& f) {
@@ -314,9 +316,9 @@ TEST_F(WindowKeeperTest, HiddenWhileWorkRunsQuitsOnlyOnceItIsDone) {
              ASSERT_TRUE(QTest::qWaitFor([&] { return !s.isScanning(); }, 10000));
              f.hold("clean");
              f.hold("scan");
-             s.freeUp();
+             s.cleanRun().freeUp();
          },
-         {{"clean", [](const AppState& s) { return !s.isCleaning() && s.isScanning(); }}, {"scan", nullptr}},
+         {{"clean", [](const AppState& s) { return !s.cleanRun().isCleaning() && s.isScanning(); }}, {"scan", nullptr}},
          1,
          3},
     };

@@ -189,48 +189,49 @@ void play(const QString& scenario, QQuickWindow& window, AppState& state, ViewFi
         return afterScan([&state, settled, later] {
             auto clock = std::make_shared<QElapsedTimer>();
             auto first = std::make_shared<bool>(true);
-            QObject::connect(state.reviewModel(), &QAbstractItemModel::rowsInserted, &state, [clock, first] {
+            QObject::connect(state.review().model(), &QAbstractItemModel::rowsInserted, &state, [clock, first] {
                 if (std::exchange(*first, false)) std::printf("first rows after %lld ms\n", clock->elapsed());
             });
-            QObject::connect(&state, &AppState::reviewChanged, &state, [&state, clock, settled, later] {
-                if (state.reviewBusy() || !clock->isValid()) return;
-                std::printf("%d rows after %lld ms\n", state.reviewModel()->rowCount(), clock->elapsed());
-                std::fflush(stdout);
-                clock->invalidate();
-                later(600, [settled] { scrollReview(settled); });
-            });
+            QObject::connect(
+                &state.review(), &vastrel::ReviewState::reviewChanged, &state, [&state, clock, settled, later] {
+                    if (state.review().busy() || !clock->isValid()) return;
+                    std::printf("%d rows after %lld ms\n", state.review().model()->rowCount(), clock->elapsed());
+                    std::fflush(stdout);
+                    clock->invalidate();
+                    later(600, [settled] { scrollReview(settled); });
+                });
             clock->start();
             // The category reviewed: Tool Caches, unless VASTREL_REVIEW names another (the timing runs use pip).
-            state.review(qEnvironmentVariable("VASTREL_REVIEW", QStringLiteral("dotcache")), true);
+            state.review().open(qEnvironmentVariable("VASTREL_REVIEW", QStringLiteral("dotcache")), true);
         });
     }
     if (scenario == "cleaning") {
         return afterScan([&, settled, later] {
             fixture.hold("clean");
-            state.freeUp();
+            state.cleanRun().freeUp();
             later(1400, settled);
         });
     }
     // A real clean of the home, caught while it goes: run it on a copy.
     if (scenario == "removing") {
         return afterScan([&state, settled, later] {
-            state.freeUp();
+            state.cleanRun().freeUp();
             later(700, settled);
         });
     }
     if (scenario == "purging" || scenario == "clearing") {
         return afterScan([&, scenario, settled, later] {
             fixture.hold(scenario == "purging" ? "purge" : "clean");
-            scenario == "purging" ? state.freeMemory() : state.clearBrowserCaches();
+            scenario == "purging" ? state.memory().freeMemory() : state.cleanRun().clearBrowserCaches();
             later(1400, settled);
         });
     }
     // A toast: a whole clean, then its message.
     afterScan([&state, settled, later] {
-        state.freeUp();
+        state.cleanRun().freeUp();
         auto* poll = new QTimer(&state);
         QObject::connect(poll, &QTimer::timeout, poll, [&state, poll, settled, later] {
-            if (!state.toast()) return;
+            if (!state.toasts().toast()) return;
             poll->deleteLater();
             later(1100, settled);
         });

@@ -8,7 +8,7 @@ Item {
     property bool shown: true
 
     function grant() {
-        appState.requestAccess()
+        appState.system.requestAccess()
     }
 
     Shortcut {

@@ -8,9 +8,9 @@ Item {
     id: panel
     required property AppState appState
 
-    readonly property bool clearing: appState.cleaningID === "browsers"
-    readonly property bool measured: appState.browserScanState === "done"
-    readonly property real bytes: appState.browserBytes
+    readonly property bool clearing: appState.cleanRun.cleaningID === "browsers"
+    readonly property bool measured: appState.figures.browserScanState === "done"
+    readonly property real bytes: appState.figures.browserBytes
 
     implicitHeight: column.implicitHeight + 24
 
@@ -85,10 +85,10 @@ Item {
                 verticalPadding: 8
                 symbol: "trash"
                 busy: panel.clearing
-                enabled: !panel.appState.isCleaning && !panel.appState.isScanning && panel.bytes !== 0
+                enabled: !panel.appState.cleanRun.isCleaning && !panel.appState.isScanning && panel.bytes !== 0
                 text: panel.clearing ? qsTr("Clearing…") : qsTr("Clear Browser Caches")
                 Accessible.description: help
-                onClicked: panel.appState.clearBrowserCaches()
+                onClicked: panel.appState.cleanRun.clearBrowserCaches()
 
                 // Its own tooltip, so the long help wraps instead of spanning the window.
                 ToolTip {

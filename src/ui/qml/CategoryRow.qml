@@ -29,7 +29,7 @@ FocusScope {
     readonly property bool showActions: hover.hovered || focusWithin
 
     function toggle() {
-        if (!appState.isCleaning) appState.toggle(categoryId)
+        if (!appState.cleanRun.isCleaning) appState.toggle(categoryId)
     }
 
     objectName: "row-" + categoryId
@@ -161,8 +161,8 @@ FocusScope {
                 objectName: "untouchedOnly"
                 visible: row.categoryId === "buildfolders" || row.categoryId === "installers"
                 text: qsTr("Only when untouched for 30 days")
-                checked: row.appState.olderThanDays > 0
-                enabled: !row.appState.isCleaning
+                checked: row.appState.keeps.olderThanDays > 0
+                enabled: !row.appState.cleanRun.isCleaning
                 padding: 0
                 font.pixelSize: Typography.caption
                 Accessible.name: text
@@ -195,8 +195,8 @@ FocusScope {
                     verticalAlignment: Text.AlignVCenter
                 }
                 onToggled: {
-                    row.appState.olderThanDays = checked ? 30 : 0
-                    checked = Qt.binding(() => row.appState.olderThanDays > 0)
+                    row.appState.keeps.olderThanDays = checked ? 30 : 0
+                    checked = Qt.binding(() => row.appState.keeps.olderThanDays > 0)
                 }
             }
         }
@@ -218,17 +218,17 @@ FocusScope {
                 objectName: "review"
                 symbol: "list.bullet"
                 help: qsTr("Review items")
-                onActivated: row.appState.review(row.categoryId)
+                onActivated: row.appState.review.open(row.categoryId)
             }
             IconButton {
                 objectName: "cleanOnly"
                 symbol: "trash"
                 help: qsTr("Clean only this")
-                enabled: row.hasBytes && !row.appState.isCleaning && !row.appState.isScanning
+                enabled: row.hasBytes && !row.appState.cleanRun.isCleaning && !row.appState.isScanning
                 opacity: enabled ? 1 : 0.4
                 // A category that needs care shows what goes first, with the clean in its sheet.
-                onActivated: row.caution || row.advancedOnly ? row.appState.review(row.categoryId, true)
-                                                             : row.appState.cleanOnly(row.categoryId)
+                onActivated: row.caution || row.advancedOnly ? row.appState.review.open(row.categoryId, true)
+                                                             : row.appState.cleanRun.cleanOnly(row.categoryId)
             }
         }
 
@@ -248,7 +248,7 @@ FocusScope {
             id: toggleSwitch
             objectName: "switch"
             checked: row.selected
-            enabled: !row.appState.isCleaning
+            enabled: !row.appState.cleanRun.isCleaning
             padding: 0
             scale: 0.8
             Accessible.name: row.name

@@ -7,13 +7,14 @@ Item {
     id: progress
     required property AppState appState
     // A clean by the category's own tool reports nothing until it ends.
-    readonly property bool counting: appState.cleaningBytes > 0 && appState.cleanedItems > 0
-    readonly property real fraction: counting ? Math.min(1, appState.cleanedBytes / appState.cleaningBytes) : 0
-    readonly property string itemsText: appState.cleanedItems === 1 ? qsTr("1 item")
-        : qsTr("%L1 items").arg(appState.cleanedItems)
+    readonly property bool counting: appState.cleanRun.cleaningBytes > 0 && appState.cleanRun.cleanedItems > 0
+    readonly property real fraction: counting
+        ? Math.min(1, appState.cleanRun.cleanedBytes / appState.cleanRun.cleaningBytes) : 0
+    readonly property string itemsText: appState.cleanRun.cleanedItems === 1 ? qsTr("1 item")
+        : qsTr("%L1 items").arg(appState.cleanRun.cleanedItems)
 
     implicitHeight: line.implicitHeight
-    visible: appState.isCleaning
+    visible: appState.cleanRun.isCleaning
     Accessible.role: Accessible.ProgressBar
     Accessible.name: line.text
 
@@ -24,10 +25,10 @@ Item {
         elide: Text.ElideRight
         font.pixelSize: Typography.subheadline
         color: StudioPalette.secondary
-        text: !progress.counting ? qsTr("Cleaning %1…").arg(progress.appState.cleaningName)
-            : qsTr("%1: %2 of %3 removed, %4").arg(progress.appState.cleaningName)
-                .arg(progress.appState.formatBytes(progress.appState.cleanedBytes))
-                .arg(progress.appState.formatBytes(progress.appState.cleaningBytes)).arg(progress.itemsText)
+        text: !progress.counting ? qsTr("Cleaning %1…").arg(progress.appState.cleanRun.cleaningName)
+            : qsTr("%1: %2 of %3 removed, %4").arg(progress.appState.cleanRun.cleaningName)
+                .arg(progress.appState.formatBytes(progress.appState.cleanRun.cleanedBytes))
+                .arg(progress.appState.formatBytes(progress.appState.cleanRun.cleaningBytes)).arg(progress.itemsText)
     }
     Rectangle {
         objectName: "cleanProgressBar"

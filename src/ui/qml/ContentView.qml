@@ -9,7 +9,7 @@ Item {
 
     Background {
         anchors.fill: parent
-        busy: content.appState.isCleaning
+        busy: content.appState.cleanRun.isCleaning
     }
     Sidebar {
         id: sidebar
@@ -39,7 +39,7 @@ Item {
         appState: content.appState
     }
     Connections {
-        target: content.appState
+        target: content.appState.review
         function onReviewRequested() { reviewSheet.open() }
     }
 
@@ -52,7 +52,7 @@ Item {
         property int toastTimeout: 5000
 
         function sync() {
-            const toast = content.appState.toast
+            const toast = content.appState.toasts.toast
             if (current && toast && current.toast.id === toast.id) return
             if (current) current.dismiss()
             current = toast ? toastComponent.createObject(toastHost, { toast: toast, appState: content.appState,
@@ -60,7 +60,7 @@ Item {
         }
         Component.onCompleted: sync()
         Connections {
-            target: content.appState
+            target: content.appState.toasts
             function onToastChanged() { toastHost.sync() }
         }
         Component {

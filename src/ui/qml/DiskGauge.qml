@@ -7,10 +7,10 @@ Item {
     id: gauge
     required property AppState appState
 
-    readonly property real total: appState.diskTotal
-    readonly property real free: appState.diskFree
-    readonly property real pending: appState.reclaimableBytes
-    readonly property bool busy: appState.isCleaning || appState.isScanning
+    readonly property real total: appState.system.diskTotal
+    readonly property real free: appState.system.diskFree
+    readonly property real pending: appState.figures.reclaimableBytes
+    readonly property bool busy: appState.cleanRun.isCleaning || appState.isScanning
 
     // Both turn true once, just after the gauge appears, and never back: the used arc sweeps in
     // from empty and the spinner turns from then on.
@@ -224,7 +224,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 5
             // Nothing is said about what is ready to free before anything was measured.
-            opacity: gauge.appState.hasMeasured ? 1 : 0
+            opacity: gauge.appState.figures.hasMeasured ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 200 } }
             readonly property bool nothing: gauge.pending < 1
             Symbol {

@@ -9,14 +9,15 @@ PrimaryButton {
     fillWidth: true
     fontSize: 15
     verticalPadding: 12
-    busy: appState.isCleaning
+    busy: appState.cleanRun.isCleaning
     symbol: "wand.and.stars"
-    enabled: !appState.isCleaning && !appState.isScanning && appState.reclaimableBytes > 0
+    enabled: !appState.cleanRun.isCleaning && !appState.isScanning && appState.figures.reclaimableBytes > 0
     // "Nothing to free" only once measured: while a scan runs (or before the first) it is not known yet.
-    readonly property bool known: appState.hasMeasured && !appState.isScanning
-    text: appState.isCleaning ? qsTr("Cleaning…")
-        : appState.reclaimableBytes > 0 ? qsTr("Free Up %1").arg(appState.formatBytes(appState.reclaimableBytes))
+    readonly property bool known: appState.figures.hasMeasured && !appState.isScanning
+    text: appState.cleanRun.isCleaning ? qsTr("Cleaning…")
+        : appState.figures.reclaimableBytes > 0
+            ? qsTr("Free Up %1").arg(appState.formatBytes(appState.figures.reclaimableBytes))
         : known ? qsTr("Nothing to free")
         : qsTr("Free Up")
-    onClicked: appState.freeUp()
+    onClicked: appState.cleanRun.freeUp()
 }

@@ -52,7 +52,7 @@ Item {
         SecondaryButton {
             objectName: "openSettings"
             text: qsTr("Open System Settings")
-            onClicked: banner.appState.openFullDiskAccessSettings()
+            onClicked: banner.appState.system.openFullDiskAccessSettings()
         }
         AbstractButton {
             id: recheck
@@ -68,7 +68,7 @@ Item {
             ToolTip.delay: 500
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
-            onClicked: banner.appState.recheckFullDiskAccess()
+            onClicked: banner.appState.system.recheckFullDiskAccess()
             background: Rectangle {
                 radius: 6
                 color: "transparent"

@@ -25,7 +25,7 @@ ApplicationWindow {
     // Ctrl+Enter on the keypad frees up as Ctrl+Return does.
     Shortcut {
         sequence: "Ctrl+Enter"
-        onActivated: window.appState.freeUp()
+        onActivated: window.appState.cleanRun.freeUp()
     }
 
     ContentView {
@@ -44,8 +44,8 @@ ApplicationWindow {
     property bool drawn: false
     onFrameSwapped: if (!drawn) {
         drawn = true
-        if (visible && appState.hasAccess) appState.startup()
+        if (visible && appState.system.hasAccess) appState.startup()
     }
-    onVisibleChanged: if (visible && drawn && appState.hasAccess) appState.startup()
+    onVisibleChanged: if (visible && drawn && appState.system.hasAccess) appState.startup()
     Component.onCompleted: showWindow()
 }

@@ -8,7 +8,7 @@ Item {
     id: pane
     required property AppState appState
     readonly property bool advanced: appState.mode === "Advanced"
-    readonly property string shownPane: !appState.hasAccess ? "access" : advanced ? "advanced" : "normal"
+    readonly property string shownPane: !appState.system.hasAccess ? "access" : advanced ? "advanced" : "normal"
 
     ColumnLayout {
         anchors.fill: parent
@@ -43,13 +43,15 @@ Item {
                         id: subtitle
                         objectName: "subtitle"
                         width: parent.width
-                        opacity: pane.appState.isCleaning ? 0 : 1
+                        opacity: pane.appState.cleanRun.isCleaning ? 0 : 1
                         // No figure before anything was measured: the scan is about to start, or waits
                         // for access and the line stays empty.
-                        text: pane.appState.isScanning || (pane.appState.hasAccess && !pane.appState.hasMeasured)
+                        text: pane.appState.isScanning
+                                  || (pane.appState.system.hasAccess && !pane.appState.figures.hasMeasured)
                             ? pane.appState.platformText("scanning")
-                            : !pane.appState.hasMeasured ? ""
-                            : qsTr("%1 of junk found").arg(pane.appState.formatBytes(pane.appState.visibleBytes))
+                            : !pane.appState.figures.hasMeasured ? ""
+                            : qsTr("%1 of junk found")
+                                  .arg(pane.appState.formatBytes(pane.appState.figures.visibleBytes))
                         font.pixelSize: Typography.subheadline
                         color: StudioPalette.secondary
                     }
@@ -70,7 +72,7 @@ Item {
         Item {
             id: bannerSlot
             objectName: "bannerSlot"
-            readonly property bool shown: pane.appState.accessGate && !pane.appState.fullDiskAccess
+            readonly property bool shown: pane.appState.system.accessGate && !pane.appState.system.fullDiskAccess
             Layout.fillWidth: true
             Layout.preferredHeight: shown ? banner.implicitHeight + 14 : 0
             Behavior on Layout.preferredHeight { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }

@@ -9,8 +9,8 @@ Item {
     id: panel
     required property AppState appState
 
-    readonly property real used: appState.memoryUsed
-    readonly property real total: appState.memoryTotal
+    readonly property real used: appState.memory.used
+    readonly property real total: appState.memory.total
     // A total not read yet leaves the bar at its stub rather than dividing by zero.
     readonly property real fraction: total >= 1 ? used / total : 0
     readonly property string usedText: qsTr("%1 used").arg(appState.formatBytes(used))
@@ -21,7 +21,7 @@ Item {
     property bool ready: false
     function follow() {
         // From the state itself: `fraction` may not have been updated yet when the text has.
-        const now = appState.memoryTotal >= 1 ? appState.memoryUsed / appState.memoryTotal : 0
+        const now = appState.memory.total >= 1 ? appState.memory.used / appState.memory.total : 0
         const width = column.width
         if (width <= 0 || Math.round(width * now) !== Math.round(width * fractionShown)) fractionShown = now
     }
@@ -116,7 +116,7 @@ Item {
                     id: shimmer
                     objectName: "memoryShimmer"
                     anchors.fill: parent
-                    opacity: panel.appState.ramBusy ? 1 : 0
+                    opacity: panel.appState.memory.busy ? 1 : 0
                     visible: opacity > 0
                 }
             }
@@ -135,11 +135,11 @@ Item {
             fontSize: 13
             verticalPadding: 8
             symbol: "bolt.fill"
-            pulse: panel.appState.ramBusy
-            enabled: !panel.appState.ramBusy
-            text: !panel.appState.ramBusy ? qsTr("Free RAM")
-                : panel.appState.sandboxed ? qsTr("Releasing…") : qsTr("Purging…")
-            onClicked: panel.appState.freeMemory()
+            pulse: panel.appState.memory.busy
+            enabled: !panel.appState.memory.busy
+            text: !panel.appState.memory.busy ? qsTr("Free RAM")
+                : panel.appState.system.sandboxed ? qsTr("Releasing…") : qsTr("Purging…")
+            onClicked: panel.appState.memory.freeMemory()
         }
     }
 }

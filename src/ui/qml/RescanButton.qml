@@ -7,7 +7,7 @@ AbstractButton {
     id: button
     required property AppState appState
     objectName: "rescan"
-    enabled: !appState.isScanning && !appState.isCleaning
+    enabled: !appState.isScanning && !appState.cleanRun.isCleaning
     text: appState.isScanning ? qsTr("Scanning…") : qsTr("Rescan")
     focusPolicy: Qt.StrongFocus
     topPadding: 8
@@ -18,7 +18,7 @@ AbstractButton {
     Accessible.name: text
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
-    onClicked: if (appState.hasAccess) appState.startup()
+    onClicked: if (appState.system.hasAccess) appState.startup()
 
     background: Rectangle {
         radius: 8

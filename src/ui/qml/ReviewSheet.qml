@@ -14,7 +14,7 @@ Dialog {
     property string refusal  // why the last keep from this sheet was refused
 
     objectName: "reviewSheet"
-    title: appState.reviewName
+    title: appState.review.name
     modal: true
     focus: true
     parent: Overlay.overlay
@@ -47,8 +47,8 @@ Dialog {
 
     // The answer to a keep, whether or not its row is still drawn.
     Connections {
-        target: sheet.appState
-        function onKeepFinished(path: string, done: bool) { sheet.refusal = done ? "" : sheet.appState.keepRefusal }
+        target: sheet.appState.keeps
+        function onKeepFinished(path: string, done: bool) { sheet.refusal = done ? "" : sheet.appState.keeps.refusal }
     }
 
     onOpened: filter.forceActiveFocus()
@@ -70,13 +70,13 @@ Dialog {
                 Layout.fillWidth: true
                 placeholderText: qsTr("Filter by path")
                 Accessible.name: qsTr("Filter by path")
-                onTextChanged: sheet.appState.reviewModel.filter = text
+                onTextChanged: sheet.appState.review.model.filter = text
             }
             BusyIndicator {
                 objectName: "reviewBusy"
                 Layout.preferredWidth: 26
                 Layout.preferredHeight: 26
-                running: sheet.appState.reviewBusy
+                running: sheet.appState.review.busy
                 visible: running
                 Accessible.name: qsTr("Listing items")
             }
@@ -98,7 +98,7 @@ Dialog {
             Layout.fillHeight: true
             clip: true
             reuseItems: true
-            model: sheet.appState.reviewModel
+            model: sheet.appState.review.model
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
@@ -155,7 +155,7 @@ Dialog {
                         symbol: "folder"
                         help: qsTr("Show in File Manager")
                         Accessible.name: help + ", " + entry.path
-                        onActivated: sheet.appState.revealPath(entry.fullPath)
+                        onActivated: sheet.appState.review.revealPath(entry.fullPath)
                     }
                     Switch {
                         id: keep
@@ -164,9 +164,9 @@ Dialog {
                         checked: entry.kept
                         Accessible.name: qsTr("Keep %1").arg(entry.path)
                         // Checked at once; the row leaves once the item is kept, or unchecks with the reason.
-                        onToggled: if (checked) sheet.appState.reviewKeep(entry.index)
+                        onToggled: if (checked) sheet.appState.review.keep(entry.index)
                         Connections {
-                            target: sheet.appState
+                            target: sheet.appState.keeps
                             function onKeepFinished(path: string, done: bool) {
                                 if (!done && path === entry.fullPath) keep.checked = false
                             }
@@ -178,8 +178,8 @@ Dialog {
             Label {
                 objectName: "reviewEmpty"
                 anchors.centerIn: parent
-                visible: !sheet.appState.reviewBusy && list.count === 0
-                text: sheet.appState.reviewModel.filter !== "" ? qsTr("No item matches the filter.")
+                visible: !sheet.appState.review.busy && list.count === 0
+                text: sheet.appState.review.model.filter !== "" ? qsTr("No item matches the filter.")
                                                                : qsTr("Nothing to remove.")
                 color: StudioPalette.secondary
             }
@@ -189,14 +189,14 @@ Dialog {
     footer: DialogButtonBox {
         Button {
             objectName: "reviewRemove"
-            visible: sheet.appState.reviewOffersClean
-            enabled: sheet.appState.reviewBytes > 0 && !sheet.appState.isCleaning && !sheet.appState.isScanning
-                     && !sheet.appState.keeping
-            text: qsTr("Remove %1").arg(sheet.appState.formatBytes(sheet.appState.reviewBytes))
+            visible: sheet.appState.review.offersClean
+            enabled: sheet.appState.review.bytes > 0 && !sheet.appState.cleanRun.isCleaning
+                     && !sheet.appState.isScanning && !sheet.appState.keeps.busy
+            text: qsTr("Remove %1").arg(sheet.appState.formatBytes(sheet.appState.review.bytes))
             Accessible.name: text
             DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
             onClicked: {
-                sheet.appState.cleanOnly(sheet.appState.reviewCategory)
+                sheet.appState.cleanRun.cleanOnly(sheet.appState.review.category)
                 sheet.close()
             }
         }

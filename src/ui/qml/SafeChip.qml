@@ -22,12 +22,12 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: name + ", " + size.spoken
     Accessible.description: qsTr("Review items")
-    Keys.onSpacePressed: chip.appState.review(chip.categoryId)
-    Keys.onReturnPressed: chip.appState.review(chip.categoryId)
-    Keys.onEnterPressed: chip.appState.review(chip.categoryId)
+    Keys.onSpacePressed: chip.appState.review.open(chip.categoryId)
+    Keys.onReturnPressed: chip.appState.review.open(chip.categoryId)
+    Keys.onEnterPressed: chip.appState.review.open(chip.categoryId)
 
     HoverHandler { id: hover }
-    TapHandler { onTapped: chip.appState.review(chip.categoryId) }
+    TapHandler { onTapped: chip.appState.review.open(chip.categoryId) }
     Card {
         anchors.fill: parent
         highlight: chip.cleaning

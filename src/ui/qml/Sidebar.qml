@@ -45,7 +45,7 @@ Item {
                 anchors.verticalCenterOffset: -23
                 width: 1
                 height: 1
-                trigger: sidebar.appState.celebration
+                trigger: sidebar.appState.cleanRun.celebration
                 count: 8
             }
             DiskGauge {

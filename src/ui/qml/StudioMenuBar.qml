@@ -45,20 +45,20 @@ MenuBar {
             objectName: "rescanAction"
             text: qsTr("Rescan")
             shortcut: "Ctrl+R"
-            onTriggered: if (bar.appState.hasAccess) bar.appState.startup()
+            onTriggered: if (bar.appState.system.hasAccess) bar.appState.startup()
         }
         Action {
             objectName: "freeUpAction"
             text: qsTr("Free Up")
             shortcut: "Ctrl+Return"
-            onTriggered: bar.appState.freeUp()
+            onTriggered: bar.appState.cleanRun.freeUp()
         }
         MenuSeparator {}
         Action {
             objectName: "freeMemoryAction"
             text: qsTr("Free RAM")
             shortcut: "Ctrl+M"
-            onTriggered: bar.appState.freeMemory()
+            onTriggered: bar.appState.memory.freeMemory()
         }
         MenuSeparator {}
         StudioMenu {
@@ -86,7 +86,7 @@ MenuBar {
         }
     }
     // Only where the system keeps apps out of folders until allowed; Linux has no such gate.
-    Component.onCompleted: if (!appState.accessGate) removeMenu(accessMenu)
+    Component.onCompleted: if (!appState.system.accessGate) removeMenu(accessMenu)
     StudioMenu {
         id: accessMenu
         objectName: "accessMenu"
@@ -94,7 +94,7 @@ MenuBar {
         Action {
             objectName: "fullDiskAccessAction"
             text: qsTr("Full Disk Access…")
-            onTriggered: bar.appState.openFullDiskAccessSettings()
+            onTriggered: bar.appState.system.openFullDiskAccessSettings()
         }
     }
     StudioMenu {

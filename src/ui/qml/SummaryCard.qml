@@ -7,14 +7,15 @@ Item {
     id: card
     required property AppState appState
     readonly property string headline: appState.isScanning ? qsTr("Looking around…")
-        : appState.safeBytes > 0 ? qsTr("%1 can go right now").arg(appState.formatBytes(appState.safeBytes))
+        : appState.figures.safeBytes > 0
+            ? qsTr("%1 can go right now").arg(appState.formatBytes(appState.figures.safeBytes))
         : card.appState.platformText("alreadyClean")
 
     implicitHeight: row.implicitHeight + 44
 
     Card {
         anchors.fill: parent
-        highlight: card.appState.isCleaning
+        highlight: card.appState.cleanRun.isCleaning
     }
     Row {
         id: row
@@ -47,13 +48,13 @@ Item {
                 size: 28
                 weight: Font.DemiBold
                 gradient: true
-                opacity: card.appState.isCleaning ? 1 : 0
-                scale: card.appState.isCleaning ? 1 : 0.01
+                opacity: card.appState.cleanRun.isCleaning ? 1 : 0
+                scale: card.appState.cleanRun.isCleaning ? 1 : 0.01
                 visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: 200 } }
                 Behavior on scale { NumberAnimation { duration: 200 } }
                 SequentialAnimation on opacity {
-                    running: card.appState.isCleaning
+                    running: card.appState.cleanRun.isCleaning
                     loops: Animation.Infinite
                     NumberAnimation { to: 0.4; duration: 500; easing.type: Easing.InOutQuad }
                     NumberAnimation { to: 1; duration: 500; easing.type: Easing.InOutQuad }
@@ -63,8 +64,8 @@ Item {
                 anchors.centerIn: parent
                 width: 64
                 height: 64
-                opacity: card.appState.isCleaning ? 0 : 1
-                scale: card.appState.isCleaning ? 0.01 : 1
+                opacity: card.appState.cleanRun.isCleaning ? 0 : 1
+                scale: card.appState.cleanRun.isCleaning ? 0.01 : 1
                 visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: 200 } }
                 Behavior on scale { NumberAnimation { duration: 200 } }
@@ -72,7 +73,7 @@ Item {
                     id: trash
                     objectName: "trashIcon"
                     anchors.fill: parent
-                    full: card.appState.safeBytes > 0 || card.appState.isScanning
+                    full: card.appState.figures.safeBytes > 0 || card.appState.isScanning
                     layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software  // a shadow needs a GPU renderer
                     layer.effect: DropShadow {
                         verticalOffset: 4

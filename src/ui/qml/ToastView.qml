@@ -86,7 +86,7 @@ Item {
         objectName: "toastTimer"
         interval: toastView.timeout
         running: !toastView.leaving
-        onTriggered: toastView.appState.clearToast(toastView.toast.id)
+        onTriggered: toastView.appState.toasts.clear(toastView.toast.id)
     }
 
     // Enters sliding up from the bottom edge, fading in and growing from 0.9.

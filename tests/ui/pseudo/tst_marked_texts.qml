@@ -97,12 +97,12 @@ ViewCase {
             { tag: "full disk access banner", options: { fullDiskAccess: false } },
             { tag: "scanning", options: { mode: "Advanced" }, fresh: true, hold: "scan",
               act: state => state.startup() },
-            { tag: "cleaning", options: {}, hold: "clean", act: state => state.freeUp() },
-            { tag: "purging", options: {}, hold: "purge", act: state => state.freeMemory() },
-            { tag: "clean result", options: {}, act: state => state.freeUp(), toast: true },
-            { tag: "clean failure", options: { cleanFailure: true }, act: state => state.freeUp(), toast: true,
+            { tag: "cleaning", options: {}, hold: "clean", act: state => state.cleanRun.freeUp() },
+            { tag: "purging", options: {}, hold: "purge", act: state => state.memory.freeMemory() },
+            { tag: "clean result", options: {}, act: state => state.cleanRun.freeUp(), toast: true },
+            { tag: "clean failure", options: { cleanFailure: true }, act: state => state.cleanRun.freeUp(), toast: true,
               data: ["locked.db"] },
-            { tag: "purge failure", options: { purgeFailure: "No agent" }, act: state => state.freeMemory(), toast: true,
+            { tag: "purge failure", options: { purgeFailure: "No agent" }, act: state => state.memory.freeMemory(), toast: true,
               data: ["No agent"] },
         ]
     }

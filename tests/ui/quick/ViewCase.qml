@@ -31,7 +31,7 @@ TestCase {
 
     function scanned(state) {
         state.startup()
-        tryVerify(() => !state.isScanning && state.visibleBytes > 0, 5000, "the first scan ends")
+        tryVerify(() => !state.isScanning && state.figures.visibleBytes > 0, 5000, "the first scan ends")
         return state
     }
 

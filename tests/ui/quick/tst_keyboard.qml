@@ -34,7 +34,7 @@ ViewCase {
     function test_returnPressesTheFocusedControl_data() {
         return [
             { tag: "rescan", name: "rescan", gate: "scan", busy: "isScanning" },
-            { tag: "freeUp", name: "freeUp", gate: "clean", busy: "isCleaning" },
+            { tag: "freeUp", name: "freeUp", gate: "clean", busy: "cleanRun.isCleaning" },
         ]
     }
     function test_returnPressesTheFocusedControl(data) {
@@ -43,7 +43,7 @@ ViewCase {
         tabTo(data.name)
         Fixture.hold(data.gate)
         keyClick(Qt.Key_Return)
-        verify(view.appState[data.busy], data.busy)
+        verify(data.busy.split(".").reduce((part, name) => part[name], view.appState), data.busy)
     }
 
     function test_returnOnAModeSegmentSelectsIt() {
@@ -97,15 +97,15 @@ ViewCase {
         const state = view.appState
         activate(Window.window)
         verify(!findChild(item(view, "row-npm"), "untouchedOnly").visible)
-        compare(state.olderThanDays, 0)
+        compare(state.keeps.olderThanDays, 0)
         let setting = tabTo("untouchedOnly")
         compare(rowOf(setting).objectName, "row-buildfolders")
         compare(setting.Accessible.name, "Only when untouched for 30 days")
         keyClick(Qt.Key_Space)
-        compare(state.olderThanDays, 30)
+        compare(state.keeps.olderThanDays, 30)
         verify(findChild(item(view, "row-installers"), "untouchedOnly").checked, "both rows show the one setting")
         keyClick(Qt.Key_Space)
-        compare(state.olderThanDays, 0)
+        compare(state.keeps.olderThanDays, 0)
     }
 
     // In Normal a chip is reached with Tab, shows it, and opens its category's review with Return.
@@ -117,7 +117,7 @@ ViewCase {
         verify(findChild(chip, "chipFocus").visible, "a focus mark")
         verify(chip.Accessible.name !== "", "an accessible name")
         keyClick(Qt.Key_Return)
-        compare(state.reviewCategory, "npm")
+        compare(state.review.category, "npm")
     }
 
     // Where Tab lands shows: a ring on the mode picker's segment and on a row's switch.

@@ -44,8 +44,8 @@ ViewCase {
         }
         verify(!findChild(view, "group-Xcode"), "the Xcode group is gone")
         for (const group of ["Developer Tools", "System", "Deep Clean"]) verify(findChild(view, "group-" + group), group)
-        compare(state.visibleCount, 16)
-        verify(state.visibleSelectedCount <= state.visibleCount)
+        compare(state.figures.visibleCount, 16)
+        verify(state.figures.visibleSelectedCount <= state.figures.visibleCount)
         expectNoOtherSystem(shownTexts(view), "Advanced")
         mouseClick(item(view, "modeNormal"))
         tryVerify(() => item(view, "normalPane").visible)
@@ -62,7 +62,7 @@ ViewCase {
         tryVerify(() => !state.isScanning, 5000, "the scan ends")
         tryVerify(() => shownTexts(view).includes("Your computer is already clean"), 5000, "the empty home reads clean")
         expectNoOtherSystem(shownTexts(view), "after the scan")
-        verify(!state.toast, "no first-run message about folders on a system that asks none")
+        verify(!state.toasts.toast, "no first-run message about folders on a system that asks none")
     }
 
     // At the window's default and minimum sizes, in German as in English, no category name is cut short.
@@ -130,7 +130,7 @@ ViewCase {
                 if (entry && entry.text) expectNoOtherSystem([entry.text], menu.title)
             }
         }
-        verify(state.fullDiskAccess, "nothing is held back")
+        verify(state.system.fullDiskAccess, "nothing is held back")
         const banner = findChild(window.contentItem, "fullDiskAccessBanner")
         verify(!banner || !banner.visible, "no Full Disk Access banner")
     }

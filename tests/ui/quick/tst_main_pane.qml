@@ -15,7 +15,7 @@ ViewCase {
     }
     function test_paneForAccessAndMode(data) {
         const view = showContent({ sandboxed: data.sandboxed, mode: data.mode }, true)
-        compare(view.appState.hasAccess, !data.sandboxed)
+        compare(view.appState.system.hasAccess, !data.sandboxed)
         for (const name of ["accessPrompt", "normalPane", "advancedPane"]) {
             const pane = item(view, name)
             compare(pane.shown, name === data.pane, name)
@@ -123,7 +123,7 @@ ViewCase {
         activate(Window.window)
         keyClick(Qt.Key_Return)
         compare(Fixture.count("picker"), 1)
-        compare(view.appState.hasAccess, data.granted)
+        compare(view.appState.system.hasAccess, data.granted)
         tryCompare(item(view, "accessPrompt"), "shown", !data.granted)
         compare(item(view, "normalPane").shown, data.granted)
         if (data.granted)
@@ -151,7 +151,7 @@ ViewCase {
         if (data.fullDiskAccess) return
         Fixture.setFullDiskAccess(true)
         mouseClick(item(view, "recheckAccess"))
-        verify(view.appState.fullDiskAccess)
+        verify(view.appState.system.fullDiskAccess)
         tryCompare(banner, "visible", false)
     }
 }

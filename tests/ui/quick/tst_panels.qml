@@ -131,7 +131,7 @@ ViewCase {
     function test_spinnerShowsWhileBusy_data() {
         return [
             { tag: "scan", gate: "scan", start: state => state.scanAll() },
-            { tag: "clean", gate: "clean", start: state => state.freeUp() },
+            { tag: "clean", gate: "clean", start: state => state.cleanRun.freeUp() },
         ]
     }
     function test_spinnerShowsWhileBusy(data) {
@@ -143,7 +143,7 @@ ViewCase {
         data.start(state)
         tryCompare(spinner, "opacity", 1)
         Fixture.release(data.gate)
-        tryVerify(() => !state.isScanning && !state.isCleaning, 5000)
+        tryVerify(() => !state.isScanning && !state.cleanRun.isCleaning, 5000)
         tryCompare(spinner, "visible", false)
     }
 
@@ -178,7 +178,7 @@ ViewCase {
         const text = label.text
         Fixture.setMemory(total, 9801000000)
         state.refresh()
-        compare(state.memoryUsed, 9801000000)
+        compare(state.memory.used, 9801000000)
         compare(label.text, text)
         wait(Motion.duration(0.7, 0.8) + 100)
         verify(panel.fractionShown === before, "the bar stays at " + before + ", is " + panel.fractionShown)
@@ -282,13 +282,13 @@ ViewCase {
         const button = item(panel, "clearBrowsers")
         Fixture.hold("clean")
         mouseClick(button)
-        compare(state.cleaningID, "browsers")
+        compare(state.cleanRun.cleaningID, "browsers")
         compare(button.text, "Clearing…")
         verify(spinnerShown(button), "a spinner in place of the trash symbol")
         verify(!button.enabled)
         verify(item(panel, "browserCard").highlight)
         Fixture.release("clean")
-        tryVerify(() => !state.isCleaning && !state.isScanning, 5000)
+        tryVerify(() => !state.cleanRun.isCleaning && !state.isScanning, 5000)
         compare(Fixture.count("clean"), 1, "only the browsers")
         compare(button.text, "Clear Browser Caches")
         verify(!spinnerShown(button))
@@ -303,22 +303,22 @@ ViewCase {
         const card = item(panel, "browserCard")
         Fixture.hold("clean")
         Fixture.hold("browsersClean")
-        state.freeUp()
-        compare(state.cleaningID, "logs")
+        state.cleanRun.freeUp()
+        compare(state.cleanRun.cleaningID, "logs")
         verify(!card.highlight, "not while another category is cleaned")
         verify(!button.enabled)
         compare(button.text, "Clear Browser Caches")
         verify(!spinnerShown(button))
 
         Fixture.release("clean")
-        tryCompare(state, "cleaningID", "browsers")
+        tryCompare(state.cleanRun, "cleaningID", "browsers")
         verify(card.highlight)
         compare(button.text, "Clearing…")
         verify(spinnerShown(button))
         verify(!button.enabled)
 
         Fixture.release("browsersClean")
-        tryCompare(state, "cleaningID", "")
+        tryCompare(state.cleanRun, "cleaningID", "")
         verify(!card.highlight)
         compare(button.text, "Clear Browser Caches")
     }

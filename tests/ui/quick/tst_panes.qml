@@ -99,20 +99,20 @@ ViewCase {
         const row = c.row, state = c.state
         const toggle = item(row, "switch")
         Fixture.hold("clean")
-        state.cleanOnly("derived")
-        verify(state.isCleaning)
-        const before = state.visibleSelectedCount
+        state.cleanRun.cleanOnly("derived")
+        verify(state.cleanRun.isCleaning)
+        const before = state.figures.visibleSelectedCount
         mouseClick(row, 80, row.height / 2)
-        compare(state.visibleSelectedCount, before, "a tap during a clean selects nothing")
+        compare(state.figures.visibleSelectedCount, before, "a tap during a clean selects nothing")
         verify(!toggle.enabled)
         Fixture.release("clean")
-        tryVerify(() => !state.isCleaning && !state.isScanning)
+        tryVerify(() => !state.cleanRun.isCleaning && !state.isScanning)
         verify(toggle.enabled)
         mouseClick(row, 80, row.height / 2)
-        compare(state.visibleSelectedCount, before - 1, "after the clean a tap deselects")
+        compare(state.figures.visibleSelectedCount, before - 1, "after the clean a tap deselects")
         verify(!toggle.checked)
         mouseClick(toggle)
-        compare(state.visibleSelectedCount, before, "the switch selects again")
+        compare(state.figures.visibleSelectedCount, before, "the switch selects again")
         verify(toggle.checked)
     }
 
@@ -128,7 +128,7 @@ ViewCase {
         compare(count.text, "0 of 2 selected")
         mouseClick(item(view, "selectAll"))
         compare(count.text, "2 of 2 selected")
-        compare(state.selectedBytes, 2000000 + 1000 + 7000000, "the hidden category is selected too")
+        compare(state.figures.selectedBytes, 2000000 + 1000 + 7000000, "the hidden category is selected too")
     }
 
     // A group with a category has its title, even when that category is not listed now (a tool that is
@@ -163,16 +163,16 @@ ViewCase {
         mouseClick(item(row, "reveal"))
         compare(Fixture.count("reveal"), 0)
         mouseClick(item(row, "cleanOnly"))
-        tryVerify(() => !c.state.isCleaning && !c.state.isScanning)
+        tryVerify(() => !c.state.cleanRun.isCleaning && !c.state.isScanning)
         compare(Fixture.count("clean"), 1, "only this category is cleaned")
     }
 
     function test_keyboardTogglesARow() {
         const c = rowCase({ id: "logs", bytes: 5000000, items: 2, flags: "D" })
-        const before = c.state.visibleSelectedCount
+        const before = c.state.figures.visibleSelectedCount
         c.row.forceActiveFocus()
         keyClick(Qt.Key_Space)
-        compare(c.state.visibleSelectedCount, before - 1)
+        compare(c.state.figures.visibleSelectedCount, before - 1)
         verify(c.row.Accessible.name.endsWith(", not selected"), c.row.Accessible.name)
     }
 

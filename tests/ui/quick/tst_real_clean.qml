@@ -20,19 +20,19 @@ ViewCase {
             verify(row.selected, id + " is selected")
         }
         const npmBefore = item(item(view, "row-npm"), "size").text
-        const celebration = state.celebration
+        const celebration = state.cleanRun.celebration
 
         mouseClick(item(view, "freeUp"))
-        tryVerify(() => state.toast && !state.isCleaning && !state.isScanning, 20000, "the clean reports")
+        tryVerify(() => state.toasts.toast && !state.cleanRun.isCleaning && !state.isScanning, 20000, "the clean reports")
 
         verify(!Fixture.exists(".gradle/caches/modules-2/lib.jar"))
         verify(!Fixture.exists(".cache/pip/http-v2/a/wheel"))
         verify(Fixture.exists(".gradle/caches"), "the category's own folder stays")
         verify(Fixture.exists(".npm/_cacache/index-v5/entry"), "an unselected category is not touched")
-        compare(state.celebration, celebration + 1)
-        verify(state.toast.success)
-        verify(state.toast.title.startsWith("Freed "), state.toast.title)
-        compare(item(view, "toastTitle").text, state.toast.title)
+        compare(state.cleanRun.celebration, celebration + 1)
+        verify(state.toasts.toast.success)
+        verify(state.toasts.toast.title.startsWith("Freed "), state.toasts.toast.title)
+        compare(item(view, "toastTitle").text, state.toasts.toast.title)
         tryCompare(item(item(view, "row-gradle"), "size"), "text", "Clean")
         tryCompare(item(item(view, "row-pip"), "size"), "text", "Clean")
         compare(item(item(view, "row-npm"), "size").text, npmBefore)
@@ -49,12 +49,12 @@ ViewCase {
         const fill = item(progress, "cleanProgressFill")
         verify(!progress.visible, "hidden at rest")
         const seen = []
-        const record = () => seen.push({ text: item(progress, "cleanProgressText").text, name: state.cleaningName,
+        const record = () => seen.push({ text: item(progress, "cleanProgressText").text, name: state.cleanRun.cleaningName,
                                          shown: progress.visible, fill: fill.width / bar.width })
-        state.cleanProgressChanged.connect(record)
-        state.cleanOnly("pip")
-        tryVerify(() => state.toast && !state.isCleaning && !state.isScanning, 20000, "the clean reports")
-        state.cleanProgressChanged.disconnect(record)
+        state.cleanRun.cleanProgressChanged.connect(record)
+        state.cleanRun.cleanOnly("pip")
+        tryVerify(() => state.toasts.toast && !state.cleanRun.isCleaning && !state.isScanning, 20000, "the clean reports")
+        state.cleanRun.cleanProgressChanged.disconnect(record)
 
         verify(!Fixture.exists(".cache/pip/http-v2"))
         verify(seen.length >= 2, JSON.stringify(seen))
@@ -62,7 +62,7 @@ ViewCase {
         compare(first.name, "pip & CocoaPods")
         compare(first.text, "Cleaning pip & CocoaPods…", "nothing counted yet")
         verify(first.shown)
-        const figure = state.formatBytes(state.cleaningBytes)
+        const figure = state.formatBytes(state.cleanRun.cleaningBytes)
         compare(last.text, "pip & CocoaPods: " + figure + " of " + figure + " removed, 211 items")
         compare(last.fill, 1)
         verify(!progress.visible, "gone once the clean ended")

@@ -38,7 +38,7 @@ ViewCase {
         verify(filter.activeFocus, "the filter has the focus when the sheet opens")
         verify(!item(sheet.footer, "reviewRemove").visible, "a review alone offers no clean")
         const list = item(sheet.contentItem, "reviewList")
-        tryVerify(() => !state.reviewBusy && list.count === 3, 5000, "the list fills")
+        tryVerify(() => !state.review.busy && list.count === 3, 5000, "the list fills")
         compare(shownPaths(list), [".cache/pip/http-v2", ".cache/pip/wheels", ".cache/pip/selfcheck.json"])
         const first = list.itemAtIndex(0)
         verify(/^[0-9.,]+ (kB|KB|MB)$/.test(item(first, "reviewSize").text), item(first, "reviewSize").text)
@@ -46,12 +46,12 @@ ViewCase {
         compare(item(first, "reviewKeep").Accessible.name, "Keep .cache/pip/http-v2")
 
         // Keeping the wheels takes them off the list and, measured again, off the figure.
-        const before = state.reviewBytes
+        const before = state.review.bytes
         mouseClick(item(list.itemAtIndex(1), "reviewKeep"))
         tryCompare(list, "count", 2)
         waitForRendering(list)
         compare(shownPaths(list), [".cache/pip/http-v2", ".cache/pip/selfcheck.json"])
-        tryVerify(() => !state.isScanning && state.reviewBytes > 0 && state.reviewBytes <= before - 20000, 5000,
+        tryVerify(() => !state.isScanning && state.review.bytes > 0 && state.review.bytes <= before - 20000, 5000,
                   "the figure leaves the kept item out")
 
         mouseClick(filter)
@@ -77,11 +77,11 @@ ViewCase {
 
         keyClick(Qt.Key_Escape)
         tryCompare(sheet, "opened", false)
-        compare(state.reviewModel.filter, "", "the filter is gone with the sheet")
+        compare(state.review.model.filter, "", "the filter is gone with the sheet")
 
         // The kept item stays after the clean; the rest goes.
-        state.cleanOnly("pip")
-        tryVerify(() => state.toast && !state.isCleaning && !state.isScanning, 20000, "the clean reports")
+        state.cleanRun.cleanOnly("pip")
+        tryVerify(() => state.toasts.toast && !state.cleanRun.isCleaning && !state.isScanning, 20000, "the clean reports")
         verify(Fixture.exists(".cache/pip/wheels/w.whl"))
         verify(!Fixture.exists(".cache/pip/http-v2"))
         verify(!Fixture.exists(".cache/pip/selfcheck.json"))
@@ -98,19 +98,19 @@ ViewCase {
         keyClick(Qt.Key_Return)
         const sheet = sheetOf(view)
         const list = item(sheet.contentItem, "reviewList")
-        tryVerify(() => !state.reviewBusy && list.count === 1, 5000, "the list fills")
+        tryVerify(() => !state.review.busy && list.count === 1, 5000, "the list fills")
         compare(shownPaths(list), ["Downloads/tool_1.0_amd64.deb"])
-        verify(!state.isCleaning, "nothing is cleaned from the row")
+        verify(!state.cleanRun.isCleaning, "nothing is cleaned from the row")
         wait(200)
         verify(Fixture.exists("Downloads/tool_1.0_amd64.deb"))
 
         const remove = item(sheet.footer, "reviewRemove")
         verify(remove.visible)
-        compare(remove.text, "Remove " + state.formatBytes(state.reviewBytes))
-        verify(state.reviewBytes > 0)
+        compare(remove.text, "Remove " + state.formatBytes(state.review.bytes))
+        verify(state.review.bytes > 0)
         mouseClick(remove)
         tryCompare(sheet, "opened", false)
-        tryVerify(() => state.toast && !state.isCleaning && !state.isScanning, 20000, "the clean reports")
+        tryVerify(() => state.toasts.toast && !state.cleanRun.isCleaning && !state.isScanning, 20000, "the clean reports")
         verify(!Fixture.exists("Downloads/tool_1.0_amd64.deb"))
         verify(Fixture.exists("Downloads/notes.txt"))
     }
@@ -121,10 +121,10 @@ ViewCase {
         const view = showState(scanned(state))
         mouseClick(item(view, "chip-pip"))
         const sheet = sheetOf(view)
-        compare(state.reviewCategory, "pip")
+        compare(state.review.category, "pip")
         verify(!item(sheet.footer, "reviewRemove").visible)
         const list = item(sheet.contentItem, "reviewList")
-        tryVerify(() => !state.reviewBusy && list.count === 1, 5000, "the list fills")
+        tryVerify(() => !state.review.busy && list.count === 1, 5000, "the list fills")
         mouseClick(item(sheet.footer, "reviewClose"))
         tryCompare(sheet, "opened", false)
         verify(Fixture.exists(".cache/pip/http-v2/a/big"))

@@ -19,17 +19,17 @@ ViewCase {
         compare(window.objectName, "main")
         tryCompare(window, "visible", true)
         activate(window)
-        tryVerify(() => !state.isScanning && state.visibleBytes > 0, 5000, "showing the window scans")
+        tryVerify(() => !state.isScanning && state.figures.visibleBytes > 0, 5000, "showing the window scans")
         return window
     }
 
     function test_actions_data() {
         return [
             { tag: "Ctrl+R rescans", keys: "Ctrl+R", gate: "scan", busy: "isScanning", counter: "measure", added: 4 },
-            { tag: "Ctrl+Return frees up", keys: "Ctrl+Return", gate: "clean", busy: "isCleaning", counter: "clean", added: 1 },
+            { tag: "Ctrl+Return frees up", keys: "Ctrl+Return", gate: "clean", busy: "cleanRun.isCleaning", counter: "clean", added: 1 },
             { tag: "Ctrl+Enter frees up", key: Qt.Key_Enter, modifiers: Qt.ControlModifier | Qt.KeypadModifier,
-              gate: "clean", busy: "isCleaning", counter: "clean", added: 1 },
-            { tag: "Ctrl+M frees memory", keys: "Ctrl+M", gate: "purge", busy: "ramBusy", counter: "purge", added: 1 },
+              gate: "clean", busy: "cleanRun.isCleaning", counter: "clean", added: 1 },
+            { tag: "Ctrl+M frees memory", keys: "Ctrl+M", gate: "purge", busy: "memory.busy", counter: "purge", added: 1 },
         ]
     }
     function test_actions(data) {
@@ -41,11 +41,11 @@ ViewCase {
             keySequence(data.keys)
         else
             keyClick(data.key, data.modifiers)
-        verify(state[data.busy], data.busy)
+        verify(data.busy.split(".").reduce((part, name) => part[name], state), data.busy)
         // The gate holds the first item, so at least one call has been made.
         tryVerify(() => Fixture.count(data.counter) >= before + data.added, 2000, data.counter)
         Fixture.release(data.gate)
-        tryVerify(() => !state.isScanning && !state.isCleaning && !state.ramBusy)
+        tryVerify(() => !state.isScanning && !state.cleanRun.isCleaning && !state.memory.busy)
     }
 
     function test_rescanShortcutWithoutAccess() {

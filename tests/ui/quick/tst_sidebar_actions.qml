@@ -33,13 +33,13 @@ ViewCase {
         const freeUp = item(view, "freeUp")
         Fixture.hold("clean")
         mouseClick(freeUp)
-        verify(state.isCleaning)
+        verify(state.cleanRun.isCleaning)
         compare(freeUp.text, "Cleaning…")
         verify(!freeUp.enabled)
         const rescan = item(view, "rescan")
         verify(!rescan.enabled, "no rescan during a clean")
         Fixture.release("clean")
-        tryVerify(() => !state.isCleaning && !state.isScanning)
+        tryVerify(() => !state.cleanRun.isCleaning && !state.isScanning)
         compare(Fixture.count("clean"), 3)
         verify(freeUp.text.startsWith("Free Up "), freeUp.text)
     }
@@ -50,7 +50,7 @@ ViewCase {
         const state = view.appState
         const freeUp = item(view, "freeUp")
         Fixture.hold("scan")
-        state.cleanOnly("logs")
+        state.cleanRun.cleanOnly("logs")
         tryVerify(() => state.isScanning, 2000, "the clean's rescan runs")
         const left = state.formatBytes(safeBytes - 120000000)
         compare(freeUp.text, "Free Up " + left)
@@ -96,8 +96,8 @@ ViewCase {
     function test_burstOnlyAfterAClean(data) {
         const state = scanned(Fixture.makeState({}))
         for (let i = 0; i < data.cleansBefore; ++i) {
-            state.freeUp()
-            tryCompare(state, "celebration", i + 1)
+            state.cleanRun.freeUp()
+            tryCompare(state.cleanRun, "celebration", i + 1)
             tryCompare(state, "isScanning", false)
         }
         const view = showState(state)
@@ -106,7 +106,7 @@ ViewCase {
         compare(burst.opacity, 0, "no dots resting on the ring")
 
         mouseClick(item(view, "freeUp"))
-        tryCompare(state, "celebration", data.cleansBefore + 1)
+        tryCompare(state.cleanRun, "celebration", data.cleansBefore + 1)
         verify(burst.running, "the burst starts with the celebration")
         compare(burst.opacity, 1)
     }

@@ -6,7 +6,7 @@ ViewCase {
     name: "Toast"
 
     function toastOn(view, title) {
-        tryVerify(() => view.appState.toast && view.appState.toast.title === title, 5000, "toast " + title)
+        tryVerify(() => view.appState.toasts.toast && view.appState.toasts.toast.title === title, 5000, "toast " + title)
         return item(view, "toastHost").current
     }
 
@@ -17,27 +17,27 @@ ViewCase {
         // Shorter than the window's five seconds; the checks keep their places relative to it.
         const timeout = 2500
         item(view, "toastHost").toastTimeout = timeout
-        state.freeMemory()
+        state.memory.freeMemory()
         const first = toastOn(view, "RAM not freed")
-        const firstId = state.toast.id
+        const firstId = state.toasts.toast.id
         const firstShown = Date.now()
 
         wait(timeout * 0.48)
-        state.freeMemory()
-        tryVerify(() => state.toast && state.toast.id !== firstId, 2000, "the second toast replaces the first")
+        state.memory.freeMemory()
+        tryVerify(() => state.toasts.toast && state.toasts.toast.id !== firstId, 2000, "the second toast replaces the first")
         const secondShown = Date.now()
-        const secondId = state.toast.id
+        const secondId = state.toasts.toast.id
         compare(item(view, "toastHost").current.toast.id, secondId)
 
         // Past the first toast's time, well inside the second's.
         wait(Math.max(0, firstShown + timeout * 1.12 - Date.now()))
-        verify(state.toast, "the first toast's timer cleared its successor")
-        compare(state.toast.id, secondId)
+        verify(state.toasts.toast, "the first toast's timer cleared its successor")
+        compare(state.toasts.toast.id, secondId)
         compare(item(view, "toastHost").current.toast.id, secondId)
 
         wait(Math.max(0, secondShown + timeout * 0.8 - Date.now()))
-        verify(state.toast && state.toast.id === secondId, "the second toast left early")
-        tryVerify(() => !state.toast, 1500, "the second toast leaves after its time")
+        verify(state.toasts.toast && state.toasts.toast.id === secondId, "the second toast left early")
+        tryVerify(() => !state.toasts.toast, 1500, "the second toast leaves after its time")
         tryVerify(() => item(view, "toastHost").children.length === 0, 2000, "its view goes too")
     }
 
@@ -52,7 +52,7 @@ ViewCase {
     }
     function test_toastContent(data) {
         const view = showContent(data.options, true)
-        view.appState.freeMemory()
+        view.appState.memory.freeMemory()
         const toast = toastOn(view, data.title)
         compare(item(toast, "toastTitle").text, data.title)
         compare(item(toast, "toastSymbol").name, data.symbol)
@@ -75,7 +75,7 @@ ViewCase {
     function test_cleanResultToast(data) {
         const view = showContent({ cleanFailure: data.cleanFailure })
         mouseClick(item(view, "freeUp"))
-        tryVerify(() => view.appState.toast, 5000, "a clean leaves a toast")
+        tryVerify(() => view.appState.toasts.toast, 5000, "a clean leaves a toast")
         const toast = item(view, "toastHost").current
         verify(item(toast, "toastTitle").text.startsWith("Freed "))
         compare(item(toast, "toastSymbol").name, data.symbol)

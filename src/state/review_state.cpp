@@ -1,3 +1,5 @@
+#include "state/review_state.h"
+
 #include <sys/stat.h>
 
 #include <QElapsedTimer>
@@ -22,7 +24,7 @@ ReviewItem reviewItem(const Scanner::PreviewItem& found, const std::string& base
     item.path = found.path.string();
     item.full = QString::fromStdString(item.path);
     item.relative = !base.empty() && item.path.starts_with(base) ? QString::fromStdString(item.path.substr(base.size()))
-                                                                  : item.full;
+                                                                 : item.full;
     item.bytes = found.bytes;
     struct stat facts {};
     if (::lstat(item.path.c_str(), &facts) == 0)
@@ -35,37 +37,46 @@ ReviewItem reviewItem(const Scanner::PreviewItem& found, const std::string& base
 
 // Items found by the review's job and not yet shown. The job adds under the lock and wakes the main
 // thread at most once until it has taken them (a lock of our own, as BackgroundJobs hands results over).
-struct AppState::ReviewFeed {
+struct ReviewState::Feed {
     std::mutex mutex;
     std::vector<ReviewItem> found;
     bool woken = false;
 };
 
-QString AppState::reviewName() const { return translatedName(reviewID_); }
-
-double AppState::reviewBytes() const {
-    const CleanCategory* found = category(reviewID_);
-    return found ? double(measuredBytes(*found)) : 0.0;
+ReviewState::ReviewState(AppState& state) : QObject(&state), state_(state), model_(new ReviewModel(this)) {
+    connect(&state, &AppState::categoryStateChanged, this, [this](const QString& id) {
+        if (id.toStdString() == id_) emit reviewChanged();  // its figure changed
+    });
 }
 
-void AppState::review(const QString& id, bool offerClean) {
-    const CleanCategory* found = category(id.toStdString());
-    const int run = ++reviewRun_;
-    reviewModel_->clear();
-    reviewID_ = found ? found->id : std::string();
-    reviewBusy_ = found != nullptr;
-    reviewOffersClean_ = found && offerClean;
+ReviewState::~ReviewState() = default;
+
+QString ReviewState::name() const { return state_.translatedName(id_); }
+
+double ReviewState::bytes() const {
+    const CleanCategory* found = state_.category(id_);
+    return found ? double(state_.measuredBytes(*found)) : 0.0;
+}
+
+void ReviewState::open(const QString& id, bool offerClean) {
+    const CleanCategory* found = state_.category(id.toStdString());
+    const int run = ++run_;
+    model_->clear();
+    id_ = found ? found->id : std::string();
+    busy_ = found != nullptr;
+    offersClean_ = found && offerClean;
     emit reviewChanged();
     if (!found) return;
     emit reviewRequested();
     // Kept from the command line since the last look: honoured here as a clean would.
-    reloadKeepList();
-    auto feed = std::make_shared<ReviewFeed>();
-    reviewFeed_ = feed;
-    const std::string base = services_.home.empty() ? std::string() : (services_.home / "").string();
-    auto wake = [this] { QMetaObject::invokeMethod(this, "takeReviewedNow", Qt::QueuedConnection); };
-    jobs_.run(
-        [ruled = std::make_shared<const CleanCategory>(ruled(*found)), base, feed, wake] {
+    state_.keeps().reload();
+    auto feed = std::make_shared<Feed>();
+    feed_ = feed;
+    const std::filesystem::path& home = state_.services().home;
+    const std::string base = home.empty() ? std::string() : (home / "").string();
+    auto wake = [this] { QMetaObject::invokeMethod(this, "takeNow", Qt::QueuedConnection); };
+    state_.jobs().run(
+        [ruled = std::make_shared<const CleanCategory>(state_.keeps().ruled(*found)), base, feed, wake] {
             QElapsedTimer sinceWake;
             sinceWake.start();
             const Anchors anchors;
@@ -82,42 +93,44 @@ void AppState::review(const QString& id, bool offerClean) {
         },
         [](const std::string&) { return false; },
         [this, run, feed](bool) {
-            takeReviewed(run, *feed);
-            if (run != reviewRun_) return;
-            reviewModel_->sortBySize();
-            reviewFeed_.reset();
-            reviewBusy_ = false;
+            take(run, *feed);
+            if (run != run_) return;
+            model_->sortBySize();
+            feed_.reset();
+            busy_ = false;
             emit reviewChanged();
         });
 }
 
-void AppState::takeReviewedNow() {
-    if (reviewFeed_) takeReviewed(reviewRun_, *reviewFeed_);
+void ReviewState::takeNow() {
+    if (feed_) take(run_, *feed_);
 }
 
-void AppState::takeReviewed(int run, ReviewFeed& feed) {
+void ReviewState::take(int run, Feed& feed) {
     std::vector<ReviewItem> found;
     {
         std::lock_guard lock(feed.mutex);
         found.swap(feed.found);
         feed.woken = false;
     }
-    if (run != reviewRun_) return;  // a later review() took over
+    if (run != run_) return;  // a later open() took over
     for (std::size_t from = 0; from < found.size(); from += kReviewBatch) {
         const auto begin = found.begin() + std::ptrdiff_t(from);
-        std::vector<ReviewItem> batch(std::make_move_iterator(begin),
-                                      std::make_move_iterator(begin + std::ptrdiff_t(std::min(kReviewBatch, found.size() - from))));
+        std::vector<ReviewItem> batch(
+            std::make_move_iterator(begin),
+            std::make_move_iterator(begin + std::ptrdiff_t(std::min(kReviewBatch, found.size() - from))));
         for (ReviewItem& item : batch) item.sizeText = localizedBytes(item.bytes);
-        reviewModel_->append(std::move(batch));
+        model_->append(std::move(batch));
     }
 }
 
-void AppState::reviewKeep(int row) {
-    if (const ReviewItem* item = reviewModel_->item(row)) keepPath(item->path);
+void ReviewState::keep(int row) {
+    if (const ReviewItem* item = model_->item(row)) state_.keeps().keepPath(item->path);
 }
 
-void AppState::revealPath(const QString& path) {
-    if (services_.reveal && !path.isEmpty()) services_.reveal({std::filesystem::path(path.toStdString())});
+void ReviewState::revealPath(const QString& path) {
+    const auto& reveal = state_.services().reveal;
+    if (reveal && !path.isEmpty()) reveal({std::filesystem::path(path.toStdString())});
 }
 
 }  // namespace vastrel

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+#include "model/category.h"
+
+namespace vastrel {
+
+// Categories picked from AppState::categories(), in the order given.
+using CategoryList = std::vector<const CleanCategory*>;
+
+}  // namespace vastrel

@@ -1,0 +1,139 @@
+#include "state/keep_state.h"
+
+#include "catalogue/user_rules.h"
+#include "platform/path.h"
+#include "state/app_state.h"
+
+namespace vastrel {
+
+namespace {
+
+constexpr const char* kOlderThanKey = "olderThanDays";
+
+bool agedCategory(const CleanCategory& c) { return c.id == "buildfolders" || c.id == "installers"; }
+
+}  // namespace
+
+KeepState::KeepState(AppState& state) : QObject(&state), state_(state) {
+    olderThanDays_ = std::max(0, state.settings().value(kOlderThanKey, 0).toInt());
+}
+
+CleanCategory KeepState::ruled(const CleanCategory& category) const {
+    // The age rule looks at what the finder found, each item in its project, before kept paths split it up.
+    // The list itself, and its folder, stay whatever category's place they lie in.
+    const StateServices& services = state_.services();
+    const KeepList kept =
+        services.keepFile.empty() ? kept_ : withKeepFileFolder(kept_, services.keepFile, services.home);
+    const std::time_t now = services.clock ? services.clock() : std::time(nullptr);
+    return withKept(withOlderThan({category}, olderThanDays_, now), kept).front();
+}
+
+bool KeepState::reload() {
+    const StateServices& services = state_.services();
+    if (services.keepFile.empty()) return true;
+    KeepFile read = readKeepFile(services.keepFile, services.home.string());
+    // A file that cannot be read now leaves the list last read in force, rather than none.
+    if (!read.error.empty()) return false;
+    if (read.notUnderstood != notUnderstood_) {
+        notUnderstood_ = std::move(read.notUnderstood);
+        if (!notUnderstood_.empty())
+            state_.toasts().show(
+                Toast::make(tr("The list of kept items has a line Vastrel does not understand").toStdString(),
+                            problem().toStdString(), false));
+    }
+    if (read.paths == kept_) return true;
+    kept_ = std::move(read.paths);
+    emit keptChanged();
+    return true;
+}
+
+QString KeepState::problem() const {
+    if (notUnderstood_.empty()) return {};
+    const KeepLine& line = notUnderstood_.front();
+    QString text =
+        tr("keep file line %1 not understood: %2 (%3)")
+            .arg(line.number)
+            .arg(QString::fromUtf8(line.text.data(), qsizetype(line.text.size())), QString::fromStdString(line.why));
+    if (notUnderstood_.size() > 1) text += " " + tr("and %1 more").arg(notUnderstood_.size() - 1);
+    return text;
+}
+
+void KeepState::setOlderThanDays(int days) {
+    days = std::max(0, days);
+    if (days == olderThanDays_) return;
+    olderThanDays_ = days;
+    state_.settings().setValue(kOlderThanKey, days);
+    state_.settings().sync();
+    emit olderThanDaysChanged();
+    state_.rescan(agedCategory);
+}
+
+void KeepState::setRefusal(QString reason) {
+    if (reason == refusal_) return;
+    refusal_ = std::move(reason);
+    emit refusalChanged();
+}
+
+void KeepState::listChanged(const std::string& path) {
+    setRefusal({});
+    reload();
+    state_.rescan([path](const CleanCategory& c) { return mayHold(c, path); });
+}
+
+void KeepState::change(const std::string& path, bool keep) {
+    const QString shown = QString::fromStdString(path);
+    const StateServices& services = state_.services();
+    if (services.keepFile.empty()) {
+        setRefusal(tr("The list of kept items could not be saved: %1").arg("no keep file"));
+        emit keepFinished(shown, false);
+        return;
+    }
+    if (running_++ == 0) emit busyChanged();
+    state_.jobs().run(
+        [file = services.keepFile, home = services.home.string(), path, keep, lock = fileLock_,
+         categories = &state_.categories()] {
+            const std::lock_guard hold(*lock);
+            return keep ? keepPaths(file, {path}, *categories, home) : forgetPaths(file, {path}, home);
+        },
+        [path](std::string reason) {
+            return std::vector<Refusal>{{path, std::move(reason)}};
+        },
+        [this, path, shown, keep](std::vector<Refusal> refused) {
+            if (--running_ == 0) emit busyChanged();
+            answered(path, shown, keep, refused);
+            state_.cleanRun().resumeAfterKeeps();
+        });
+}
+
+void KeepState::answered(const std::string& path, const QString& shown, bool keep,
+                         const std::vector<Refusal>& refused) {
+    if (refused.empty()) {
+        if (keep) state_.review().model()->markKept(path);
+        listChanged(path);
+        emit keepFinished(shown, true);
+        return;
+    }
+    switch (refused.front().kind) {
+    case Refusal::link:
+        setRefusal(tr("This is a link. Keep the folder it is in, or what it points to."));
+        break;
+    case Refusal::outside:
+        setRefusal(tr("Nothing here is ever removed, so there is nothing to keep."));
+        break;
+    case Refusal::notKept:
+        setRefusal(tr("This item is not kept."));
+        break;
+    default:
+        setRefusal(tr("The list of kept items could not be saved: %1")
+                       .arg(QString::fromStdString(refused.front().reason)));
+    }
+    emit keepFinished(shown, false);
+}
+
+void KeepState::keepPath(const std::string& path) { change(path, true); }
+void KeepState::forgetPath(const std::string& path) { change(path, false); }
+
+void KeepState::keep(const QString& path) { keepPath(NormalPath(path.toStdString()).text()); }
+void KeepState::forget(const QString& path) { forgetPath(NormalPath(path.toStdString()).text()); }
+
+}  // namespace vastrel

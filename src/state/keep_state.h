@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/keep_list.h"
+#include "model/category.h"
+
+namespace vastrel {
+
+class AppState;
+struct Refusal;
+
+// What a scan and a clean leave alone: the paths the user keeps (the keep file shared with the
+// command line) and the age rule.
+class KeepState : public QObject {
+    Q_OBJECT
+    // Days a project (its build folders aside) or an installer must be untouched before Project
+    // Build Folders or Installers counts it; 0: always. Stored; a change measures both again.
+    Q_PROPERTY(int olderThanDays READ olderThanDays WRITE setOlderThanDays NOTIFY olderThanDaysChanged)
+    // Why the last keep() or forget() was refused, in the user's language; empty after one that was not.
+    Q_PROPERTY(QString refusal READ refusal NOTIFY refusalChanged)
+    // A keep or release is being checked and written; a clean asked for meanwhile waits for it.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    explicit KeepState(AppState& state);
+
+    int olderThanDays() const { return olderThanDays_; }
+    void setOlderThanDays(int days);
+    // The paths kept, as last read from the keep file.
+    const KeepList& kept() const { return kept_; }
+    QString refusal() const { return refusal_; }
+    bool busy() const { return running_ > 0; }
+    // The category as a scan and a clean take it now: kept paths left alone, the age rule applied.
+    CleanCategory ruled(const CleanCategory& category) const;
+    // Reads the keep file again; false when it is there but cannot be read. A line it does not
+    // understand is said in a toast when first seen.
+    bool reload();
+    // "keep file line N not understood: …" for the first such line, or empty: a clean waits until none is left.
+    QString problem() const;
+    // Keeps or releases one absolute path, byte for byte. The check (which may run a category's
+    // finder) and the write are done in the background, one change at a time; keepFinished follows,
+    // with refusal set when the change was refused.
+    void keepPath(const std::string& path);
+    void forgetPath(const std::string& path);
+
+    // keepPath and forgetPath for a path the window shows (UTF-8).
+    Q_INVOKABLE void keep(const QString& path);
+    Q_INVOKABLE void forget(const QString& path);
+
+signals:
+    void olderThanDaysChanged();
+    void refusalChanged();
+    void busyChanged();
+    void keptChanged();
+    // A keep or release of `path` (the item's full path, as the review shows it) is done.
+    void keepFinished(const QString& path, bool done);
+
+private:
+    void setRefusal(QString reason);
+    void change(const std::string& path, bool keep);
+    void answered(const std::string& path, const QString& shown, bool keep, const std::vector<Refusal>& refused);
+    // After `path` was kept or released: the list read again, and what it may touch measured again.
+    void listChanged(const std::string& path);
+
+    AppState& state_;
+    KeepList kept_;
+    std::vector<KeepLine> notUnderstood_;
+    int olderThanDays_ = 0;
+    QString refusal_;
+    int running_ = 0;
+    std::shared_ptr<std::mutex> fileLock_ = std::make_shared<std::mutex>();  // one change of the file at a time
+};
+
+}  // namespace vastrel
