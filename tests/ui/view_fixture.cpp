@@ -72,15 +72,19 @@ QVariantList defaultCategories() {
     };
 }
 
-// A clean that deletes nothing: it waits at its gate and reports as it was told.
-std::function<CleanOutcome()> standInClean(std::shared_ptr<Gates> gates, bool fail, std::string gate = "clean") {
-    return [gates, fail, gate] {
+// A clean that deletes nothing: it waits at its gate and reports as it was told. One that succeeds
+// sets `cleaned` when given one.
+std::function<CleanOutcome()> standInClean(std::shared_ptr<Gates> gates, bool fail, std::string gate = "clean",
+                                           std::shared_ptr<bool> cleaned = nullptr) {
+    return [gates, fail, gate, cleaned] {
         gates->tally("clean");
         gates->pass(gate);
         CleanOutcome outcome;
         if (fail) {
             outcome.failed = {"locked.db"};
             outcome.failures = {{"/home/locked.db", "Permission denied"}};
+        } else if (cleaned) {
+            *cleaned = true;
         }
         return outcome;
     };
@@ -121,12 +125,14 @@ std::vector<CleanCategory> homeCategories(const std::filesystem::path& home, con
     // administrator runner refuses.
     if (realClean) return categories;
     for (CleanCategory& category : categories) {
-        auto measure = [gates, original = category] {
+        // Once cleaned it measures empty, as after a real clean, so the freed figure is what it held.
+        auto cleaned = std::make_shared<bool>(false);
+        auto measure = [gates, original = category, cleaned] {
             gates->tally("measure");
             gates->pass("scan");
-            return Scanner::measureCategory(original);
+            return *cleaned ? Measurement{} : Scanner::measureCategory(original);
         };
-        category.kind = CustomKind{category.revealURLs(), measure, standInClean(gates, fail)};
+        category.kind = CustomKind{category.revealURLs(), measure, standInClean(gates, fail, "clean", cleaned)};
     }
     return categories;
 }
