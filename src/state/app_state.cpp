@@ -24,10 +24,6 @@ std::unique_ptr<QSettings> openSettings(const QString& file) {
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
-bool isSimulatorCategory(const CleanCategory& category) {
-    return category.id == "unavailablesims" || category.id == "eraseallsims" || category.id == "runtimes";
-}
-
 }  // namespace
 
 bool AppState::isSafe(const CleanCategory& category) {
@@ -87,7 +83,7 @@ QString AppState::translatedName(const std::string& id) const {
 bool AppState::isVisible(const CleanCategory& category) const {
     if (mode_ == AppMode::normal && category.advancedOnly) return false;
     // Asked afresh each time: the tool may be installed or removed while the application runs.
-    return !isSimulatorCategory(category) || platform::isExecutableFile(services_.simctl);
+    return !category.needsSimulator || platform::isExecutableFile(services_.simctl);
 }
 
 CategoryList AppState::visibleCategories() const {
@@ -133,7 +129,16 @@ CategoryList AppState::selectionCleanable() const {
     return list;
 }
 
-const CleanCategory* AppState::browsersCategory() const { return category("browsers"); }
+const CleanCategory* AppState::browsersCategory() const {
+    for (const CleanCategory& c : categories_)
+        if (c.panel == Panel::browsers) return &c;
+    return nullptr;
+}
+
+bool AppState::clearingBrowsers() const {
+    const CleanCategory* browsers = browsersCategory();
+    return browsers && cleaningID_ == browsers->id;
+}
 
 std::int64_t AppState::combinedMeasuredBytes(const CategoryList& list) const {
     // Bindings read the totals again and again between measurements; joining links is not free.

@@ -64,8 +64,10 @@ class AppState : public QObject {
     Q_PROPERTY(double visibleBytes READ visibleBytes NOTIFY figuresChanged)
     Q_PROPERTY(double reclaimableBytes READ reclaimableBytes NOTIFY figuresChanged)
     Q_PROPERTY(double browserBytes READ browserBytes NOTIFY figuresChanged)
-    // The "browsers" category's scan state: "pending", "scanning", "done" or "failed".
+    // The browser panel's category's scan state: "pending", "scanning", "done" or "failed".
     Q_PROPERTY(QString browserScanState READ browserScanState NOTIFY figuresChanged)
+    // Whether the category being cleaned is the browser panel's.
+    Q_PROPERTY(bool clearingBrowsers READ clearingBrowsers NOTIFY cleaningIDChanged)
     Q_PROPERTY(int visibleCount READ visibleCount NOTIFY figuresChanged)
     Q_PROPERTY(int visibleSelectedCount READ visibleSelectedCount NOTIFY figuresChanged)
     Q_PROPERTY(bool hasMeasured READ hasMeasured NOTIFY figuresChanged)
@@ -139,6 +141,7 @@ public:
     std::int64_t reclaimableBytes() const;
     std::int64_t browserBytes() const;
     QString browserScanState() const;
+    bool clearingBrowsers() const;
     int visibleCount() const;
     int visibleSelectedCount() const;
     // Some category holds a finished measurement: until then there is no figure to show, not zero.

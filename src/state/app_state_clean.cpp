@@ -101,8 +101,8 @@ void AppState::finishClean(const std::shared_ptr<CleanRun>& run) {
         const std::int64_t freed = freedFigure(run->freeBefore, services_.readDisk().free, run->expected);
         celebration_ += 1;
         emit celebrationChanged();
-        const bool browsersCleaned =
-            std::any_of(run->list.begin(), run->list.end(), [](const CleanCategory* c) { return c->id == "browsers"; });
+        const bool browsersCleaned = std::any_of(run->list.begin(), run->list.end(),
+                                                 [](const CleanCategory* c) { return c->panel == Panel::browsers; });
         const std::vector<std::string> hint = browsersCleaned ? browserHint_ : std::vector<std::string>{};
         browserHint_.clear();
         setToast(cleanResultToast(freed, run->failures, run->list.size(), hint));

@@ -6,7 +6,7 @@ namespace vastrel {
 
 namespace {
 
-bool agedCategory(const CleanCategory& c) { return c.id == "buildfolders" || c.id == "installers"; }
+bool agedCategory(const CleanCategory& c) { return c.ageRule != AgeRule::none; }
 
 }  // namespace
 

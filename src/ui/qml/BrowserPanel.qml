@@ -8,7 +8,7 @@ Item {
     id: panel
     required property AppState appState
 
-    readonly property bool clearing: appState.cleaningID === "browsers"
+    readonly property bool clearing: appState.clearingBrowsers
     readonly property bool measured: appState.browserScanState === "done"
     readonly property real bytes: appState.browserBytes
 
