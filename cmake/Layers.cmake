@@ -5,13 +5,21 @@ function(vastrel_layer_includes target)  # vastrel_layer_includes(TARGET LAYER..
   set(dir ${CMAKE_BINARY_DIR}/layers/${target})
   file(MAKE_DIRECTORY ${dir})
   foreach(layer IN LISTS ARGN)
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${layer} ${dir}/${layer} SYMBOLIC)
+    set(folders ${layer})
+    if(DEFINED VASTREL_LAYER_FOLDERS_${layer})
+      set(folders ${VASTREL_LAYER_FOLDERS_${layer}})
+    endif()
+    foreach(folder IN LISTS folders)
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${dir}/${folder} SYMBOLIC)
+    endforeach()
   endforeach()
   target_include_directories(${target} PUBLIC ${dir})
 endfunction()
 
-# The Qt-free layers from the bottom up; each may include only those before it.
+# The Qt-free layers from the bottom up; each may include only those before it. The catalogue's
+# layer holds the macOS folder too: its records are catalogue rows.
 set(VASTREL_CORE_LAYERS platform model engine devtools privileged catalogue)
+set(VASTREL_LAYER_FOLDERS_catalogue catalogue macos)
 
 # add_vastrel_layer(LAYER SOURCES...): the library vastrel_LAYER over the layer below it.
 function(add_vastrel_layer layer)

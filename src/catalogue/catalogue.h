@@ -1,20 +1,15 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "catalogue/category_record.h"
 #include "catalogue/platform_texts.h"
-#include "engine/simctl_path.h"
+#include "macos/simctl_path.h"
 #include "model/category.h"
 #include "platform/base_folders.h"
-#include "privileged/admin_runner.h"
-#include "devtools/containers.h"
-#include "devtools/flatpak.h"
-#include "privileged/deep_clean.h"
-#include "privileged/linux_deep_clean.h"
 
 namespace vastrel {
 
@@ -35,16 +30,6 @@ std::vector<CleanCategory> homeCatalogue(const std::filesystem::path& home, cons
 // The same, for the real home folder; built once and shared read-only.
 const std::vector<CleanCategory>& homeCatalogue();
 
-// What the categories run, and where those outside the home folder look. Tests pass fakes.
-struct CatalogueTools {
-    std::string simctl;
-    DeepCleanFolders deep;
-    AdminRunner admin;
-    std::string go = {};                    // empty where Go is not installed
-    Scanner::FlatpakTool flatpak = {};      // its path empty where Flatpak is not installed
-    std::optional<LinuxSystemPlaces> linuxSystem = {};  // none: the system's places are not looked at
-    Scanner::ContainerTools containers = {};            // none: neither Podman nor Docker here
-};
 // The system's own tools and folders.
 CatalogueTools realTools();
 
@@ -57,10 +42,24 @@ std::vector<CleanCategory> allCategories(const std::filesystem::path& home, cons
 const std::vector<CleanCategory>& allCategories();
 
 // Whether the category has a location on the running system: false for a catalogue record made
-// for another system, and for one whose tool or folder is not on this machine. One that has none can never hold anything here: it is neither measured nor
-// shown, and a group left without categories disappears.
+// for another system, and for one whose tool or folder is not on this machine. One that has none can
+// never hold anything here: it is neither measured nor shown, and a group left without categories
+// disappears.
 bool existsHere(const CleanCategory& category);
 // `categories` without those that have no location on the running system, in order.
 std::vector<CleanCategory> onlyThoseHere(std::vector<CleanCategory> categories);
+
+// The records of one part of the catalogue alone, in catalogue order, in macOS words for the Deep
+// Clean folders' and in Linux words for the others. Tests pass fakes.
+// The Deep Clean records that look in `folders` and clean system-owned items through `admin`.
+std::vector<CleanCategory> deepCategories(const DeepCleanFolders& folders, const AdminRunner& admin);
+// The same for the real folders and runner; built once and shared read-only.
+const std::vector<CleanCategory>& deepCategories();
+// The Linux system's records: journal, flatpaksystem, snapdisabled, coredumps.
+std::vector<CleanCategory> linuxDeepCategories(const LinuxSystemPlaces& places, const AdminRunner& admin);
+// The container records, "containers" and "unusedimages", present when any tool is.
+std::vector<CleanCategory> containerCategories(const Scanner::ContainerTools& tools);
+// The record of the unused runtimes of the user's Flatpak installation below `home`.
+CleanCategory flatpakUserCategory(const Scanner::FlatpakTool& tool, const std::filesystem::path& home);
 
 }  // namespace vastrel

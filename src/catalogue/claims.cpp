@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/category_record.h"
 #include "catalogue/linux_locations.h"
 
 namespace vastrel {
@@ -37,13 +38,14 @@ typename Map::mapped_type valueOr(const Map& map, std::string_view key) {
 
 Claims::Claims(const fs::path& home, const platform::BaseFolders& bases, std::vector<Claim> own)
     : home_(home), bases_(bases), claimed_(std::move(own)) {
-    for (const LinuxLocations& row : linuxLocations()) {
-        Scanner::MoreLocations& more = more_[std::string(row.id)];
-        for (const Place& p : row.folders) claim(row.id, p, more.folders);
-        for (const Place& p : row.files) claim(row.id, p, files_[std::string(row.id)]);
+    for (const CategoryRecord& record : categoryRecords()) {
+        const LinuxPlaces& row = record.linuxPlaces;
+        Scanner::MoreLocations& more = more_[std::string(record.id)];
+        for (const Place& p : row.folders) claim(record.id, p, more.folders);
+        for (const Place& p : row.files) claim(record.id, p, files_[std::string(record.id)]);
         for (const ProfilePlace& p : row.profiles) {
             std::vector<fs::path> root;
-            if (claim(row.id, p.root, root))
+            if (claim(record.id, p.root, root))
                 more.profiles.push_back({root.front(), cacheNames(p.names), {}, p.single});
         }
         more.extensions.assign(row.extensions.begin(), row.extensions.end());

@@ -16,8 +16,8 @@ namespace vastrel {
 // A category id and a folder (or file) it owns.
 using Claim = std::pair<std::string, std::filesystem::path>;
 
-// The Linux locations of one home, resolved below its base folders, and what every category claims:
-// its own folders first, then the table's places. A place already claimed is left out, so no folder
+// The Linux places of one home, resolved below its base folders, and what every category claims:
+// its own folders first, then the records' Linux places. A place already claimed is left out, so no folder
 // is claimed twice, and a profile folder holding another category's place is no profile.
 class Claims {
 public:

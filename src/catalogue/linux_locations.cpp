@@ -1,8 +1,8 @@
 #include "catalogue/linux_locations.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace vastrel {
 
@@ -11,8 +11,6 @@ namespace {
 constexpr auto home = Base::home;
 constexpr auto cache = Base::cache;
 constexpr auto config = Base::config;
-constexpr auto data = Base::data;
-constexpr auto cargo = Base::cargo;
 
 // The Chromium family: the profile root's name under the config and cache folders, and the browser's
 // Flatpak application id and Snap name where it ships as one.
@@ -31,6 +29,8 @@ constexpr std::array<Chromium, 7> kChromium{{
     {"vivaldi", "com.vivaldi.Vivaldi", ""},
     {"opera", "com.opera.Opera", "opera", true},
 }};
+
+}  // namespace
 
 std::vector<ProfilePlace> browserProfiles() {
     std::vector<ProfilePlace> list;
@@ -56,55 +56,6 @@ std::vector<ProfilePlace> browserProfiles() {
     list.push_back({{home, "snap/firefox/common/.cache/mozilla/firefox"}, CacheNames::firefox});
     list.push_back({{home, ".var/app/org.mozilla.firefox/cache/mozilla/firefox"}, CacheNames::firefox});
     return list;
-}
-
-// clang-format off
-const std::vector<LinuxLocations>& table() {
-    static const std::vector<LinuxLocations> rows{
-        {"swiftpm", {{cache, "org.swift.swiftpm"}}, {}, {}, {}},
-        {"android", {{home, "Android/Sdk/system-images"}}, {}, {}, {}},
-        {"buildfolders", {{home, "projects"}, {home, "src"}, {home, "code"}, {home, "git"}, {home, "repos"},
-                          {home, "workspace"}}, {}, {}, {}},
-        // npx keeps the packages it ran beside npm's own cache; the next run fetches them again.
-        {"npm", {{data, "pnpm/store"}, {home, ".npm/_npx"}}, {}, {}, {}},
-        {"brew", {{cache, "Homebrew"}}, {}, {}, {}},
-        {"pip", {{cache, "pip"}}, {}, {}, {}},
-        {"browsers", {}, {}, browserProfiles(), {}},
-        {"electron", {}, {}, {{{config, ""}, CacheNames::application},
-                              {{home, ".var/app/com.visualstudio.code/config/Code"}, CacheNames::application, true},
-                              {{home, ".var/app/com.slack.Slack/config/Slack"}, CacheNames::application, true},
-                              {{home, ".var/app/com.discordapp.Discord/config/discord"}, CacheNames::application, true}},
-         {}},
-        {"installers", {}, {}, {}, {"deb", "rpm", "appimage", "run", "flatpakref", "snap"}},
-        // Cargo's downloaded crates, their unpacked sources and its git clones; its installed binaries stay.
-        {"cargo", {{cargo, "registry/cache"}, {cargo, "registry/src"}, {cargo, "git/db"}, {cargo, "git/checkouts"}},
-         {}, {}, {}},
-        {"go", {{Base::goModules, ""}, {Base::goBuild, ""}}, {}, {}, {}},
-        {"maven", {{home, ".m2/repository"}}, {}, {}, {}},
-        // The Trash folder and its two subfolders stay, so the desktop's Trash keeps working.
-        {"trash", {{data, "Trash/files"}, {data, "Trash/info"}}, {{data, "Trash/directorysizes"}}, {}, {}},
-    };
-    return rows;
-}
-
-// Categories without a row whose own locations mean something here too.
-constexpr std::array<std::string_view, 6> kOwnLocationsOnLinux{"gradle",     "dotcache", "externaltrash",
-                                                                 "darwintemp", "syscaches", "syslogs"};
-// clang-format on
-
-}  // namespace
-
-const std::vector<LinuxLocations>& linuxLocations() { return table(); }
-
-const LinuxLocations* linuxLocationsOf(std::string_view id) {
-    for (const LinuxLocations& row : table())
-        if (row.id == id) return &row;
-    return nullptr;
-}
-
-bool hasLinuxLocation(std::string_view id) {
-    return linuxLocationsOf(id) ||
-           std::find(kOwnLocationsOnLinux.begin(), kOwnLocationsOnLinux.end(), id) != kOwnLocationsOnLinux.end();
 }
 
 std::filesystem::path resolve(const Place& place, const platform::BaseFolders& bases) {

@@ -2,15 +2,13 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/base_folders.h"
 
 namespace vastrel {
 
-// Where each home category's data also lives on Linux, as data: added to the category's own
-// locations, never replacing them.
+// The base folders a Linux place lies below.
 enum class Base { home, cache, config, data, cargo, goModules, goBuild };
 
 struct Place {
@@ -27,22 +25,9 @@ struct ProfilePlace {
     bool single = false;
 };
 
-struct LinuxLocations {
-    std::string_view id;
-    std::vector<Place> folders;  // contents records and cache finders: folders whose entries go; projects: roots
-    std::vector<Place> files;    // loose files that go too; the folders holding them stay
-    std::vector<ProfilePlace> profiles;
-    std::vector<std::string_view> extensions;  // installers, lower-case
-};
-
-// The table, in catalogue order.
-const std::vector<LinuxLocations>& linuxLocations();
-// The row for `id`, or null.
-const LinuxLocations* linuxLocationsOf(std::string_view id);
-
-// Whether the category looks anywhere on Linux: its own locations mean something here, or the table
-// gives it some.
-bool hasLinuxLocation(std::string_view id);
+// The browsers' profile folders on Linux: the Chromium family's below the config and cache folders,
+// their Flatpak and Snap ones, and Firefox's disk caches.
+std::vector<ProfilePlace> browserProfiles();
 
 // `place` relative to the home folder.
 std::filesystem::path resolve(const Place& place, const platform::BaseFolders& bases);

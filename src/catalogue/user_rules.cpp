@@ -57,9 +57,16 @@ std::vector<CleanCategory> withOlderThan(std::vector<CleanCategory> categories, 
         if (entries == nullptr || !entries->find) continue;
         // Each item is looked at from the folder its removal reaches it from (the home).
         const fs::path base = entries->roots.size() == 1 ? entries->roots.front() : fs::path();
-        if (c.id == "buildfolders")
-            entries->find = Scanner::buildFoldersUntouchedSince(std::move(entries->find), cutoff, base);
-        if (c.id == "installers") entries->find = Scanner::itemsModifiedBefore(std::move(entries->find), cutoff, base);
+        switch (c.ageRule) {
+            case AgeRule::none:
+                break;
+            case AgeRule::projects:
+                entries->find = Scanner::buildFoldersUntouchedSince(std::move(entries->find), cutoff, base);
+                break;
+            case AgeRule::items:
+                entries->find = Scanner::itemsModifiedBefore(std::move(entries->find), cutoff, base);
+                break;
+        }
     }
     return categories;
 }

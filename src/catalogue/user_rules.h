@@ -17,8 +17,8 @@ std::filesystem::path keepListFile(const std::filesystem::path& home);
 // `categories` with the kept paths left alone by every one of them (see Scanner::withKept).
 std::vector<CleanCategory> withKept(std::vector<CleanCategory> categories, const KeepList& kept);
 
-// `categories` where Project Build Folders counts a build folder only when its project was
-// untouched for `days` days, and Installers an installer only when it was; 0 changes nothing.
+// `categories` where, by each one's age rule, a build folder counts only when its project was
+// untouched for `days` days, and a loose item only when it was; 0 changes nothing.
 std::vector<CleanCategory> withOlderThan(std::vector<CleanCategory> categories, int days,
                                          std::time_t now = std::time(nullptr));
 

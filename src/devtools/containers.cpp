@@ -553,32 +553,20 @@ CleanOutcome cleanContainerLeftovers(const ContainerTools& tools) { return conta
 
 CleanOutcome cleanUnusedImages(const ContainerTools& tools) { return containers::clean(tools, true); }
 
-std::vector<CleanCategory> containerCategories(const ContainerTools& tools) {
-    using namespace record_flags;
+CleanKind containerKind(const ContainerTools& tools, bool unusedImages) {
     std::vector<std::filesystem::path> reveal;
     for (const auto* tool : {&tools.podman, &tools.docker})
         if (*tool && !(*tool)->storage.empty()) reveal.push_back((*tool)->storage);
-    const auto kind = [&](Measurement (*measure)(const ContainerTools&), CleanOutcome (*clean)(const ContainerTools&),
-                          bool all) {
-        return CustomKind{reveal,
-                          [tools, measure] { return measure(tools); },
-                          [tools, clean] { return clean(tools); },
-                          {},
-                          [tools, all] { return containers::pruneFolders(tools, all); }};
-    };
-    const bool present = anyPresent(tools);
-    std::vector<CleanCategory> records{
-        makeCategory("containers", CategoryGroup::devTools, "Container Build Cache & Dangling Images",
-                     "shippingbox.circle", D,
-                     "Untagged image layers left behind by rebuilds and the build cache of Podman and Docker. Their "
-                     "own prune commands remove them; the next build recreates what it needs.",
-                     kind(&measureContainerLeftovers, &cleanContainerLeftovers, false)),
-        makeCategory("unusedimages", CategoryGroup::devTools, "Unused Container Images", "square.stack.3d.up.slash",
-                     C | A,
-                     "Tagged images that no container uses. Podman or Docker pulls them again when you next run them.",
-                     kind(&measureUnusedImages, &cleanUnusedImages, true))};
-    for (CleanCategory& record : records) record.present = [present] { return present; };
-    return records;
+    return CustomKind{
+        reveal,
+        [tools, unusedImages] { return unusedImages ? measureUnusedImages(tools) : measureContainerLeftovers(tools); },
+        [tools, unusedImages] { return unusedImages ? cleanUnusedImages(tools) : cleanContainerLeftovers(tools); },
+        {},
+        [tools, unusedImages] { return containers::pruneFolders(tools, unusedImages); }};
+}
+
+std::function<bool()> containersPresent(const ContainerTools& tools) {
+    return [present = anyPresent(tools)] { return present; };
 }
 
 }  // namespace vastrel::Scanner

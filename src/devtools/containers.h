@@ -71,8 +71,11 @@ CleanOutcome cleanContainerLeftovers(const ContainerTools& tools);
 // image prune -a -f, which takes the dangling images too: `deleted` counts both.
 CleanOutcome cleanUnusedImages(const ContainerTools& tools);
 
-// The two records, "containers" and "unusedimages", present when any tool is.
-std::vector<CleanCategory> containerCategories(const ContainerTools& tools);
+// What the container records hold: the build cache and dangling images, or with `unusedImages` the
+// tagged images no container uses; each tool's storage is where they lie.
+CleanKind containerKind(const ContainerTools& tools, bool unusedImages);
+// Whether either tool is here, as it was when `tools` were looked up.
+std::function<bool()> containersPresent(const ContainerTools& tools);
 
 // Reading the tools' output, apart from running them.
 

@@ -80,6 +80,13 @@ struct CustomKind {
 
 using CleanKind = std::variant<ContentsKind, EntriesKind, CustomKind>;
 
+// Which items the "untouched for N days" setting holds back: none, project build folders (by their
+// project's last change) or loose items (by their own).
+enum class AgeRule { none, projects, items };
+
+// A panel of the window that shows the category beside its row.
+enum class Panel { none, browsers };
+
 struct CleanCategory {
     std::string id;
     CategoryGroup group = CategoryGroup::system;
@@ -94,6 +101,10 @@ struct CleanCategory {
     // Whether what it cleans is on this machine at all (its tool installed, its folder made); none:
     // always. One that is absent is neither measured nor shown. Cheap: no child process.
     std::function<bool()> present = {};
+    AgeRule ageRule = AgeRule::none;
+    Panel panel = Panel::none;
+    // Shown only while the simulator tool is installed, asked afresh: it may come or go while the window runs.
+    bool needsSimulator = false;
 
     // The kind's first list of folders, keeping those that exist, in order.
     std::vector<fs::path> revealURLs() const;

@@ -36,10 +36,12 @@ struct DeepCleanFolders {
 // The real folders, built once.
 const DeepCleanFolders& deepCleanFolders();
 
-// The six Deep Clean records in list order, looking in `folders` and cleaning system-owned
-// items through `admin`.
-std::vector<CleanCategory> deepCategories(const DeepCleanFolders& folders, const AdminRunner& admin);
-// The same for the real folders and runner; built once and shared read-only.
-const std::vector<CleanCategory>& deepCategories();
+// What the Deep Clean records hold, looking in `folders` and cleaning system-owned items through
+// `admin`: the user's Trash folders on external disks, the user's old temporary items, the shared
+// caches with the package manager's downloads, and the system logs.
+CleanKind externalTrashKind(const DeepCleanFolders& folders, const AdminRunner& admin);
+CleanKind userTempKind(const DeepCleanFolders& folders, const AdminRunner& admin);
+CleanKind systemCachesKind(const DeepCleanFolders& folders, const AdminRunner& admin);
+CleanKind systemLogsKind(const DeepCleanFolders& folders, const AdminRunner& admin);
 
 }  // namespace vastrel

@@ -48,18 +48,4 @@ bool lockHeld(const std::filesystem::path& file, const std::filesystem::path& ta
 // is fetching or installing them.
 std::vector<std::filesystem::path> packageArchiveItems(const DeepCleanFolders& folders);
 
-// The date names of the start-up volume's local snapshots as `tmutil` lists them; none when it fails.
-std::vector<std::string> snapshotNames(const std::string& tmutil);
-
-// The names in `tmutil listlocalsnapshots` output: each line starting with the Time Machine prefix once
-// blanks are trimmed, without that prefix and ".local".
-std::vector<std::string> parseSnapshotListing(std::string_view output);
-
-// The space the snapshots are thought to hold (what only the system may still use on
-// `startupVolume`, 0 when unreadable) and their number.
-Measurement measureSnapshots(const std::string& tmutil, const std::filesystem::path& startupVolume);
-
-// Deletes every snapshot whose name is a plain date with one administrator command.
-CleanOutcome deleteSnapshots(const std::string& tmutil, const AdminRunner& admin);
-
 }  // namespace vastrel

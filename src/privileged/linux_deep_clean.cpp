@@ -23,21 +23,8 @@ namespace vastrel {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace record_flags;
 using Scanner::failedClean;
 using Scanner::FlatpakInstallation;
-
-using LinuxKindBuilder = CleanKind (*)(const LinuxSystemPlaces&, const AdminRunner&);
-using LinuxPresenceBuilder = std::function<bool()> (*)(const LinuxSystemPlaces&);
-
-struct LinuxRecord {
-    std::string_view id;
-    std::string_view name;
-    std::string_view symbol;
-    std::string_view detail;
-    LinuxKindBuilder kind;
-    LinuxPresenceBuilder present;
-};
 
 constexpr const char* kSkippedSnapReason = "not a plain snap name and revision, so it was left alone";
 
@@ -97,6 +84,8 @@ CleanOutcome vacuumJournal(const LinuxSystemPlaces& p, const AdminRunner& admin)
     return leftBehind(archived, "journalctl --vacuum-time left it in place");
 }
 
+}  // namespace
+
 CleanKind journalKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
     return CustomKind{{p.journalFolder},
                       [p] { return measureJournal(p); },
@@ -104,6 +93,8 @@ CleanKind journalKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
                       {},
                       [p] { return archivedJournalFiles(p.journalFolder, p.retention); }};
 }
+
+namespace {
 
 // --- The system Flatpak installation ---
 
@@ -118,6 +109,8 @@ CleanOutcome uninstallSystemFlatpak(const LinuxSystemPlaces& p, const AdminRunne
     return Scanner::uninstalledRuntimes(unused.runtimes, p.systemFlatpak);
 }
 
+}  // namespace
+
 CleanKind systemFlatpakKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
     return CustomKind{
         {p.systemFlatpak},
@@ -126,6 +119,8 @@ CleanKind systemFlatpakKind(const LinuxSystemPlaces& p, const AdminRunner& admin
         {},
         [p] { return Scanner::unusedDeployFolders(p.flatpak, FlatpakInstallation::system, p.systemFlatpak); }};
 }
+
+namespace {
 
 // --- Disabled snap revisions ---
 
@@ -193,6 +188,8 @@ CleanOutcome removeSnaps(const LinuxSystemPlaces& p, const AdminRunner& admin) {
     return outcome;
 }
 
+}  // namespace
+
 CleanKind snapsKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
     const auto files = [p] {
         std::vector<fs::path> found;
@@ -218,35 +215,18 @@ CleanKind coredumpsKind(const LinuxSystemPlaces& p, const AdminRunner& admin) {
 std::function<bool()> journalPresent(const LinuxSystemPlaces& p) {
     return [folder = p.journalFolder] { return platform::isFolder(folder); };
 }
+
 std::function<bool()> systemFlatpakPresent(const LinuxSystemPlaces& p) {
     return [tool = p.flatpak.path, folder = p.systemFlatpak] { return !tool.empty() && platform::isFolder(folder); };
 }
+
 std::function<bool()> snapsPresent(const LinuxSystemPlaces& p) {
     return [tool = p.snap, folder = p.snapsFolder] { return !tool.empty() && platform::isFolder(folder); };
 }
+
 std::function<bool()> coredumpsPresent(const LinuxSystemPlaces& p) {
     return [folder = p.coredumpFolder] { return platform::isFolder(folder); };
 }
-
-// clang-format off
-constexpr std::array<LinuxRecord, 4> kLinuxRecords{{
-    {"journal", "Old System Journal", "doc.text.below.ecg",
-     "Archived systemd journal files older than two weeks. The current journal is kept. Needs your password.",
-     journalKind, journalPresent},
-    {"flatpaksystem", "Unused System Flatpak Runtimes", "shippingbox.and.arrow.backward.fill",
-     "Runtimes in the system-wide Flatpak installation that no app needs. Needs your password.",
-     systemFlatpakKind, systemFlatpakPresent},
-    {"snapdisabled", "Disabled Snap Revisions", "arrow.uturn.backward.circle",
-     "Older revisions snapd keeps after each update, disabled and unused. Needs your password.",
-     snapsKind, snapsPresent},
-    {"coredumps", "Crash Dumps", "ant.fill",
-     "Core dumps systemd-coredump kept from crashed programs. Only needed to debug those crashes. Needs your "
-     "password.",
-     coredumpsKind, coredumpsPresent},
-}};
-// clang-format on
-
-}  // namespace
 
 const LinuxSystemPlaces& realLinuxSystemPlaces() {
     static const LinuxSystemPlaces places = [] {
@@ -263,38 +243,22 @@ const LinuxSystemPlaces& realLinuxSystemPlaces() {
     return places;
 }
 
-std::vector<CleanCategory> linuxDeepCategories(const LinuxSystemPlaces& places, const AdminRunner& admin) {
-    std::vector<CleanCategory> list;
-    for (const LinuxRecord& r : kLinuxRecords) {
-        CleanCategory c =
-            makeCategory(r.id, CategoryGroup::deep, r.name, r.symbol, A | P, r.detail, r.kind(places, admin));
-        c.present = r.present(places);
-        list.push_back(std::move(c));
-    }
-    return list;
-}
-
 fs::path flatpakUserInstallation(const fs::path& home) { return home / platform::baseFolders(home).data / "flatpak"; }
 
-CleanCategory flatpakUserCategory(const Scanner::FlatpakTool& tool, const fs::path& userInstallation) {
-    CustomKind kind{{userInstallation},
-                    [tool, userInstallation] {
-                        return Scanner::measureUnusedFlatpakRuntimes(tool, FlatpakInstallation::user, userInstallation);
-                    },
-                    [tool, userInstallation] {
-                        return Scanner::uninstallUnusedFlatpakRuntimes(tool, userInstallation);
-                    },
-                    {},
-                    [tool, userInstallation] {
-                        return Scanner::unusedDeployFolders(tool, FlatpakInstallation::user, userInstallation);
-                    }};
-    CleanCategory c = makeCategory(
-        "flatpakunused", CategoryGroup::system, "Unused Flatpak Runtimes", "shippingbox.and.arrow.backward", D,
-        "Runtimes and extensions that no installed Flatpak app needs any more. Flatpak removes them itself; an app "
-        "that needs one again installs it.",
-        std::move(kind));
-    c.present = [path = tool.path, userInstallation] { return !path.empty() && platform::isFolder(userInstallation); };
-    return c;
+CleanKind flatpakUserKind(const Scanner::FlatpakTool& tool, const fs::path& userInstallation) {
+    return CustomKind{{userInstallation},
+                      [tool, userInstallation] {
+                          return Scanner::measureUnusedFlatpakRuntimes(tool, FlatpakInstallation::user, userInstallation);
+                      },
+                      [tool, userInstallation] { return Scanner::uninstallUnusedFlatpakRuntimes(tool, userInstallation); },
+                      {},
+                      [tool, userInstallation] {
+                          return Scanner::unusedDeployFolders(tool, FlatpakInstallation::user, userInstallation);
+                      }};
+}
+
+std::function<bool()> flatpakUserPresent(const Scanner::FlatpakTool& tool, const fs::path& userInstallation) {
+    return [path = tool.path, userInstallation] { return !path.empty() && platform::isFolder(userInstallation); };
 }
 
 }  // namespace vastrel

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,17 +30,26 @@ struct LinuxSystemPlaces {
 // The real places, with the tools looked up on PATH without starting them; built once.
 const LinuxSystemPlaces& realLinuxSystemPlaces();
 
-// The Linux records of the Deep Clean group, each needing the administrator's password, in list
-// order: journal, flatpaksystem, snapdisabled, coredumps. Each is present only where its folder
-// (and its tool) exists.
-std::vector<CleanCategory> linuxDeepCategories(const LinuxSystemPlaces& places, const AdminRunner& admin);
+// What the Linux records of the Deep Clean group hold, each cleaned through the administrator's
+// command: the archived journal, the system Flatpak's unused runtimes, disabled Snap revisions and
+// core dumps. Each is present only where its folder (and its tool) exists.
+CleanKind journalKind(const LinuxSystemPlaces& places, const AdminRunner& admin);
+CleanKind systemFlatpakKind(const LinuxSystemPlaces& places, const AdminRunner& admin);
+CleanKind snapsKind(const LinuxSystemPlaces& places, const AdminRunner& admin);
+CleanKind coredumpsKind(const LinuxSystemPlaces& places, const AdminRunner& admin);
+std::function<bool()> journalPresent(const LinuxSystemPlaces& places);
+std::function<bool()> systemFlatpakPresent(const LinuxSystemPlaces& places);
+std::function<bool()> snapsPresent(const LinuxSystemPlaces& places);
+std::function<bool()> coredumpsPresent(const LinuxSystemPlaces& places);
 
 // The user's Flatpak installation below `home`: "flatpak" in its data folder ($XDG_DATA_HOME when that
 // lies inside the home, else .local/share).
 std::filesystem::path flatpakUserInstallation(const std::filesystem::path& home);
 
-// The System record for the unused runtimes of the user installation at `userInstallation`, cleaned
-// by the tool as this user; present where the tool is installed and the installation exists.
-CleanCategory flatpakUserCategory(const Scanner::FlatpakTool& tool, const std::filesystem::path& userInstallation);
+// The unused runtimes of the user installation at `userInstallation`, cleaned by the tool as this
+// user; present where the tool is installed and the installation exists.
+CleanKind flatpakUserKind(const Scanner::FlatpakTool& tool, const std::filesystem::path& userInstallation);
+std::function<bool()> flatpakUserPresent(const Scanner::FlatpakTool& tool,
+                                         const std::filesystem::path& userInstallation);
 
 }  // namespace vastrel

@@ -20,10 +20,6 @@ std::unique_ptr<QSettings> openSettings(const QString& file) {
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
-bool isSimulatorCategory(const CleanCategory& category) {
-    return category.id == "unavailablesims" || category.id == "eraseallsims" || category.id == "runtimes";
-}
-
 }  // namespace
 
 bool AppState::isSafe(const CleanCategory& category) {
@@ -76,7 +72,7 @@ QString AppState::translatedName(const std::string& id) const {
 bool AppState::isVisible(const CleanCategory& category) const {
     if (mode_ == AppMode::normal && category.advancedOnly) return false;
     // Asked afresh each time: the tool may be installed or removed while the application runs.
-    return !isSimulatorCategory(category) || platform::isExecutableFile(services_.simctl);
+    return !category.needsSimulator || platform::isExecutableFile(services_.simctl);
 }
 
 CategoryList AppState::everyCategory() const {
@@ -128,7 +124,11 @@ CategoryList AppState::selectionCleanable() const {
     return list;
 }
 
-const CleanCategory* AppState::browsersCategory() const { return category("browsers"); }
+const CleanCategory* AppState::browsersCategory() const {
+    for (const CleanCategory& c : categories_)
+        if (c.panel == Panel::browsers) return &c;
+    return nullptr;
+}
 
 void AppState::scan(const CategoryList& list, std::function<void()> done) {
     if (isScanning_) {

@@ -101,6 +101,8 @@ QVariant CategoryListModel::data(const QModelIndex& index, int role) const {
             return category.advancedOnly;
         case NeedsAdminRole:
             return category.needsAdmin;
+        case AgedRole:
+            return category.ageRule != AgeRule::none;
         case StateRole:
             return fieldsOf(state_.state(category.id)).name;
         case BytesRole:
@@ -148,7 +150,8 @@ QHash<int, QByteArray> CategoryListModel::roleNames() const {
             {SafeRole, "safe"},
             {PositionRole, "position"},
             {SafePositionRole, "safePosition"},
-            {NotFollowedRole, "notFollowed"}};
+            {NotFollowedRole, "notFollowed"},
+            {AgedRole, "aged"}};
 }
 
 void CategoryListModel::rowChanged(const QString& id, const QList<int>& roles) {

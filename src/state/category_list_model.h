@@ -37,6 +37,7 @@ public:
         PositionRole,  // place among the categories of its group, in catalogue order
         SafePositionRole,  // place among the safe categories, -1 for the others
         NotFollowedRole,   // the locations behind a link, one line each; empty when none
+        AgedRole,          // the "untouched for N days" setting applies to it
     };
 
     explicit CategoryListModel(AppState& state);

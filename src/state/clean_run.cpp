@@ -159,7 +159,7 @@ void CleanRun::finish(const std::shared_ptr<Run>& run) {
         celebration_ += 1;
         emit celebrationChanged();
         const bool browsersCleaned =
-            std::any_of(run->list.begin(), run->list.end(), [](const CleanCategory* c) { return c->id == "browsers"; });
+            std::any_of(run->list.begin(), run->list.end(), [](const CleanCategory* c) { return c->panel == Panel::browsers; });
         const std::vector<std::string> hint = browsersCleaned ? browserHint_ : std::vector<std::string>{};
         browserHint_.clear();
         state_.toasts().show(
@@ -177,6 +177,11 @@ void CleanRun::setCleaningID(std::optional<std::string> id) {
     const QString previous = cleaningIDName();
     cleaningID_ = std::move(id);
     emit cleaningIDChanged(previous, cleaningIDName());
+}
+
+bool CleanRun::clearingBrowsers() const {
+    const CleanCategory* browsers = state_.browsersCategory();
+    return browsers && cleaningID_ == browsers->id;
 }
 
 QString CleanRun::cleaningIDName() const { return cleaningID_ ? QString::fromStdString(*cleaningID_) : QString(); }

@@ -23,6 +23,8 @@ class CleanRun : public QObject {
     Q_PROPERTY(QString cleaningID READ cleaningIDName NOTIFY cleaningIDChanged)
     // While a category is cleaned: the entries and bytes the engine removed so far, and its figure.
     Q_PROPERTY(QString cleaningName READ cleaningName NOTIFY cleaningIDChanged)
+    // Whether the category being cleaned is the browser panel's.
+    Q_PROPERTY(bool clearingBrowsers READ clearingBrowsers NOTIFY cleaningIDChanged)
     Q_PROPERTY(double cleanedItems READ cleanedItems NOTIFY cleanProgressChanged)
     Q_PROPERTY(double cleanedBytes READ cleanedBytes NOTIFY cleanProgressChanged)
     Q_PROPERTY(double cleaningBytes READ cleaningBytes NOTIFY cleanProgressChanged)
@@ -35,6 +37,7 @@ public:
 
     bool isCleaning() const { return isCleaning_; }
     const std::optional<std::string>& cleaningID() const { return cleaningID_; }
+    bool clearingBrowsers() const;
     QString cleaningName() const;
     double cleanedItems() const { return double(cleanedItems_); }
     double cleanedBytes() const { return double(cleanedBytes_); }

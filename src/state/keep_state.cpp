@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kOlderThanKey = "olderThanDays";
 
-bool agedCategory(const CleanCategory& c) { return c.id == "buildfolders" || c.id == "installers"; }
+bool agedCategory(const CleanCategory& c) { return c.ageRule != AgeRule::none; }
 
 }  // namespace
 

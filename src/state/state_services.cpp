@@ -2,7 +2,7 @@
 
 #include "catalogue/user_rules.h"
 #include "engine/running_browsers.h"
-#include "engine/simctl_path.h"
+#include "macos/simctl_path.h"
 #include "model/home.h"
 #include "platform/environment.h"
 #include "privileged/memory_purge.h"

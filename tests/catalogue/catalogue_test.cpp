@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 
+#include "catalogue/linux_locations.h"
+#include "catalogue/user_rules.h"
 #include "engine/delete.h"
 #include "engine/finders.h"
-#include "catalogue/linux_locations.h"
 #include "engine/measure.h"
+#include "macos/records.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -222,6 +225,63 @@ TEST(AllCategories, HomeRecordsThenDeepCleanRecords) {
     EXPECT_EQ(allCategories().size(), all.size());
 }
 
+// One row per category: a record is found by its id alone, and the folder of macOS's holds exactly
+// the records that look nowhere else.
+TEST(CategoryRecords, OneRowEachWithTheMacOSOnesInTheirOwnFolder) {
+    std::set<std::string_view> ids, macOS;
+    for (const CategoryRecord& r : categoryRecords()) {
+        EXPECT_TRUE(ids.insert(r.id).second) << "two rows for " << r.id;
+        EXPECT_EQ(recordOf(r.id), &r) << r.id;
+        if (r.systems == Systems::macOS) macOS.insert(r.id);
+    }
+    std::set<std::string_view> inFolder;
+    for (const CategoryRecord& r : macosRecords()) inFolder.insert(r.id);
+    EXPECT_EQ(inFolder, macOS);
+    // Every category either face builds comes from one row, with that row's rules.
+    for (const Platform words : {Platform::macOS, Platform::gnuLinux})
+        for (const CleanCategory& c : allCategories("/home/u", {"/no/simctl", DeepCleanFolders{}, runAdmin}, words)) {
+            const CategoryRecord* r = recordOf(c.id);
+            ASSERT_NE(r, nullptr) << c.id;
+            EXPECT_EQ(c.ageRule, r->ageRule) << c.id;
+            EXPECT_EQ(c.panel, r->panel) << c.id;
+            EXPECT_EQ(c.needsSimulator, r->needsSimulator) << c.id;
+        }
+    EXPECT_EQ(recordOf("nosuchcategory"), nullptr);
+}
+
+// The age setting follows each category's age rule, whatever its id.
+TEST(CategoryRecords, TheAgeRuleIsTheRecordsNotTheIds) {
+    // No status-change time can be set back: the rule's clock runs 40 days ahead, and "new.iso" was
+    // touched 5 days before it.
+    using namespace std::chrono_literals;
+    TempDir dir;
+    for (const char* name : {"old.iso", "new.iso"}) test::writeFile(dir / name, 10);
+    test::setAge(dir / "new.iso", 24h * 5 - 24h * 40);
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + 24h * 40);
+    const auto loose = [&](std::string id, AgeRule rule) {
+        CleanCategory c = makeCategory(id, CategoryGroup::system, "N", "s", 0, "D",
+                                       EntriesKind{{dir.path()},
+                                                   [d = dir.path()] {
+                                                       return std::vector<fs::path>{d / "new.iso", d / "old.iso"};
+                                                   },
+                                                   {dir.path()}});
+        c.ageRule = rule;
+        return c;
+    };
+    const struct {
+        std::string id;
+        AgeRule rule;
+        std::vector<fs::path> found;
+    } cases[] = {
+        {"anything", AgeRule::items, {dir / "old.iso"}},
+        {"installers", AgeRule::none, {dir / "new.iso", dir / "old.iso"}},
+    };
+    for (const auto& c : cases) {
+        const auto ruled = withOlderThan({loose(c.id, c.rule)}, 30, now);
+        EXPECT_EQ(std::get<EntriesKind>(ruled.front().kind).find(), c.found) << c.id;
+    }
+}
+
 TEST(HomeCatalogue, EmptyHomeMeasuresZeroEverywhere) {
     TempDir home;
     for (const CleanCategory& c : homeCatalogue(home.path(), (home / "no-simctl").string()))
@@ -256,7 +316,8 @@ TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
         for (const auto* paths : {&contents(c).paths, &contents(c).excluding})
             for (const fs::path& p : *paths) plant(p / "planted.bin");
     }
-    for (const LinuxLocations& row : linuxLocations()) {
+    for (const CategoryRecord& record : categoryRecords()) {
+        const LinuxPlaces& row = record.linuxPlaces;
         for (const Place& p : row.folders) plant(home.path() / resolve(p, bases) / "planted.bin");
         for (const Place& p : row.files) plant(home.path() / resolve(p, bases));
         for (const ProfilePlace& p : row.profiles)

@@ -372,7 +372,7 @@ TEST(CleanInterruptTool, AHangingToolEndsWithinASecond) {
         "'image prune -f') touch '" + (dir / "pruning").string() + "'; sleep 60;;\n"
         "esac\n");
     const auto categories =
-        Scanner::containerCategories({Scanner::ContainerTool{podman, {}, std::chrono::seconds(120)}, {}});
+        containerCategories({Scanner::ContainerTool{podman, {}, std::chrono::seconds(120)}, {}});
     std::jthread interrupter([&] {
         for (int i = 0; i < 500 && !fs::exists(dir / "pruning"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <variant>
 
+#include "catalogue/catalogue.h"
 #include "engine/delete.h"
 #include "engine/kept_kind.h"
 #include "engine/measure.h"
@@ -652,7 +653,7 @@ TEST_F(FakeTools, NoPruneWhereALayerHoldsWhatStays) {
                                     R"(}, {"Id": "b2", "GraphDriver": )" + layer("storage/overlay/LB") +
                                     R"(}, {"Id": "c3", "GraphDriver": )" + layer("storage/overlay/LC") +
                                     R"(}, {"Id": "d4", "GraphDriver": )" + layer("storage/overlay/LB") + "}]";
-        const auto records = Scanner::containerCategories(
+        const auto records = containerCategories(
             {fake("podman", with(podmanReplies(), kPodmanInspect, printing(inspect))), {}});
         const KeepList kept = c.kept.empty() ? KeepList{} : KeepList{(tools / c.kept).string()};
         const auto before = test::snapshot(tools / "storage");
@@ -769,7 +770,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, Clean, ::testing::Values(
 TEST_F(FakeTools, Records) {
     ContainerTool podman = fake("podman", podmanReplies());
     podman.storage = tools / "storage";
-    auto records = Scanner::containerCategories({podman, {}});
+    auto records = containerCategories({podman, {}});
     ASSERT_EQ(records.size(), 2u);
     const CleanCategory& leftovers = records[0];
     const CleanCategory& unused = records[1];
@@ -799,7 +800,7 @@ TEST_F(FakeTools, Records) {
     EXPECT_EQ(describe(std::get<CustomKind>(unused.kind).clean()), "deleted 2");
     EXPECT_EQ(calls().end()[-2], "podman image prune -f -a");
 
-    for (const CleanCategory& r : Scanner::containerCategories({})) EXPECT_FALSE(r.present());
+    for (const CleanCategory& r : containerCategories({})) EXPECT_FALSE(r.present());
 }
 
 // Finding the tools, from a made-up environment.

@@ -16,7 +16,7 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/simctl_path.h"
+#include "macos/simctl_path.h"
 #include "support/fixture.h"
 
 namespace vastrel {

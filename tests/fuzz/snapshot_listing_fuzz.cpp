@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "privileged/deep_clean_finders.h"
+#include "macos/time_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view output(reinterpret_cast<const char*>(data), size);

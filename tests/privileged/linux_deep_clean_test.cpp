@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "catalogue/catalogue.h"
 #include "engine/delete.h"
 #include "engine/executable_path.h"
 #include "engine/kept_kind.h"
@@ -115,16 +116,16 @@ TEST(LinuxDeepRecords, PresentOnlyWhereTheFolderAndTheToolAre) {
     EXPECT_EQ(presence(), "journal flatpaksystem snapdisabled coredumps ");
 
     const fs::path user = dir / "home/.local/share/flatpak";
-    const CleanCategory flatpak = flatpakUserCategory({"/usr/bin/flatpak"}, user);
+    const CleanCategory flatpak = flatpakUserCategory({"/usr/bin/flatpak"}, dir / "home");
     EXPECT_FALSE(flatpak.present());
     test::makeFolder(user);
     EXPECT_TRUE(flatpak.present());
-    EXPECT_FALSE(flatpakUserCategory({""}, user).present());
+    EXPECT_FALSE(flatpakUserCategory({""}, dir / "home").present());
 }
 
 TEST(LinuxDeepRecords, UserFlatpakRecord) {
     TempDir dir;
-    const CleanCategory c = flatpakUserCategory({"/usr/bin/flatpak"}, dir / "flatpak");
+    const CleanCategory c = flatpakUserCategory({"/usr/bin/flatpak"}, dir.path());
     EXPECT_EQ(c.id, "flatpakunused");
     EXPECT_EQ(c.group, CategoryGroup::system);
     EXPECT_EQ(c.name, "Unused Flatpak Runtimes");

@@ -42,8 +42,8 @@ void Gate::wait() {
 
 CleanCategory customCategory(const std::string& id, unsigned flags, std::function<Measurement()> measure,
                              std::function<CleanOutcome()> clean, CategoryGroup group) {
-    return makeCategory(id, group, "Name of " + id, "sparkles", flags, "About " + id,
-                        CustomKind{{}, std::move(measure), std::move(clean)});
+    return test::likeRecord(makeCategory(id, group, "Name of " + id, "sparkles", flags, "About " + id,
+                                         CustomKind{{}, std::move(measure), std::move(clean)}));
 }
 
 CleanCategory fixedCategory(const std::string& id, unsigned flags, std::int64_t bytes) {

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "catalogue/category_record.h"
+
 namespace vastrel::test {
 
 namespace {
@@ -232,6 +234,15 @@ int openDescriptorCount() {
     int count = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++count;
     return count;
+}
+
+CleanCategory likeRecord(CleanCategory category) {
+    if (const CategoryRecord* record = recordOf(category.id)) {
+        category.ageRule = record->ageRule;
+        category.panel = record->panel;
+        category.needsSimulator = record->needsSimulator;
+    }
+    return category;
 }
 
 DeepCleanFolders deepFoldersIn(const fs::path& root, uid_t user) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/category.h"
 #include "privileged/deep_clean.h"
 
 namespace vastrel::test {
@@ -96,6 +97,10 @@ std::int64_t duBytes(const fs::path& folder);
 // The folders outside the home, all inside `root` (its "tmp" is made, since delete lists are staged
 // there); the tool and the mount table exist only when a test writes them.
 DeepCleanFolders deepFoldersIn(const fs::path& root, uid_t user);
+
+// `category` with the age rule, panel and tool of the catalogue's record of the same id, if there is one:
+// a stand-in behaves like that record in the window.
+CleanCategory likeRecord(CleanCategory category);
 
 // Open descriptors of this process.
 int openDescriptorCount();

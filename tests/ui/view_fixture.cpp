@@ -106,9 +106,10 @@ std::vector<CleanCategory> customCategories(const QVariantList& records, const s
             gates->pass("scan");
             return measured;
         };
-        categories.push_back(makeCategory(id, groupFrom(record.value("group").toString()), "Name of " + id, "sparkles",
-                                          flagsFrom(record.value("flags").toString()), "About " + id,
-                                          CustomKind{{}, measure, standInClean(gates, fail, gate)}));
+        categories.push_back(test::likeRecord(makeCategory(id, groupFrom(record.value("group").toString()),
+                                                           "Name of " + id, "sparkles",
+                                                           flagsFrom(record.value("flags").toString()), "About " + id,
+                                                           CustomKind{{}, measure, standInClean(gates, fail, gate)})));
     }
     return categories;
 }

@@ -8,7 +8,7 @@ Item {
     id: panel
     required property AppState appState
 
-    readonly property bool clearing: appState.cleanRun.cleaningID === "browsers"
+    readonly property bool clearing: appState.cleanRun.clearingBrowsers
     readonly property bool measured: appState.figures.browserScanState === "done"
     readonly property real bytes: appState.figures.browserBytes
 

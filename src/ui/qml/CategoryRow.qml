@@ -15,6 +15,7 @@ FocusScope {
     required property bool caution
     required property bool advancedOnly
     required property bool needsAdmin
+    required property bool aged
     required property string scanState
     required property real bytes
     required property real items
@@ -159,7 +160,7 @@ FocusScope {
             CheckBox {
                 id: untouchedOnly
                 objectName: "untouchedOnly"
-                visible: row.categoryId === "buildfolders" || row.categoryId === "installers"
+                visible: row.aged
                 text: qsTr("Only when untouched for 30 days")
                 checked: row.appState.keeps.olderThanDays > 0
                 enabled: !row.appState.cleanRun.isCleaning

@@ -67,6 +67,7 @@ Column {
                     caution: slot.model.caution
                     advancedOnly: slot.model.advancedOnly
                     needsAdmin: slot.model.needsAdmin
+                    aged: slot.model.aged
                     scanState: slot.model.scanState
                     bytes: slot.model.bytes
                     items: slot.model.items

@@ -1,4 +1,4 @@
-#include "engine/simctl_path.h"
+#include "macos/simctl_path.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "devtools/simulator.h"
+#include "macos/simulator.h"
 
 #include <gtest/gtest.h>
 
