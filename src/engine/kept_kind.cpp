@@ -7,8 +7,8 @@
 #include "engine/paths.h"
 #include "engine/root_paths.h"
 #include "engine/trash_info.h"
-#include "platform/directory.h"
 #include "platform/mount_table.h"
+#include "platform/open_folder.h"
 
 namespace vastrel::Scanner {
 
@@ -23,7 +23,8 @@ bool strictlyBelow(std::string_view path, std::string_view folder) {
 // Appends the entries of the open folder `fd` at `path`, going into those that hold a kept path
 // (never through a link, never onto another mount) instead of taking them whole. Nothing on another
 // mount is listed: a mount point holding a kept path stays whole with all it holds.
-void appendOthers(int fd, const std::string& path, const Exclusions& kept, std::vector<fs::path>& out) {
+void appendOthers(int fd, const std::string& path, const Exclusions& kept, const platform::MountCheck& mounts,
+                  std::vector<fs::path>& out) {
     platform::EntryStat self;
     std::vector<platform::DirectoryEntry> entries;
     if (!platform::statEntry(fd, "", self) || !platform::readDirectory(fd, entries)) return;
@@ -34,11 +35,10 @@ void appendOthers(int fd, const std::string& path, const Exclusions& kept, std::
             out.emplace_back(std::move(p));
             continue;
         }
-        const platform::FileDescriptor child = platform::openDirectoryAt(fd, e.name.c_str());
+        const platform::OpenedFolder child = platform::openFolder(fd, e.name, platform::OpenFlags::noLink);
         platform::EntryStat st;
-        if (child.valid() && platform::statEntry(child.get(), "", st) && platform::sameMount(st, self) &&
-            !platform::mountPoints().contains(p))
-            appendOthers(child.get(), p, kept, out);
+        if (child.valid() && platform::statEntry(child.fd.get(), "", st) && !mounts.otherMount(st, self, p))
+            appendOthers(child.fd.get(), p, kept, mounts, out);
     }
 }
 
@@ -49,10 +49,9 @@ void expand(const std::string& item, const fs::path& base, const Anchors& anchor
     const Reached reached = anchors.open(item, base);
     const Reached holder = anchors.open(fs::path(item).parent_path(), base);
     // An item that is a mount point is not ours to split: it stays whole.
-    if (!reached.fd.valid() || !holder.fd.valid() || !platform::sameMount(reached.self, holder.self) ||
-        platform::mountPoints().contains(item))
+    if (!reached.fd.valid() || !holder.fd.valid() || anchors.mounts().otherMount(reached.self, holder.self, item))
         return;
-    appendOthers(reached.fd.get(), item, kept, out);
+    appendOthers(reached.fd.get(), item, kept, anchors.mounts(), out);
 }
 
 }  // namespace
