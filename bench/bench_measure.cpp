@@ -39,7 +39,8 @@ public:
 
 long long countEntries(const std::vector<std::string>& roots) {
     EntryCounter counter;
-    for (const std::string& root : roots) walkTree(platform::openFolder(AT_FDCWD, root.c_str(), platform::OpenFlags::noLink).fd, root, counter);
+    for (const std::string& root : roots)
+        walkTree(platform::openFolder(AT_FDCWD, root.c_str(), platform::OpenFlags::noLink).fd, root, counter);
     return counter.entries;
 }
 

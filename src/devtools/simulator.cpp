@@ -162,7 +162,8 @@ std::vector<fs::path> unavailableDeviceFolders(const SimulatorTool& tool) {
 std::vector<fs::path> simulatorDataFolders(const SimulatorTool& tool) {
     std::vector<fs::path> folders;
     // Opened through a link on purpose: a devices folder moved to another disk and linked back is still it.
-    platform::FileDescriptor fd = platform::openFolder(AT_FDCWD, tool.devicesFolder.native(), platform::OpenFlags::none).fd;
+    platform::FileDescriptor fd =
+        platform::openFolder(AT_FDCWD, tool.devicesFolder.native(), platform::OpenFlags::none).fd;
     std::vector<platform::DirectoryEntry> entries;
     if (!fd.valid() || !platform::readDirectory(fd.get(), entries)) return folders;
     for (const platform::DirectoryEntry& entry : entries) {

@@ -90,8 +90,9 @@ public:
     DescriptorShare& operator=(const DescriptorShare&) = delete;
 };
 
-// Whether an open waiting when busy (platform::openFolder) on this thread gave up for want of descriptors or memory since
-// this watch was made: a finder's list is then incomplete, though the finder cannot say so.
+// Whether an open waiting when busy (platform::openFolder) on this thread gave up for want of
+// descriptors or memory since this watch was made: a finder's list is then incomplete, though the
+// finder cannot say so.
 class ShortfallWatch {
 public:
     ShortfallWatch();

@@ -77,7 +77,8 @@ TEST(ListingChunks, ListEveryEntryOnceAcrossChunks) {
     }
     test::makeFolder(dir / "sub");
     made.insert("sub");
-    const platform::FileDescriptor fd = platform::openFolder(AT_FDCWD, dir.path().c_str(), platform::OpenFlags::noLink).fd;
+    const platform::FileDescriptor fd =
+        platform::openFolder(AT_FDCWD, dir.path().c_str(), platform::OpenFlags::noLink).fd;
     platform::ListingChunks chunks(fd.get());
     std::multiset<std::string> listed;
     int count = 0;
