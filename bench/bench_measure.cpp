@@ -20,6 +20,7 @@
 #include "engine/tree_walk.h"
 #include "model/format_bytes.h"
 #include "timing.h"
+#include "platform/open_folder.h"
 
 namespace vastrel::bench {
 
@@ -38,7 +39,8 @@ public:
 
 long long countEntries(const std::vector<std::string>& roots) {
     EntryCounter counter;
-    for (const std::string& root : roots) walkTree(platform::openDirectoryAt(AT_FDCWD, root.c_str()), root, counter);
+    for (const std::string& root : roots)
+        walkTree(platform::openFolder(AT_FDCWD, root.c_str(), platform::OpenFlags::noLink).fd, root, counter);
     return counter.entries;
 }
 

@@ -7,18 +7,49 @@
 #include <cerrno>
 
 #include "engine/root_paths.h"
-#include "engine/tree_walk.h"
 #include "platform/path.h"
 
 namespace vastrel {
 
 namespace fs = std::filesystem;
 
-int Anchors::anchor(const std::string& path) const {
+using platform::OpenFlags;
+
+namespace {
+
+std::error_code errnoCode(int fallback) { return {errno != 0 ? errno : fallback, std::generic_category()}; }
+
+// The first symbolic link met on the way from the open folder `anchor` at `anchorPath` down
+// `relative`, with what it points to; none when there is none.
+std::optional<LinkedLocation> linkOnTheWay(int anchor, const std::string& anchorPath, const std::string& relative) {
+    platform::OpenedFolder at = platform::openFolder(anchor, "", OpenFlags::none);
+    std::string walked;
+    for (const fs::path& part : fs::path(relative)) {
+        const std::string name = part.string();
+        if (!at.valid() || name.empty() || name == ".") continue;
+        walked = walked.empty() ? name : walked + "/" + name;
+        struct stat st;
+        if (!platform::statAt(at.fd.get(), name.c_str(), st)) return std::nullopt;
+        if (S_ISLNK(st.st_mode)) {
+            std::string target(4096, '\0');
+            const ssize_t n = ::readlinkat(at.fd.get(), name.c_str(), target.data(), target.size());
+            target.resize(n > 0 ? size_t(n) : 0);
+            return LinkedLocation{joinedPath(anchorPath, walked), target};
+        }
+        at = platform::openFolder(at.fd.get(), name, OpenFlags::noLink);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+const platform::OpenedFolder& Anchors::anchor(const std::string& path) const {
     const std::lock_guard lock(mutex_);
     auto it = open_.find(path);
-    if (it == open_.end()) it = open_.emplace(path, openFolderWaiting(AT_FDCWD, path.c_str(), true)).first;
-    return it->second.get();
+    // An anchor is taken as given, a link too (a home moved elsewhere and linked back).
+    if (it == open_.end())
+        it = open_.emplace(path, platform::openFolder(AT_FDCWD, path, OpenFlags::waitWhenBusy)).first;
+    return it->second;
 }
 
 Reached Anchors::open(const fs::path& path, const fs::path& base) const {
@@ -26,50 +57,34 @@ Reached Anchors::open(const fs::path& path, const fs::path& base) const {
     Reached reached;
     const std::optional<Placement> placed = anchors.place(path, true);
     if (!placed || !fs::path(path).is_absolute()) {
-        reached.error = ENOENT;
+        reached.error = std::make_error_code(std::errc::no_such_file_or_directory);
         return reached;
     }
     // "/" needs no descriptor held: the kernel resolves from the process's root, refusing links.
     const bool fromRoot = anchors[placed->root] == "/";
-    const int at = fromRoot ? AT_FDCWD : anchor(anchors[placed->root]);
-    if (!fromRoot && at < 0) {
-        reached.error = errno != 0 ? errno : ENOENT;
+    const platform::OpenedFolder* at = fromRoot ? nullptr : &anchor(anchors[placed->root]);
+    if (at != nullptr && !at->valid()) {
+        reached.error = at->error;
         return reached;
     }
     // Waiting, like every walk's open, when walks at the same time hold every descriptor.
-    reached.fd = openWaiting([&] {
-        return fromRoot ? platform::openFromRoot(NormalPath(path).text()) : platform::openBeneath(at, placed->relative);
-    });
+    platform::OpenedFolder opened =
+        fromRoot ? platform::openFolder(AT_FDCWD, NormalPath(path).text(), OpenFlags::noLink | OpenFlags::waitWhenBusy)
+                 : platform::openFolder(at->fd.get(), placed->relative,
+                                        OpenFlags::beneath | OpenFlags::noLink | OpenFlags::waitWhenBusy);
+    reached.fd = std::move(opened.fd);
+    reached.error = opened.error;
     if (reached.fd.valid() && platform::statEntry(reached.fd.get(), "", reached.self)) return reached;
-    reached.error = errno != 0 ? errno : EIO;
+    if (reached.fd.valid()) reached.error = errnoCode(EIO);
     reached.fd.reset();
     if (platform::isResourceError(reached.error)) return reached;
     // Said only of a location that is there behind the link: one that is nowhere is not worth a word.
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return reached;
-    const platform::FileDescriptor root(fromRoot ? ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
-    reached.link = linkOnTheWay(fromRoot ? root.get() : at, anchors[placed->root], placed->relative);
+    const platform::OpenedFolder root =
+        fromRoot ? platform::openFolder(AT_FDCWD, "/", OpenFlags::none) : platform::OpenedFolder{};
+    reached.link = linkOnTheWay(fromRoot ? root.fd.get() : at->fd.get(), anchors[placed->root], placed->relative);
     return reached;
-}
-
-std::optional<LinkedLocation> linkOnTheWay(int anchor, const std::string& anchorPath, const std::string& relative) {
-    platform::FileDescriptor at(::fcntl(anchor, F_DUPFD_CLOEXEC, 0));
-    std::string walked;
-    for (const fs::path& part : fs::path(relative)) {
-        const std::string name = part.string();
-        if (!at.valid() || name.empty() || name == ".") continue;
-        walked = walked.empty() ? name : walked + "/" + name;
-        struct stat st;
-        if (!platform::statAt(at.get(), name.c_str(), st)) return std::nullopt;
-        if (S_ISLNK(st.st_mode)) {
-            std::string target(4096, '\0');
-            const ssize_t n = ::readlinkat(at.get(), name.c_str(), target.data(), target.size());
-            target.resize(n > 0 ? size_t(n) : 0);
-            return LinkedLocation{joinedPath(anchorPath, walked), target};
-        }
-        at = platform::openDirectoryAt(at.get(), name.c_str());
-    }
-    return std::nullopt;
 }
 
 }  // namespace vastrel

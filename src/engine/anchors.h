@@ -5,9 +5,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "model/results.h"
 #include "platform/directory.h"
+#include "platform/mount_table.h"
+#include "platform/open_folder.h"
 
 namespace vastrel {
 
@@ -15,7 +18,7 @@ namespace vastrel {
 struct Reached {
     platform::FileDescriptor fd;  // invalid when it could not be reached
     platform::EntryStat self;
-    int error = 0;                       // errno when it could not be
+    std::error_code error;               // why it could not be (errno values)
     std::optional<LinkedLocation> link;  // the link on the way, when the folder exists behind it
 };
 
@@ -30,18 +33,20 @@ public:
     Anchors& operator=(const Anchors&) = delete;
 
     // The folder `path` reached from `base` when it lies at or below it, else from "/", one
-    // component at a time without passing a link.
+    // component at a time without passing a link (platform::openFolder, beneath the anchor).
     Reached open(const std::filesystem::path& path, const std::filesystem::path& base = {}) const;
 
+    // The mount check shared by everything reached from these anchors: the mount table, where it is
+    // needed, is read once for all of them.
+    const platform::MountCheck& mounts() const { return mounts_; }
+
 private:
-    int anchor(const std::string& path) const;  // opened on first use; -1 when it cannot be
+    // Opened on first use; with the error when it cannot be.
+    const platform::OpenedFolder& anchor(const std::string& path) const;
 
     mutable std::mutex mutex_;
-    mutable std::map<std::string, platform::FileDescriptor, std::less<>> open_;
+    mutable std::map<std::string, platform::OpenedFolder, std::less<>> open_;
+    platform::MountCheck mounts_;
 };
-
-// The first symbolic link met on the way from the open folder `anchor` at `anchorPath` down
-// `relative`, with what it points to; none when there is none.
-std::optional<LinkedLocation> linkOnTheWay(int anchor, const std::string& anchorPath, const std::string& relative);
 
 }  // namespace vastrel

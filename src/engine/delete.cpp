@@ -19,6 +19,7 @@
 #include "engine/unlock_folders.h"
 #include "platform/directory.h"
 #include "platform/mount_table.h"
+#include "platform/open_folder.h"
 #include "platform/path.h"
 
 namespace vastrel::Scanner {
@@ -27,24 +28,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where statx gives no mount id, the mount table is read once per listing.
-class MountCheck {
-public:
-    // Whether `st`, found at `path`, is mounted over its holder `holder`.
-    bool mounted(const platform::EntryStat& st, const platform::EntryStat& holder, const std::string& path) {
-        if (!platform::sameMount(st, holder)) return true;
-        if (st.hasMount) return false;
-        if (!points_) points_ = platform::mountPoints();
-        return points_->contains(path);
-    }
-
-private:
-    std::optional<std::unordered_set<std::string>> points_;
-};
-
 // Lists the open folder `fd` at `base`, descending from it (never through a link) only towards an exclusion.
 void appendTargets(int fd, const std::string& base, const Exclusions& excluded, std::vector<fs::path>& targets,
-                   MountCheck& mounts) {
+                   const platform::MountCheck& mounts) {
     platform::EntryStat self;
     std::vector<platform::DirectoryEntry> entries;
     if (!platform::statEntry(fd, "", self) || !platform::readDirectory(fd, entries)) {
@@ -60,12 +46,12 @@ void appendTargets(int fd, const std::string& base, const Exclusions& excluded, 
             if (errno == EACCES) reportUnreadable(base);  // listed, but not searchable
             continue;
         }
-        if (mounts.mounted(st, self, p)) continue;
+        if (mounts.otherMount(st, self, p)) continue;
         if (excluded.holdsOneBelow(p)) {
-            const platform::FileDescriptor child = platform::openDirectoryAt(fd, e.name.c_str());
+            const platform::OpenedFolder child = platform::openFolder(fd, e.name, platform::OpenFlags::noLink);
             if (child.valid())
-                appendTargets(child.get(), p, excluded, targets, mounts);
-            else if (errno == EACCES)
+                appendTargets(child.fd.get(), p, excluded, targets, mounts);
+            else if (child.error == std::errc::permission_denied)
                 reportUnreadable(p);
         } else {
             targets.emplace_back(std::move(p));
@@ -89,7 +75,7 @@ std::vector<fs::path> pathsOf(const std::vector<RootedRemoval::Planned>& planned
 std::vector<fs::path> contentsTargets(const RootedRemoval& roots, const std::vector<fs::path>& excluding) {
     const Exclusions excluded(excluding);
     std::vector<fs::path> targets;
-    MountCheck mounts;
+    const platform::MountCheck mounts;
     for (const RootedRemoval::Root& root : roots.roots())
         if (root.fd.valid()) appendTargets(root.fd.get(), root.path, excluded, targets, mounts);
     return targets;
@@ -157,7 +143,7 @@ void addUnreadableFailures(CleanOutcome& outcome, const UnreadableWatch& refused
                            const Anchors& anchors, const fs::path& base = {}) {
     std::set<std::string> folders(refused.folders().begin(), refused.folders().end());
     for (const fs::path& root : roots)
-        if (anchors.open(root, base).error == EACCES) folders.insert(NormalPath(root).text());
+        if (anchors.open(root, base).error == std::errc::permission_denied) folders.insert(NormalPath(root).text());
     for (const std::string& folder : folders) {
         outcome.failed.push_back(fs::path(folder).filename().string());
         outcome.failures.push_back({folder, kCouldNotBeRead});
@@ -169,16 +155,14 @@ void addUnreadableFailures(CleanOutcome& outcome, const UnreadableWatch& refused
 // a protected name at any depth, or a folder that cannot be read and so may hide one).
 bool toolMayClean(const ContentsKind& kind, const Anchors& anchors) {
     if (!RootedRemoval(kind.paths, anchors, kind.base).notFollowed().empty()) return false;
-    const auto mounts = platform::mountPoints();
     const Exclusions leave(kind.excluding);
     for (const fs::path& p : kind.paths) {
         const KeepList folder{NormalPath(p).text()};
         for (const fs::path& e : kind.excluding)
             if (isKept(folder, NormalPath(e).text())) return false;
-        for (const std::string& m : mounts)
-            if (isKept(folder, m)) return false;
+        if (anchors.mounts().mountedAtOrBelow(folder.front())) return false;
         Reached reached = anchors.open(p, kind.base);
-        if (!reached.fd.valid() && reached.error != ENOENT) return false;
+        if (!reached.fd.valid() && reached.error != std::errc::no_such_file_or_directory) return false;
         if (holdsWhatStays(std::move(reached.fd), NormalPath(p).text(), leave)) return false;
     }
     return true;
@@ -189,19 +173,18 @@ std::vector<CleanFailure> placesThatStay(const CustomKind& kind, const Anchors& 
     const Exclusions leave(kind.excluding);
     KeepList keep;
     for (const fs::path& e : kind.excluding) keep.push_back(NormalPath(e).text());
-    const auto mounts = platform::mountPoints();
     std::vector<CleanFailure> staying;
     for (const fs::path& place : kind.toolPlaces()) {
         const std::string path = NormalPath(place).text();
         const KeepList holder{path};
         const auto inside = [&](const std::string& p) { return isKept(holder, p); };
         const bool kept = isKept(keep, path) || std::any_of(keep.begin(), keep.end(), inside);
-        const bool mounted = std::any_of(mounts.begin(), mounts.end(), inside);
+        const bool mounted = anchors.mounts().mountedAtOrBelow(path);
         Reached reached = anchors.open(place);
         bool holds = isProtectedName(fs::path(path).filename().string());
         if (reached.fd.valid())
             holds = holds || holdsWhatStays(std::move(reached.fd), path, leave);
-        else if (reached.error != ENOENT && reached.error != ENOTDIR)
+        else if (reached.error != std::errc::no_such_file_or_directory && reached.error != std::errc::not_a_directory)
             holds = true;  // a folder that cannot be reached may hide anything
         if (kept || mounted || holds)
             staying.push_back({path, "holds what stays (a kept path, a music or photo library, another mount or an "
@@ -229,7 +212,9 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalPro
         if (contents->unlockFolders) {
             const Exclusions leave(contents->excluding);
             for (const RootedRemoval::Root& root : removal.roots())
-                if (root.fd.valid()) unlockFoldersBelow(platform::openDirectoryAt(root.fd.get(), "."), root.path, leave);
+                if (root.fd.valid())
+                    unlockFoldersBelow(platform::openFolder(root.fd.get(), ".", platform::OpenFlags::noLink).fd,
+                                       root.path, leave);
         }
         const UnreadableWatch refused;
         const std::vector<fs::path> targets = contentsTargets(removal, contents->excluding);

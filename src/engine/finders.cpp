@@ -17,6 +17,7 @@
 #include "engine/tree_walk.h"
 #include "model/home.h"
 #include "platform/directory.h"
+#include "platform/open_folder.h"
 #include "platform/path.h"
 
 namespace vastrel::Scanner {
@@ -27,6 +28,7 @@ namespace fs = std::filesystem;
 using platform::DirectoryEntry;
 using platform::EntryType;
 using platform::FileDescriptor;
+using platform::OpenFlags;
 
 // clang-format off
 constexpr std::array<std::string_view, 7> kProjectRoots{
@@ -58,11 +60,18 @@ bool oneOf(const Table& table, std::string_view name) {
 const fs::path kSupport = "Library/Application Support";
 
 // The home may itself be a link (a moved home folder); it is used as the caller gave it.
-FileDescriptor openHome(const fs::path& home) { return openFolderWaiting(AT_FDCWD, home.c_str(), true); }
+FileDescriptor openHome(const fs::path& home) {
+    return platform::openFolder(AT_FDCWD, home.native(), OpenFlags::waitWhenBusy).fd;
+}
 
 // A folder that is there but cannot be read leaves the finder's list short: its figure is incomplete.
-void noteIfRefused(const fs::path& path) {
-    if (errno == EACCES) reportUnreadable(NormalPath(path).text());
+void noteIfRefused(const fs::path& path, std::error_code error = {errno, std::generic_category()}) {
+    if (error == std::errc::permission_denied) reportUnreadable(NormalPath(path).text());
+}
+
+// One folder below the open folder `at`, never through a link.
+platform::OpenedFolder openChild(int at, const std::string& name) {
+    return platform::openFolder(at, name, OpenFlags::beneath | OpenFlags::noLink | OpenFlags::waitWhenBusy);
 }
 
 // Opens `relative` below `folder` (at `folderPath`) one component at a time, so a link anywhere on the
@@ -72,10 +81,11 @@ FileDescriptor openBelow(int folder, const fs::path& folderPath, const fs::path&
     int at = folder;
     fs::path reached = folderPath;
     for (const fs::path& component : relative) {
-        fd = openFolderWaiting(at, component.c_str());
+        platform::OpenedFolder opened = openChild(at, component.native());
+        fd = std::move(opened.fd);
         reached /= component;
         if (!fd.valid()) {
-            noteIfRefused(reached);
+            noteIfRefused(reached, opened.error);
             break;
         }
         at = fd.get();
@@ -131,8 +141,9 @@ void searchProjects(int folderFd, const fs::path& folder, int depth, const platf
         }
         // The name test comes first, so .venv and .build are found although hidden folders are never entered.
         if (e.name.starts_with('.') || e.name == "Library" || depth == kMaxProjectDepth) continue;
-        FileDescriptor child = openFolderWaiting(folderFd, e.name.c_str());
-        if (!child.valid()) noteIfRefused(folder / e.name);
+        platform::OpenedFolder opened = openChild(folderFd, e.name);
+        FileDescriptor child = std::move(opened.fd);
+        if (!child.valid()) noteIfRefused(folder / e.name, opened.error);
         platform::EntryStat st;
         if (child.valid() && platform::statEntry(child.get(), "", st) && platform::sameMount(st, root) &&
             visited.emplace(st.device, st.inode).second)

@@ -13,6 +13,7 @@
 
 #include "platform/config_file.h"
 #include "platform/directory.h"
+#include "platform/open_folder.h"
 #include "platform/path.h"
 
 namespace vastrel {
@@ -208,7 +209,8 @@ std::string rewrite(const std::filesystem::path& file,
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
     if (ec) return parent.string() + ": " + ec.message();
-    const platform::FileDescriptor folder(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const platform::FileDescriptor folder =
+        platform::openFolder(AT_FDCWD, parent.native(), platform::OpenFlags::none).fd;
     if (!folder.valid()) return errnoText(parent);
     // A lock file rather than the folder: flock on a folder fails on NFS homes.
     const std::string lockName = file.filename().string() + ".lock";

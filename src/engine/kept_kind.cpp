@@ -1,15 +1,13 @@
 #include "engine/kept_kind.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 
+#include "engine/anchors.h"
 #include "engine/exclusions.h"
 #include "engine/root_paths.h"
 #include "engine/trash_info.h"
-#include "platform/directory.h"
 #include "platform/mount_table.h"
+#include "platform/open_folder.h"
 #include "platform/path.h"
 
 namespace vastrel::Scanner {
@@ -21,7 +19,8 @@ namespace {
 // Appends the entries of the open folder `fd` at `path`, going into those that hold a kept path
 // (never through a link, never onto another mount) instead of taking them whole. Nothing on another
 // mount is listed: a mount point holding a kept path stays whole with all it holds.
-void appendOthers(int fd, const std::string& path, const Exclusions& kept, std::vector<fs::path>& out) {
+void appendOthers(int fd, const std::string& path, const Exclusions& kept, const platform::MountCheck& mounts,
+                  std::vector<fs::path>& out) {
     platform::EntryStat self;
     std::vector<platform::DirectoryEntry> entries;
     if (!platform::statEntry(fd, "", self) || !platform::readDirectory(fd, entries)) return;
@@ -32,34 +31,23 @@ void appendOthers(int fd, const std::string& path, const Exclusions& kept, std::
             out.emplace_back(std::move(p));
             continue;
         }
-        const platform::FileDescriptor child = platform::openDirectoryAt(fd, e.name.c_str());
+        const platform::OpenedFolder child = platform::openFolder(fd, e.name, platform::OpenFlags::noLink);
         platform::EntryStat st;
-        if (child.valid() && platform::statEntry(child.get(), "", st) && platform::sameMount(st, self) &&
-            !platform::mountPoints().contains(p))
-            appendOthers(child.get(), p, kept, out);
+        if (child.valid() && platform::statEntry(child.fd.get(), "", st) && !mounts.otherMount(st, self, p))
+            appendOthers(child.fd.get(), p, kept, mounts, out);
     }
 }
 
-// The item's other entries, reached from the longest of `roots` holding it without passing a link
-// below that root. One that cannot be reached stays whole: nothing of it is a target.
-void expand(const std::string& item, const std::vector<std::string>& roots, const Exclusions& kept,
+// The item's other entries, reached as its removal reaches it: from its anchor (`base`, the single
+// root, or "/"), never through a link. One that cannot be reached stays whole: nothing of it is a target.
+void expand(const std::string& item, const fs::path& base, const Anchors& anchors, const Exclusions& kept,
             std::vector<fs::path>& out) {
-    std::string root = "/";
-    for (const std::string& r : roots)
-        if ((isBelow(item, r)) && r.size() >= root.size()) root = r;
-    // The root itself is taken as given (the home may be a link); below it nothing is followed.
-    const platform::FileDescriptor rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!rootFd.valid()) return;
-    const std::string relative = root == "/" ? item.substr(1) : item.substr(root.size() + 1);
-    const platform::FileDescriptor fd = platform::openBeneath(rootFd.get(), relative);
-    platform::EntryStat st, holder;
-    const platform::FileDescriptor parent = platform::openBeneath(rootFd.get(), fs::path(relative).parent_path().string());
+    const Reached reached = anchors.open(item, base);
+    const Reached holder = anchors.open(fs::path(item).parent_path(), base);
     // An item that is a mount point is not ours to split: it stays whole.
-    if (!fd.valid() || !parent.valid() || !platform::statEntry(fd.get(), "", st) ||
-        !platform::statEntry(parent.get(), "", holder) || !platform::sameMount(st, holder) ||
-        platform::mountPoints().contains(item))
+    if (!reached.fd.valid() || !holder.fd.valid() || anchors.mounts().otherMount(reached.self, holder.self, item))
         return;
-    appendOthers(fd.get(), item, kept, out);
+    appendOthers(reached.fd.get(), item, kept, anchors.mounts(), out);
 }
 
 }  // namespace
@@ -88,10 +76,11 @@ CleanKind withKept(CleanKind kind, const KeepList& kept) {
     }
     if (auto* entries = std::get_if<EntriesKind>(&kind)) {
         if (!entries->find) return kind;
-        std::vector<std::string> roots;
-        for (const fs::path& r : entries->roots) roots.push_back(NormalPath(r).text());
-        entries->find = [find = std::move(entries->find), kept, roots] {
+        // The anchor its removal reaches items from (see entriesRemoval).
+        const fs::path base = entries->roots.size() == 1 ? entries->roots.front() : fs::path();
+        entries->find = [find = std::move(entries->find), kept, base] {
             const Exclusions excluded(std::vector<fs::path>(kept.begin(), kept.end()));
+            const Anchors anchors;
             std::vector<fs::path> out;
             for (const fs::path& item : find()) {
                 const std::string p = NormalPath(item).text();
@@ -100,7 +89,7 @@ CleanKind withKept(CleanKind kind, const KeepList& kept) {
                 if (isKept(kept, p) || (described && (isKept(kept, *described) || excluded.holdsOneBelow(*described))))
                     continue;
                 if (excluded.holdsOneBelow(p))
-                    expand(p, roots, excluded, out);
+                    expand(p, base, anchors, excluded, out);
                 else
                     out.push_back(item);
             }

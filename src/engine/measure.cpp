@@ -16,9 +16,12 @@
 #include "engine/rooted_removal.h"
 #include "engine/trash_info.h"
 #include "engine/tree_walk.h"
+#include "platform/open_folder.h"
 #include "platform/path.h"
 
 namespace vastrel::Scanner {
+
+using platform::OpenFlags;
 
 namespace {
 
@@ -142,14 +145,16 @@ void keepHolders(const platform::FileDescriptor& root, const std::string& rootPa
         }
     }
     for (const std::string& relative : holders) {
-        const platform::FileDescriptor fd = platform::openBeneath(root.get(), relative);
+        const platform::OpenedFolder opened =
+            platform::openFolder(root.get(), relative, OpenFlags::beneath | OpenFlags::noLink);
+        const platform::FileDescriptor& fd = opened.fd;
         platform::EntryStat st;
         if (fd.valid() && platform::statEntry(fd.get(), "", st) && platform::sameMount(st, rootSelf))
             figure.removeFolder(st);
     }
 }
 
-// Opens the walked folder again, the way it was reached.
+// Opens the walked folder again, the way it was reached, waiting when every descriptor is taken.
 using Reopen = std::function<platform::FileDescriptor()>;
 
 // Adds everything below the open folder `fd` at `path` to `total`, the folder itself left out.
@@ -176,7 +181,7 @@ bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Reop
     noteUnreadable(total.m, unreadable);
     if (!staying.empty()) {
         // Reached again only now, and only when something stays, so a walk holds no descriptor more.
-        const platform::FileDescriptor root = openWaiting(reopen);
+        const platform::FileDescriptor root = reopen();
         platform::EntryStat again;
         if (root.valid() && platform::statEntry(root.get(), "", again) && again.sameFile(opened))
             keepHolders(root, path, opened, staying, total.figure);
@@ -203,15 +208,17 @@ bool addEntry(int holder, const std::string& holderPath, const std::string& name
         total.figure.addFile(st);
         return true;
     }
-    platform::FileDescriptor fd = openFolderWaiting(holder, name.c_str());
+    constexpr OpenFlags kChild = OpenFlags::beneath | OpenFlags::noLink | OpenFlags::waitWhenBusy;
+    platform::OpenedFolder fd = platform::openFolder(holder, name, kChild);
     platform::EntryStat opened;
-    if (!fd.valid() || !platform::statEntry(fd.get(), "", opened) || !opened.sameFile(st)) {
-        if (platform::isResourceError(errno)) fail(total.m, errno);
-        if (errno == EACCES) noteUnreadable(total.m, {joinedPath(holderPath, name)});
+    if (fd.valid() && !platform::statEntry(fd.fd.get(), "", opened)) fd.error = {errno, std::generic_category()};
+    if (!fd.valid() || fd.error || !opened.sameFile(st)) {
+        if (platform::isResourceError(fd.error)) fail(total.m, fd.error.value());
+        if (fd.error == std::errc::permission_denied) noteUnreadable(total.m, {joinedPath(holderPath, name)});
         return false;
     }
-    const Reopen reopen = [holder, &name] { return platform::openDirectoryAt(holder, name.c_str()); };
-    if (!walkFolder(std::move(fd), joinedPath(holderPath, name), reopen, exclusions, walkers, total, onlyOwnedBy))
+    const Reopen reopen = [holder, &name] { return platform::openFolder(holder, name, kChild).fd; };
+    if (!walkFolder(std::move(fd.fd), joinedPath(holderPath, name), reopen, exclusions, walkers, total, onlyOwnedBy))
         return false;
     total.figure.addFolder(opened);
     return true;
@@ -244,8 +251,8 @@ Measurement walkContents(const std::vector<std::filesystem::path>& paths,
         if (reached.link && std::find(links.begin(), links.end(), *reached.link) == links.end())
             links.push_back(*reached.link);
         if (!reached.fd.valid()) {
-            if (platform::isResourceError(reached.error)) fail(total.m, reached.error);
-            if (reached.error == EACCES) noteUnreadable(total.m, {NormalPath(root).text()});
+            if (platform::isResourceError(reached.error)) fail(total.m, reached.error.value());
+            if (reached.error == std::errc::permission_denied) noteUnreadable(total.m, {NormalPath(root).text()});
             continue;
         }
         const Reopen reopen = [&] { return anchors.open(root, base).fd; };
@@ -280,7 +287,7 @@ void inRemovalOrder(const std::vector<RootedRemoval::Planned>& planned,
 Measurement unsearched(const EntriesKind& kind, const Anchors& anchors, const UnreadableWatch& finder) {
     std::set<std::string> folders(finder.folders().begin(), finder.folders().end());
     for (const auto& root : kind.reveal)
-        if (anchors.open(root).error == EACCES) folders.insert(NormalPath(root).text());
+        if (anchors.open(root).error == std::errc::permission_denied) folders.insert(NormalPath(root).text());
     Measurement m;
     noteUnreadable(m, folders);
     return m;
@@ -317,7 +324,7 @@ void addWhole(const std::vector<std::filesystem::path>& paths, const Exclusions&
         const std::filesystem::path holder = std::filesystem::path(path).parent_path();
         Reached reached = anchors.open(path == "/" ? path : holder.string());
         if (!reached.fd.valid()) {
-            if (platform::isResourceError(reached.error)) fail(total.m, reached.error);
+            if (platform::isResourceError(reached.error)) fail(total.m, reached.error.value());
             continue;
         }
         if (path == "/")
@@ -356,7 +363,7 @@ void addUnreadableRoots(Measurement& into, const std::vector<std::filesystem::pa
                         const std::filesystem::path& base) {
     std::set<std::string> unreadable;
     for (const auto& root : roots)
-        if (anchors.open(root, base).error == EACCES) unreadable.insert(NormalPath(root).text());
+        if (anchors.open(root, base).error == std::errc::permission_denied) unreadable.insert(NormalPath(root).text());
     Measurement found;
     noteUnreadable(found, unreadable);
     addUnreadable(into, found);

@@ -9,6 +9,7 @@
 
 #include "engine/protected_names.h"
 #include "engine/tree_walk.h"
+#include "platform/open_folder.h"
 
 namespace vastrel {
 
@@ -134,7 +135,7 @@ private:
 
     // Whether the folder `name` of `parent` (at `path`, and still `self`) holds nothing but what was kept.
     bool holdsOnlyKept(int parent, const std::string& path, const std::string& name, const platform::EntryStat& self) {
-        const platform::FileDescriptor folder = platform::openDirectoryAt(parent, name.c_str());
+        const platform::FileDescriptor folder = platform::openFolder(parent, name, platform::OpenFlags::noLink).fd;
         platform::EntryStat opened;
         std::vector<platform::DirectoryEntry> entries;
         if (!folder.valid() || !platform::statEntry(folder.get(), "", opened) || !opened.sameFile(self) ||
@@ -196,11 +197,14 @@ int removeEntryAt(int parent, std::string_view parentPath, const std::string& na
         return 0;
     }
 
-    platform::FileDescriptor folder = platform::openDirectoryAt(parent, name.c_str());
+    platform::OpenedFolder reached = platform::openFolder(parent, name, platform::OpenFlags::noLink);
+    platform::FileDescriptor folder = std::move(reached.fd);
     platform::EntryStat opened;
     if (!folder.valid()) {
-        if (errno == ELOOP || errno == ENOTDIR) return kChangedSinceListed;  // swapped for a link or file
-        const int openError = errno;
+        // Swapped for a link or a file.
+        if (reached.error == std::errc::too_many_symbolic_link_levels || reached.error == std::errc::not_a_directory)
+            return kChangedSinceListed;
+        const int openError = reached.error.value();
         if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0) return openError;
         if (progress) progress->removed(st);
         return 0;

@@ -9,7 +9,7 @@
 #include "engine/protected_names.h"
 #include "engine/remove_tree.h"
 #include "engine/tree_walk.h"
-#include "platform/mount_table.h"
+#include "platform/open_folder.h"
 #include "platform/path.h"
 
 namespace vastrel {
@@ -17,6 +17,9 @@ namespace vastrel {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr platform::OpenFlags kBelowRoot =
+    platform::OpenFlags::beneath | platform::OpenFlags::noLink | platform::OpenFlags::waitWhenBusy;
 
 std::string lastComponent(const std::string& path) {
     const std::string name = fs::path(path).filename().string();
@@ -69,9 +72,10 @@ std::shared_ptr<RootedRemoval::Holder> RootedRemoval::holderOf(const Root& root,
         holder->self = root.self;
         return holder;
     }
-    holder->fd = openWaiting([&] { return platform::openBeneath(root.fd.get(), relative); });
+    platform::OpenedFolder opened = platform::openFolder(root.fd.get(), relative, kBelowRoot);
+    holder->fd = std::move(opened.fd);
     if (!holder->fd.valid() || !platform::statEntry(holder->fd.get(), "", holder->self)) {
-        holder->error = errno;
+        holder->error = opened.error ? opened.error.value() : errno;
         holder->fd.reset();
         // A holder missed for want of descriptors leaves the list short, and the caller must hear of it.
         if (platform::isResourceError(holder->error)) reportShortfall();
@@ -92,9 +96,13 @@ int RootedRemoval::holderFd(const Holder& holder, platform::FileDescriptor& reop
     }
     if (holder.relative.empty()) return holder.root->fd.get();
     if (holder.fd.valid()) return holder.fd.get();
-    reopened = openWaiting([&] { return platform::openBeneath(holder.root->fd.get(), holder.relative); });
+    platform::OpenedFolder opened = platform::openFolder(holder.root->fd.get(), holder.relative, kBelowRoot);
+    reopened = std::move(opened.fd);
     platform::EntryStat now;
-    if (!reopened.valid()) return -1;
+    if (!reopened.valid()) {
+        errno = opened.error.value();
+        return -1;
+    }
     if (!platform::statEntry(reopened.get(), "", now) || !now.sameFile(holder.self)) {
         errno = ESTALE;
         return -1;
@@ -129,7 +137,6 @@ RootedRemoval::Planned RootedRemoval::plan(const fs::path& item) {
 std::vector<RootedRemoval::Planned> RootedRemoval::admit(const std::vector<fs::path>& found) {
     std::vector<Planned> admitted;
     std::unordered_set<std::string> listed;
-    std::optional<std::unordered_set<std::string>> mountPoints;
     for (const fs::path& item : found) {
         Planned p = plan(item);
         if (p.error != 0 || !listed.insert(p.path).second) continue;
@@ -138,12 +145,8 @@ std::vector<RootedRemoval::Planned> RootedRemoval::admit(const std::vector<fs::p
         for (const fs::path& component : fs::path(p.holder->relative) / p.name)
             excluded = excluded || Scanner::protectedNames().contains(component.native());
         if (excluded) continue;
-        // A mount point is not ours to empty; where statx gives no mount id, the table tells.
-        if (!platform::sameMount(p.seen, p.holder->self)) continue;
-        if (!p.seen.hasMount) {
-            if (!mountPoints) mountPoints = platform::mountPoints();
-            if (mountPoints->contains(p.path)) continue;
-        }
+        // A mount point is not ours to empty.
+        if (anchors_->mounts().otherMount(p.seen, p.holder->self, p.path)) continue;
         admitted.push_back(std::move(p));
     }
     return admitted;

@@ -17,9 +17,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/mount_table.h"
+#include "platform/open_folder.h"
 
 namespace vastrel {
+
+using platform::OpenFlags;
 
 namespace {
 
@@ -43,11 +45,6 @@ size_t openFolderShare(rlim_t usable) {
     const auto walks = rlim_t(std::max(1, walksRunning.load(std::memory_order_relaxed)));
     return std::clamp<size_t>(size_t(usable / walks), 2, kMaxOpenFolders);
 }
-
-// When every descriptor is taken, other walks may give some back shortly. The wait is bounded by
-// the clock, not by a count of pauses, which a busy machine stretches many times over.
-constexpr auto kDescriptorWait = std::chrono::seconds(2);
-constexpr auto kDescriptorPause = std::chrono::milliseconds(2);
 
 }  // namespace
 
@@ -121,16 +118,6 @@ void Walk::visitListed(Frame& frame, const Entries& entries) {
     }
 }
 
-// Without mount ids a bind mount of the same file system shows only in the mount table.
-bool Walk::mountedWithoutId(const platform::EntryStat& st, std::string_view parentPath, const std::string& name) {
-    if (st.hasMount) return false;
-    if (!mountPoints_) mountPoints_ = platform::mountPoints();
-    std::string path(parentPath);
-    path += '/';
-    path += name;
-    return mountPoints_->contains(path);
-}
-
 // Some file systems (overlays of several disks) list other inode numbers than they report for the
 // entry itself; there a listing cannot vouch for a folder. One sample, taken with the first listing
 // that holds a folder, tells.
@@ -151,12 +138,12 @@ bool Walk::closeOldest() {
 // Out of descriptors, the walk first gives up its own oldest ones, then waits for other walks.
 platform::FileDescriptor Walk::openChild(int parent, const char* name) {
     for (;;) {
-        platform::FileDescriptor fd = platform::openDirectoryAt(parent, name);
-        if (fd.valid() || !platform::isResourceError(errno)) return fd;
+        platform::OpenedFolder fd = platform::openFolder(parent, name, OpenFlags::noLink);
+        if (fd.valid() || !platform::isResourceError(fd.error)) return std::move(fd.fd);
         if (closeOldest()) continue;
-        fd = openFolderWaiting(parent, name);
-        if (!fd.valid() && platform::isResourceError(errno)) error_ = errno;
-        return fd;
+        fd = platform::openFolder(parent, name, OpenFlags::noLink | OpenFlags::waitWhenBusy);
+        if (!fd.valid() && platform::isResourceError(fd.error)) error_ = fd.error.value();
+        return std::move(fd.fd);
     }
 }
 
@@ -178,7 +165,7 @@ bool Walk::admit(int parent, std::string_view parentPath, const std::string& nam
         if (error_ == 0) visitor_.leaveDirectory(parent, parentPath, name, false, nullptr);
         return false;
     }
-    if (!platform::sameMount(st, stack_.front().self) || mountedWithoutId(st, parentPath, name)) {
+    if (mounts_.otherMount(st, stack_.front().self, parentPath, name)) {
         visitor_.otherMount(parent, parentPath, name);
         return false;
     }
@@ -205,8 +192,9 @@ void Walk::handOver() {
         frame.subfolders.pop_back();
         frame.listedInodes.pop_back();
         const std::string_view parentPath(path_.data(), frame.pathLength);
-        platform::FileDescriptor child = platform::openDirectoryAt(frame.fd.get(), name.c_str());
-        if (!child.valid() && platform::isResourceError(errno)) {
+        platform::OpenedFolder opened = platform::openFolder(frame.fd.get(), name, OpenFlags::noLink);
+        platform::FileDescriptor child = std::move(opened.fd);
+        if (!child.valid() && platform::isResourceError(opened.error)) {
             // No descriptor to spare: this walker walks it itself.
             frame.subfolders.push_back(std::move(name));
             frame.listedInodes.push_back(listed);
@@ -307,41 +295,17 @@ int Walk::runOpened(platform::FileDescriptor folder, const platform::EntryStat& 
 }  // namespace walking
 
 namespace {
-thread_local int shortfalls = 0;
 thread_local UnreadableWatch* innermostWatch = nullptr;
 }
 
 DescriptorShare::DescriptorShare() { walksRunning.fetch_add(1, std::memory_order_relaxed); }
 DescriptorShare::~DescriptorShare() { walksRunning.fetch_sub(1, std::memory_order_relaxed); }
 
-platform::FileDescriptor openFolderWaiting(int parent, const char* name, bool followLink) {
-    return openWaiting([&] {
-        return followLink
-                   ? platform::FileDescriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK))
-                   : platform::openDirectoryAt(parent, name);
-    });
-}
+void reportShortfall() { platform::noteDescriptorShortfall(); }
 
-platform::FileDescriptor openWaiting(const std::function<platform::FileDescriptor()>& open) {
-    const auto giveUp = std::chrono::steady_clock::now() + kDescriptorWait;
-    for (;;) {
-        platform::FileDescriptor fd = open();
-        if (fd.valid() || !platform::isResourceError(errno)) return fd;
-        if (errno == ENOMEM || std::chrono::steady_clock::now() >= giveUp) {
-            const int error = errno;
-            ++shortfalls;
-            errno = error;
-            return fd;
-        }
-        std::this_thread::sleep_for(kDescriptorPause);
-    }
-}
+ShortfallWatch::ShortfallWatch() : before_(platform::descriptorShortfalls()) {}
 
-void reportShortfall() { ++shortfalls; }
-
-ShortfallWatch::ShortfallWatch() : before_(shortfalls) {}
-
-bool ShortfallWatch::seen() const { return shortfalls != before_; }
+bool ShortfallWatch::seen() const { return platform::descriptorShortfalls() != before_; }
 
 UnreadableWatch::UnreadableWatch() : outer_(innermostWatch) { innermostWatch = this; }
 UnreadableWatch::~UnreadableWatch() { innermostWatch = outer_; }

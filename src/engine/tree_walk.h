@@ -80,14 +80,6 @@ public:
 int walkTreePassingSubtrees(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor,
                             SubtreeVisitors& subtrees, WalkPool& pool);
 
-// openDirectoryAt (or, with `followLink`, an open that follows a link in the last component) that,
-// when every descriptor is taken, waits a while for walks running at the same time to give some
-// back before it fails.
-platform::FileDescriptor openFolderWaiting(int parent, const char* name, bool followLink = false);
-
-// The same for any way of opening a folder.
-platform::FileDescriptor openWaiting(const std::function<platform::FileDescriptor()>& open);
-
 // While it lives, its holder counts among the walks sharing the process's descriptors, so that
 // walks hold fewer open and leave it some.
 class DescriptorShare {
@@ -98,8 +90,9 @@ public:
     DescriptorShare& operator=(const DescriptorShare&) = delete;
 };
 
-// Whether an openFolderWaiting on this thread gave up for want of descriptors or memory since
-// this watch was made: a finder's list is then incomplete, though the finder cannot say so.
+// Whether an open waiting when busy (platform::openFolder) on this thread gave up for want of
+// descriptors or memory since this watch was made: a finder's list is then incomplete, though the
+// finder cannot say so.
 class ShortfallWatch {
 public:
     ShortfallWatch();

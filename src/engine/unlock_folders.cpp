@@ -9,6 +9,8 @@
 #include "engine/protected_names.h"
 #include "engine/root_paths.h"
 #include "engine/tree_walk.h"
+#include "platform/open_folder.h"
+#include "platform/path.h"
 
 namespace vastrel {
 
@@ -73,7 +75,7 @@ public:
 private:
     void goes(int parent, const std::string& name, const platform::EntryStat& walked) override {
         // Opened again from its holder without following a link: it must be the folder walked.
-        const platform::FileDescriptor folder = platform::openDirectoryAt(parent, name.c_str());
+        const platform::FileDescriptor folder = platform::openFolder(parent, name, platform::OpenFlags::noLink).fd;
         platform::EntryStat now;
         struct stat st{};
         if (!folder.valid() || !platform::statEntry(folder.get(), "", now) || !now.sameFile(walked) ||

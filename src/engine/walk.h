@@ -14,6 +14,7 @@
 
 #include "engine/tree_walk.h"
 #include "platform/directory.h"
+#include "platform/mount_table.h"
 
 namespace vastrel::walking {
 
@@ -90,7 +91,6 @@ private:
     platform::FileDescriptor openChild(int parent, const char* name);
     bool reopen(Frame& frame, int child);
     bool closeOldest();
-    bool mountedWithoutId(const platform::EntryStat& st, std::string_view parentPath, const std::string& name);
     bool listingInodesAgree(int parent, const char* name, ino_t listed);
 
     TreeVisitor& visitor_;
@@ -99,7 +99,7 @@ private:
     std::vector<Frame> stack_;
     size_t firstOpen_ = 0;
     rlim_t usable_ = RLIM_INFINITY;
-    std::optional<std::unordered_set<std::string>> mountPoints_;  // read once, where statx gives no mount id
+    platform::MountCheck mounts_;
     std::optional<bool> inodesAgree_;
     std::string name_;  // the entry being visited, kept to spare an allocation per long name
     int error_ = 0;

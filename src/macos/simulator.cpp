@@ -14,6 +14,7 @@
 #include "engine/run_command.h"
 #include "engine/text.h"
 #include "platform/directory.h"
+#include "platform/open_folder.h"
 #include "platform/file_facts.h"
 
 namespace vastrel::Scanner {
@@ -161,7 +162,8 @@ std::vector<fs::path> unavailableDeviceFolders(const SimulatorTool& tool) {
 std::vector<fs::path> simulatorDataFolders(const SimulatorTool& tool) {
     std::vector<fs::path> folders;
     // Opened through a link on purpose: a devices folder moved to another disk and linked back is still it.
-    platform::FileDescriptor fd(::open(tool.devicesFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    platform::FileDescriptor fd =
+        platform::openFolder(AT_FDCWD, tool.devicesFolder.native(), platform::OpenFlags::none).fd;
     std::vector<platform::DirectoryEntry> entries;
     if (!fd.valid() || !platform::readDirectory(fd.get(), entries)) return folders;
     for (const platform::DirectoryEntry& entry : entries) {

@@ -6,12 +6,10 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 namespace vastrel::platform {
 
@@ -29,14 +27,6 @@ int FileDescriptor::release() {
 void FileDescriptor::reset(int fd) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
-}
-
-FileDescriptor openDirectoryAt(int parent, const char* name) {
-    int fd;
-    do {
-        fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    return FileDescriptor(fd);
 }
 
 namespace {
@@ -112,72 +102,6 @@ bool statEntry(int parent, const char* name, EntryStat& st) {
 bool sameMount(const EntryStat& a, const EntryStat& b) {
     if (a.device != b.device) return false;
     return !(a.hasMount && b.hasMount) || a.mount == b.mount;
-}
-
-namespace {
-
-struct OpenHow {
-    std::uint64_t flags;
-    std::uint64_t mode;
-    std::uint64_t resolve;
-};
-constexpr std::uint64_t kResolveNoMagicLinks = 0x02;
-constexpr std::uint64_t kResolveNoSymlinks = 0x04;
-constexpr std::uint64_t kResolveBeneath = 0x08;
-
-// Kernels before 5.6 have no openat2; there each component is opened on its own.
-std::atomic<bool> openat2Missing{false};
-
-}  // namespace
-
-FileDescriptor openBeneathByComponents(int root, const std::string& relative) {
-    FileDescriptor fd(::fcntl(root, F_DUPFD_CLOEXEC, 0));
-    for (size_t start = 0; fd.valid() && start < relative.size();) {
-        size_t end = relative.find('/', start);
-        if (end == std::string::npos) end = relative.size();
-        const std::string component = relative.substr(start, end - start);
-        if (component == "..") {
-            errno = EXDEV;
-            return FileDescriptor();
-        }
-        if (!component.empty() && component != ".") fd = openDirectoryAt(fd.get(), component.c_str());
-        start = end + 1;
-    }
-    return fd;
-}
-
-namespace {
-
-// A folder opened by openat2 with `resolve`; none when the kernel has no openat2, which is then
-// remembered so that the component-by-component walk is taken at once.
-std::optional<FileDescriptor> openFolderByOpenat2(int dir, const char* path, std::uint64_t resolve) {
-    if (openat2Missing.load(std::memory_order_relaxed)) return std::nullopt;
-    const OpenHow how{O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0, resolve};
-    long fd;
-    do {
-        fd = ::syscall(SYS_openat2, dir, path, &how, sizeof how);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0 || errno != ENOSYS) return FileDescriptor(int(fd));
-    openat2Missing = true;
-    return std::nullopt;
-}
-
-}  // namespace
-
-FileDescriptor openFromRoot(const std::string& path) {
-    if (auto fd = openFolderByOpenat2(AT_FDCWD, path.c_str(), kResolveNoSymlinks | kResolveNoMagicLinks))
-        return std::move(*fd);
-    const FileDescriptor root(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!root.valid()) return FileDescriptor();
-    return openBeneathByComponents(root.get(), path);
-}
-
-FileDescriptor openBeneath(int root, const std::string& relative) {
-    if (relative.empty()) return FileDescriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0));
-    if (auto fd = openFolderByOpenat2(root, relative.c_str(),
-                                      kResolveBeneath | kResolveNoSymlinks | kResolveNoMagicLinks))
-        return std::move(*fd);
-    return openBeneathByComponents(root, relative);
 }
 
 }  // namespace vastrel::platform

@@ -30,10 +30,6 @@ private:
     int fd_ = -1;
 };
 
-// Opens the folder `name` inside the folder `parent` (AT_FDCWD for a path) without following
-// a symbolic link in the last component. Invalid when it cannot be opened or is not a folder.
-FileDescriptor openDirectoryAt(int parent, const char* name);
-
 enum class EntryType : unsigned char { unknown, directory, other };
 
 struct DirectoryEntry {
@@ -101,17 +97,6 @@ bool statEntry(int parent, const char* name, EntryStat& st);
 
 // Whether two entries lie on the same mount.
 bool sameMount(const EntryStat& a, const EntryStat& b);
-
-// Opens the folder `relative` (no leading slash, no "..") below the open folder `root`, refusing
-// a symbolic link in any component and any path leading out of `root`. An empty `relative`
-// opens `root` again. Invalid, with errno set, when that cannot be done.
-FileDescriptor openBeneath(int root, const std::string& relative);
-// The same one component at a time, as openBeneath does where the kernel has no openat2.
-FileDescriptor openBeneathByComponents(int root, const std::string& relative);
-
-// Opens the folder at the absolute `path` from the process's root, refusing a symbolic link in
-// any component, without holding "/" open beforehand.
-FileDescriptor openFromRoot(const std::string& path);
 
 // Whether `error` means the system ran out of descriptors or memory, rather than that one
 // entry could not be read.

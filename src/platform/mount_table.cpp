@@ -72,4 +72,32 @@ std::unordered_set<std::string> mountPoints() {
     return points;
 }
 
+const std::unordered_set<std::string>& MountCheck::points() const {
+    std::call_once(read_, [this] { points_ = mountPoints(); });
+    return points_;
+}
+
+bool MountCheck::otherMount(const EntryStat& st, const EntryStat& holder, std::string_view path) const {
+    if (!sameMount(st, holder)) return true;
+    if (st.hasMount && holder.hasMount) return false;
+    return points().contains(std::string(path));
+}
+
+bool MountCheck::otherMount(const EntryStat& st, const EntryStat& holder, std::string_view folder,
+                            std::string_view name) const {
+    if (!sameMount(st, holder)) return true;
+    if (st.hasMount && holder.hasMount) return false;
+    std::string path(folder);
+    if (path != "/") path += '/';
+    path += name;
+    return points().contains(path);
+}
+
+bool MountCheck::mountedAtOrBelow(std::string_view folder) const {
+    if (folder == "/") return !points().empty();
+    for (const std::string& point : points())
+        if (point.starts_with(folder) && (point.size() == folder.size() || point[folder.size()] == '/')) return true;
+    return false;
+}
+
 }  // namespace vastrel::platform

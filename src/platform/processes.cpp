@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/directory.h"
+#include "platform/open_folder.h"
 
 namespace vastrel::platform {
 
@@ -93,7 +94,7 @@ std::optional<std::string> executableFileName(std::string_view linkTarget) {
 
 std::vector<ProcessInfo> runningProcesses(const std::filesystem::path& procRoot) {
     std::vector<ProcessInfo> processes;
-    const FileDescriptor root = openDirectoryAt(AT_FDCWD, procRoot.c_str());
+    const FileDescriptor root = openFolder(AT_FDCWD, procRoot.native(), OpenFlags::noLink).fd;
     std::vector<DirectoryEntry> entries;
     if (!root.valid() || !readDirectory(root.get(), entries)) return processes;
     for (const DirectoryEntry& entry : entries) {

@@ -22,6 +22,7 @@
 #include "engine/text.h"
 #include "engine/tree_walk.h"
 #include "platform/directory.h"
+#include "platform/open_folder.h"
 #include "platform/mount_table.h"
 #include "platform/path.h"
 
@@ -55,7 +56,7 @@ std::optional<bool> isFolder(int parent, const DirectoryEntry& entry) {
 
 // Appends the entries of the folder `name` inside `parent`, unless it is a link or unreadable.
 void appendEntries(int parent, const std::string& name, const fs::path& folder, std::vector<fs::path>& found) {
-    FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
+    FileDescriptor fd = platform::openFolder(parent, name, platform::OpenFlags::noLink).fd;
     for (const DirectoryEntry& e : listing(fd.get())) found.push_back(folder / e.name);
 }
 
@@ -73,7 +74,7 @@ std::chrono::system_clock::time_point touched(const struct stat& st) {
 bool isSessionRendezvous(int parent, const std::string& name, const struct stat& st) {
     if (S_ISSOCK(st.st_mode)) return true;
     if (!S_ISDIR(st.st_mode)) return false;
-    FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
+    FileDescriptor fd = platform::openFolder(parent, name, platform::OpenFlags::noLink).fd;
     for (const DirectoryEntry& e : listing(fd.get())) {
         struct stat inner;
         if (platform::statAt(fd.get(), e.name.c_str(), inner) && S_ISSOCK(inner.st_mode)) return true;
@@ -109,7 +110,7 @@ private:
 // writes into a folder it made days ago is still using it. A folder that cannot be read through
 // counts as in use.
 bool touchedSince(int parent, const std::string& name, std::chrono::system_clock::time_point cutoff) {
-    FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
+    FileDescriptor fd = platform::openFolder(parent, name, platform::OpenFlags::noLink).fd;
     if (!fd.valid()) return true;
     RecentChangeFinder finder(cutoff);
     return walkTree(std::move(fd), name, finder) != 0 || finder.found;
@@ -146,7 +147,7 @@ void appendDiagnostics(const fs::path& folder, std::vector<fs::path>& found) {
 
 void appendOldAsl(int parent, const std::string& name, const fs::path& folder, std::chrono::system_clock::time_point now,
                   std::vector<fs::path>& found) {
-    FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
+    FileDescriptor fd = platform::openFolder(parent, name, platform::OpenFlags::noLink).fd;
     for (fs::path& item : oldItemsAt(fd.get(), folder, 1, now, std::nullopt))
         if (item.extension() == ".asl") found.push_back(std::move(item));
 }
@@ -176,7 +177,7 @@ std::string liveLogName(const std::string& rotated) {
 // are the services' own (a database's numbered binary logs, a log per client address), so a file
 // counts as rotated only beside the live log it was rotated from.
 void appendRotatedInside(int parent, const std::string& name, const fs::path& folder, std::vector<fs::path>& found) {
-    FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
+    FileDescriptor fd = platform::openFolder(parent, name, platform::OpenFlags::noLink).fd;
     const std::vector<DirectoryEntry> entries = listing(fd.get());
     std::set<std::string> liveFiles;
     for (const DirectoryEntry& e : entries)
@@ -231,7 +232,7 @@ std::vector<fs::path> externalVolumes(const DeepCleanFolders& folders) {
 // A volume's Trash folder, item by item: each trashed item in "files" and each description in
 // "info" on its own, so that a description stays with an item that stays; anything else whole.
 void appendTrash(int parent, const std::string& name, const fs::path& trash, std::vector<fs::path>& found) {
-    FileDescriptor fd = platform::openDirectoryAt(parent, name.c_str());
+    FileDescriptor fd = platform::openFolder(parent, name, platform::OpenFlags::noLink).fd;
     if (!fd.valid()) return;
     for (const DirectoryEntry& e : listing(fd.get())) {
         if ((e.name == "files" || e.name == "info") && isFolder(fd.get(), e).value_or(false))
@@ -249,7 +250,7 @@ std::vector<fs::path> externalTrashItems(const DeepCleanFolders& folders) {
         FileDescriptor volumeFd = openSystemFolder(volume);
         if (!volumeFd.valid()) continue;
         appendTrash(volumeFd.get(), ownTrash, volume / ownTrash, found);
-        FileDescriptor shared = platform::openDirectoryAt(volumeFd.get(), ".Trash");
+        FileDescriptor shared = platform::openFolder(volumeFd.get(), ".Trash", platform::OpenFlags::noLink).fd;
         if (shared.valid()) appendTrash(shared.get(), uid, volume / ".Trash" / uid, found);
     }
     return found;

@@ -8,6 +8,7 @@
 #include "engine/anchors.h"
 #include "engine/text.h"
 #include "platform/directory.h"
+#include "platform/open_folder.h"
 #include "privileged/admin_runner.h"
 
 namespace vastrel {
@@ -66,7 +67,7 @@ std::vector<fs::path> archivedJournalFiles(const fs::path& journalFolder, std::c
     std::vector<fs::path> found;
     const FileDescriptor top = Anchors().open(journalFolder).fd;
     for (const std::string& machine : subfolderNames(top.get())) {
-        const FileDescriptor fd = platform::openDirectoryAt(top.get(), machine.c_str());
+        const FileDescriptor fd = platform::openFolder(top.get(), machine, platform::OpenFlags::noLink).fd;
         for (const DirectoryEntry& e : entriesOf(fd.get())) {
             struct stat st;
             if (!isArchivedJournal(e.name) || !platform::statAt(fd.get(), e.name.c_str(), st)) continue;

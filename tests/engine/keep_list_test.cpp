@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -366,6 +367,42 @@ TEST(KeptKind, SplittingAnItemNeverEntersAnotherMount) {
     });
     if (result == "skip") GTEST_SKIP() << "no mount namespace here";
     EXPECT_EQ(result, "nm/a -++");
+}
+
+// An item split around a kept path is reached the way its removal reaches it: a root or a folder
+// on the way swapped for a link to an outside folder is not followed, so nothing there is listed
+// and everything there stays.
+TEST(KeptKind, SplittingAnItemNeverFollowsALinkOnTheWay) {
+    const struct {
+        const char* name;
+        std::vector<std::string> roots;
+        std::string link;  // swapped for a link to "outside"; none for the untouched control
+        std::string item;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"nothing swapped", {"a", "b"}, "", "a/item", {"a/item/x", "a/item/y"}},
+        {"a root swapped", {"a", "b"}, "a", "a/item", {}},
+        {"a folder between the root and the item swapped", {"home"}, "home/mid", "home/mid/item", {}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::buildTree(dir.path(), {"d b", "d home", "f outside/item/keep 10", "f outside/item/x 10",
+                                     "f outside/item/y 10"});
+        if (c.link.empty())
+            test::buildTree(dir.path(), {"f a/item/keep 10", "f a/item/x 10", "f a/item/y 10"});
+        else
+            test::makeLink(dir / "outside", dir / c.link);
+        const auto outside = test::snapshot(dir / "outside");
+        std::vector<fs::path> roots = test::under(dir.path(), c.roots);
+        const EntriesKind kind{{dir / c.item}, [&] { return std::vector<fs::path>{dir / c.item}; }, roots};
+        const CleanKind kept = Scanner::withKept(kind, {(dir / c.item / "keep").string()});
+        std::vector<fs::path> listed = std::get<EntriesKind>(kept).find();
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(test::relativePaths(dir.path(), listed), c.listed) << c.name;
+        const CleanOutcome outcome = Scanner::cleanKind(kept);
+        EXPECT_EQ(outcome.deleted, std::int64_t(c.listed.size())) << c.name;
+        EXPECT_EQ(test::snapshot(dir / "outside"), outside) << c.name;
+    }
 }
 
 }  // namespace

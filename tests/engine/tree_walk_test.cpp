@@ -8,6 +8,7 @@
 #include <map>
 
 #include "support/fixture.h"
+#include "platform/open_folder.h"
 
 namespace vastrel {
 namespace {
@@ -70,7 +71,7 @@ TEST(TreeWalk, FolderMovedAboveADeepBranchIsNotReenteredElsewhere) {
     }
     const std::string root = (dir / "root").string();
     MovingVisitor visitor(eleventh, dir / "root/moved", 60, root.size());
-    walkTree(platform::openDirectoryAt(AT_FDCWD, root.c_str()), root, visitor);
+    walkTree(platform::openFolder(AT_FDCWD, root.c_str(), platform::OpenFlags::noLink).fd, root, visitor);
 
     EXPECT_EQ(visitor.files, 70);      // the branch itself was listed before the move
     EXPECT_EQ(visitor.abandoned, 11);  // d1..d11 can no longer be reached through their old parents
@@ -84,7 +85,7 @@ TEST(TreeWalk, UnmovedDeepBranchIsLeftThroughItsParents) {
     test::writeFile(level / "f", 10);
     const std::string root = (dir / "root").string();
     MovingVisitor visitor({}, {}, 1000, root.size());
-    walkTree(platform::openDirectoryAt(AT_FDCWD, root.c_str()), root, visitor);
+    walkTree(platform::openFolder(AT_FDCWD, root.c_str(), platform::OpenFlags::noLink).fd, root, visitor);
     EXPECT_EQ(visitor.files, 1);
     EXPECT_EQ(visitor.left, 120);
     EXPECT_EQ(visitor.abandoned, 0);

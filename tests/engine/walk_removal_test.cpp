@@ -17,6 +17,7 @@
 #include "engine/tree_walk.h"
 #include "support/fixture.h"
 #include "wide_tree.h"
+#include "platform/open_folder.h"
 
 namespace vastrel {
 namespace {
@@ -27,7 +28,8 @@ using test::TempDir;
 // Removes `item` with `walkers` walkers (0: the reference, one folder after another) and says how it went.
 std::string removeWith(const fs::path& item, unsigned walkers) {
     WalkPool pool(walkers);
-    const platform::FileDescriptor holder = platform::openDirectoryAt(AT_FDCWD, item.parent_path().c_str());
+    const platform::FileDescriptor holder =
+        platform::openFolder(AT_FDCWD, item.parent_path().c_str(), platform::OpenFlags::noLink).fd;
     const int error = removeEntryAt(holder.get(), item.parent_path().string(), item.filename().string(), nullptr,
                                     walkers == 0 ? WalkPool::sequential() : pool);
     return error == 0 ? "removed" : removalReason(error);
@@ -96,7 +98,8 @@ std::string deepUnderFewDescriptors(const fs::path& dir, unsigned walkers) {
         const rlimit low{64, usual.rlim_max};
         // The walkers start before the limit: a sanitizer's thread start needs descriptors of its own.
         WalkPool pool(walkers);
-        const platform::FileDescriptor holder = platform::openDirectoryAt(AT_FDCWD, dir.c_str());
+        const platform::FileDescriptor holder =
+            platform::openFolder(AT_FDCWD, dir.c_str(), platform::OpenFlags::noLink).fd;
         ::setrlimit(RLIMIT_NOFILE, &low);
         const int error = removeEntryAt(holder.get(), dir.string(), "root", nullptr,
                                         walkers == 0 ? WalkPool::sequential() : pool);
@@ -164,7 +167,8 @@ TEST(SharedRemoval, WorkAskedForOnAWalkerRunsThere) {
         std::vector<size_t> ran;
         one.forEach(3, [&](size_t i) { ran.push_back(i); });
         const bool sameMeasure = Scanner::measure({dir / "root"}, {}, one) == reference;
-        const platform::FileDescriptor holder = platform::openDirectoryAt(AT_FDCWD, dir.path().c_str());
+        const platform::FileDescriptor holder =
+            platform::openFolder(AT_FDCWD, dir.path().c_str(), platform::OpenFlags::noLink).fd;
         const int error = removeEntryAt(holder.get(), dir.path().string(), "root", nullptr, one);
         result = std::to_string(ran.size()) + (sameMeasure ? " same" : " other") + " " + removalReason(error);
     });

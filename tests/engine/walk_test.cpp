@@ -20,6 +20,7 @@
 #include "engine/tree_walk.h"
 #include "support/fixture.h"
 #include "wide_tree.h"
+#include "platform/open_folder.h"
 
 namespace vastrel {
 namespace {
@@ -47,7 +48,9 @@ std::vector<std::string> recorded(const fs::path& root, WalkPool& pool) {
     std::vector<Recorder> recorders(std::max(1u, pool.size()));
     std::vector<TreeVisitor*> each;
     for (Recorder& r : recorders) each.push_back(&r);
-    EXPECT_EQ(walkTreeShared(platform::openDirectoryAt(AT_FDCWD, root.c_str()), root.string(), each, pool), 0);
+    EXPECT_EQ(walkTreeShared(platform::openFolder(AT_FDCWD, root.c_str(), platform::OpenFlags::noLink).fd,
+                             root.string(), each, pool),
+              0);
     std::vector<std::string> all;
     for (const Recorder& r : recorders) all.insert(all.end(), r.seen.begin(), r.seen.end());
     std::sort(all.begin(), all.end());
@@ -255,8 +258,8 @@ TEST(SharedWalk, WalksStartedAtOnceShareThePoolsWalkers) {
             scans.emplace_back([&] {
                 std::vector<ThreadWitness> witnesses(2, ThreadWitness(mutex, threads));
                 std::vector<TreeVisitor*> each{&witnesses[0], &witnesses[1]};
-                walkTreeShared(platform::openDirectoryAt(AT_FDCWD, (dir / "root").c_str()), (dir / "root").string(),
-                               each, two);
+                walkTreeShared(platform::openFolder(AT_FDCWD, (dir / "root").c_str(), platform::OpenFlags::noLink).fd,
+                               (dir / "root").string(), each, two);
                 count = witnesses[0].entries + witnesses[1].entries;
             });
     }

@@ -1,4 +1,5 @@
 #include "platform/directory.h"
+#include "platform/open_folder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,31 +13,53 @@ namespace {
 
 using test::TempDir;
 
-// Both ways of opening below a root refuse a link anywhere on the way and any way out of it.
-TEST(OpenBeneath, RefusesLinksAndWaysOutWithOrWithoutOpenat2) {
+// openFolder refuses what its flags forbid, through openat2 and one component at a time alike:
+// beneath, no way out of the folder; without a link, none in any component.
+TEST(OpenFolder, RefusesLinksAndWaysOutWithOrWithoutOpenat2) {
+    using platform::OpenFlags;
     TempDir dir;
     test::buildTree(dir.path(), {"f root/a/b/file 10", "l b root/a/link",
                                  "l " + (dir / "outside").string() + " root/abs", "d outside/x", "f root/a/plain 10"});
     const platform::FileDescriptor root(::open((dir / "root").c_str(), O_RDONLY | O_DIRECTORY));
+    const OpenFlags safe = OpenFlags::beneath | OpenFlags::noLink;
     const struct {
-        const char* relative;
+        std::string relative;
+        OpenFlags flags;
         const char* opened;  // what it must open, relative to the fixture; null when refused
+        std::errc error = {};
     } cases[] = {
-        {"", "root"},       {"a", "root/a"},      {"a/b", "root/a/b"},  {"a/./b", "root/a/b"},  {"a/link", nullptr},
-        {"abs/x", nullptr}, {"a/../..", nullptr}, {"a/plain", nullptr}, {"a/missing", nullptr},
+        {"", safe, "root"},
+        {"a", safe, "root/a"},
+        {"a/b", safe, "root/a/b"},
+        {"a/./b", safe, "root/a/b"},
+        {"a/link", safe, nullptr, std::errc::too_many_symbolic_link_levels},
+        {"abs/x", safe, nullptr, std::errc::too_many_symbolic_link_levels},
+        {"a/../..", safe, nullptr, std::errc::cross_device_link},
+        {"..", safe, nullptr, std::errc::cross_device_link},
+        {(dir / "outside").string(), safe, nullptr, std::errc::cross_device_link},
+        {"a/plain", safe, nullptr, std::errc::not_a_directory},
+        {"a/missing", safe, nullptr, std::errc::no_such_file_or_directory},
+        // Without them, a link is followed and ".." taken: an anchor taken as given.
+        {"a/link", OpenFlags::none, "root/a/b"},
+        {"abs/x", OpenFlags::none, "outside/x"},
+        {"a/..", OpenFlags::none, "root"},
+        // An absolute path from AT_FDCWD starts at "/", still refusing a link.
+        {(dir / "root/a/b").string(), OpenFlags::noLink, "root/a/b"},
+        {(dir / "root/abs/x").string(), OpenFlags::noLink, nullptr, std::errc::too_many_symbolic_link_levels},
     };
     for (const auto& c : cases) {
-        for (const bool byComponents : {false, true}) {
-            const platform::FileDescriptor fd = byComponents ? platform::openBeneathByComponents(root.get(), c.relative)
-                                                             : platform::openBeneath(root.get(), c.relative);
-            const std::string label = std::string(c.relative) + (byComponents ? " by components" : "");
+        for (const OpenFlags how : {OpenFlags::none, OpenFlags::byComponents}) {
+            const int at = c.relative.starts_with('/') ? AT_FDCWD : root.get();
+            const platform::OpenedFolder fd = platform::openFolder(at, c.relative, c.flags | how);
+            const std::string label = c.relative + (how == OpenFlags::byComponents ? " by components" : "");
             if (c.opened == nullptr) {
                 EXPECT_FALSE(fd.valid()) << label;
+                EXPECT_EQ(fd.error, std::make_error_code(c.error)) << label << ": " << fd.error.message();
                 continue;
             }
             platform::EntryStat got, want;
-            ASSERT_TRUE(fd.valid()) << label;
-            ASSERT_TRUE(platform::statEntry(fd.get(), "", got));
+            ASSERT_TRUE(fd.valid()) << label << ": " << fd.error.message();
+            ASSERT_TRUE(platform::statEntry(fd.fd.get(), "", got));
             ASSERT_TRUE(platform::statEntry(AT_FDCWD, (dir / c.opened).c_str(), want));
             EXPECT_TRUE(got.sameFile(want)) << label;
         }
@@ -54,7 +77,8 @@ TEST(ListingChunks, ListEveryEntryOnceAcrossChunks) {
     }
     test::makeFolder(dir / "sub");
     made.insert("sub");
-    const platform::FileDescriptor fd = platform::openDirectoryAt(AT_FDCWD, dir.path().c_str());
+    const platform::FileDescriptor fd =
+        platform::openFolder(AT_FDCWD, dir.path().c_str(), platform::OpenFlags::noLink).fd;
     platform::ListingChunks chunks(fd.get());
     std::multiset<std::string> listed;
     int count = 0;

@@ -1,11 +1,13 @@
 #include "platform/mount_table.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/directory.h"
 #include "support/fixture.h"
 
 namespace vastrel::platform {
@@ -68,6 +70,45 @@ TEST(ReadMountTable, ReadsTheFileAndNothingWhenItIsMissing) {
     EXPECT_EQ(readMountTable(dir / "mountinfo"), (Mounts{{"25", "8:1", "/"}, {"40", "8:17", "/media/USB"}}));
     EXPECT_TRUE(readMountTable(dir / "absent").empty());
     EXPECT_TRUE(readMountTable(dir.path()).empty());
+}
+
+// The one mount check: statx's mount ids decide where the kernel gives them; without them the mount
+// table does, so a bind mount that keeps its device number is still seen.
+TEST(MountCheck, TakesMountIdsFirstAndTheTableOnlyWithoutThem) {
+    test::TempDir dir;
+    test::makeFolder(dir / "sub");
+    EntryStat proc, root, sub, holder;
+    ASSERT_TRUE(statEntry(AT_FDCWD, "/proc", proc) && statEntry(AT_FDCWD, "/", root) &&
+                statEntry(AT_FDCWD, (dir / "sub").c_str(), sub) && statEntry(AT_FDCWD, dir.path().c_str(), holder));
+    if (!sub.hasMount) GTEST_SKIP() << "this kernel's statx gives no mount id";
+    const auto withoutId = [](EntryStat st) {
+        st.hasMount = false;
+        return st;
+    };
+    const std::string inside = (dir / "sub").string();
+    const struct {
+        const char* name;
+        EntryStat st, holder;
+        std::string path;
+        bool other;
+    } cases[] = {
+        {"a folder on its holder's mount", sub, holder, inside, false},
+        {"another mount, by its id", proc, root, "/proc", true},
+        {"the ids agree: the table is not asked", sub, holder, "/proc", false},
+        {"no ids, the device agrees, the table names it", withoutId(holder), withoutId(holder), "/proc", true},
+        {"no ids, the table does not name it", withoutId(sub), withoutId(holder), inside, false},
+    };
+    const MountCheck check;
+    for (const auto& c : cases) {
+        EXPECT_EQ(check.otherMount(c.st, c.holder, c.path), c.other) << c.name;
+        const std::filesystem::path path(c.path);
+        EXPECT_EQ(check.otherMount(c.st, c.holder, path.parent_path().native(), path.filename().native()), c.other)
+            << c.name << " (holder and name)";
+    }
+    EXPECT_TRUE(check.mountedAtOrBelow("/"));
+    EXPECT_TRUE(check.mountedAtOrBelow("/proc"));
+    EXPECT_FALSE(check.mountedAtOrBelow("/pro"));
+    EXPECT_FALSE(check.mountedAtOrBelow(dir.path().native()));
 }
 
 }  // namespace
