@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build needs, builds, and runs the whole suite: once plainly, then again
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, then the application state's and the walks'
 # tests built with ThreadSanitizer; each fuzz target runs briefly before that. Each later build compiles

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vastrel-bench-clean [--runs N] [--cli VASTREL] SOURCE WORK: copies the tree SOURCE into WORK before
 // every run (untimed), then times Scanner::deleteAll of one copy (and the same removal counting what
 // goes, as the window watches it) against `rm -rf` of another, the

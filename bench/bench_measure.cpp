@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vastrel-bench-measure [--runs N] [--cold] ROOT...: times Scanner::measure, walked sequentially and
 // by the shared walkers, against `du -s` and, when installed, `ncdu -0 -o /dev/null` and `gdu -n -p`,
 // on the same roots. The tools take turns run after run, so a busy moment of the machine spreads

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times Scanner::deleteAll, `vastrel clean` of the category holding the tree (~/.cache, shown in a
 # mount namespace of its own; root only) and `rm -rf` on copies of one generated tree, on disk
 # (BENCH_OUT) and in memory (BENCH_SHM, default /dev/shm/vastrel-bench; "none" to skip).

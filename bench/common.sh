@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the benchmark scripts, which source it from the repository root.
 
 bench_dir=${BENCH_BUILD:-build/bench}  # e.g. BENCH_BUILD=build/mine to keep a build of one's own

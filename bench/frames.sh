@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window while it scans a large home and after: the gaps between frames during the scan
 # (p50, p95, max; the goal is none above 50 ms), then REST quiet seconds (default 60) with the CPU
 # it takes in % of one core, the frames it draws (goal: none) and its resident memory; and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and runs each one
 # for SECONDS (default 60) over a scratch copy of its seed corpus in tests/fuzz/corpus, so the run adds
 # nothing to the repository. Prints what each target ran; exits non-zero when any of them crashed, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vastrel-make-tree DIR FILES FOLDERS [SEED]: writes a deterministic tree of folders and files
 // for the benchmarks. DIR must not exist yet.
 // vastrel-make-tree --chain DIR DEPTH: a chain of DEPTH nested folders "d", with a 1000-byte file

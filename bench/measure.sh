@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times Scanner::measure, walked by one walker and by the shared walkers, against `du -s` and (when
 # installed) `ncdu` and `gdu` on a generated tree; medians, entries per second and ratios.
 # Usage: bench/measure.sh [FILES [FOLDERS [RUNS]]]   (default 1000000 files in FILES/50 folders)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles a target's C++ sources in batches of VASTREL_BATCH_SIZE: most of a unit's time goes to the
 # headers it shares with its neighbours. Unlike CMake's own unity build, each batch includes its sources
 # by a path relative to the build folder, so a fresh clone that builds in build/<name> writes the same

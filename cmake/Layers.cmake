@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each layer builds as its own target and sees only its own headers and those of the layers below
 # it: its include folder holds links to just those source folders, so an include that runs upward
 # does not compile.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the window on a generated fixture home, in a light and a dark palette, under Xvfb:
 # the access prompt, Normal mode after a scan, Advanced mode (the pointer over a row), both at the
 # window's minimum size, the Clean menu open, a clean running (and a real one, with its progress),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/user_rules.h"
 
 #include <sys/stat.h>

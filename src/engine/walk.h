@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The walk itself, shared by the walk of one thread and the walks shared between walkers.

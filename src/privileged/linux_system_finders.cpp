@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "privileged/linux_system_finders.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "state/keep_state.h"
 
 #include "catalogue/user_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "state/memory_state.h"
 
 #include "state/app_state.h"

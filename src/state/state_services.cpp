@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "state/state_services.h"
 
 #include "catalogue/user_rules.h"

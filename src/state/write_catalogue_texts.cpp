@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the catalogue's visible texts (group titles, category names and details) as lupdate input,
 // so they are translated from the core's own tables. Usage: vastrel-catalogue-texts OUTPUT
 #include <fstream>

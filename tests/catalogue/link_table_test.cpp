@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Links planted on the way to every root of every category. The rows are not listed by hand: a seed
 // is planted in every place the catalogue names, each category says what a clean of it would take,
 // and every folder holding such a target is a root; then each component between the home (or the

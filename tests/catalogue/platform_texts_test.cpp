@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each system speaks of itself: the window's texts and the categories' details in the running
 // system's words, the macOS wording kept as that system's table, and only the categories with a
 // place here offered.

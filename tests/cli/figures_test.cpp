@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every figure is what the clean frees: for small homes shaped like the ones that went wrong (hard
 // links within, across and outside categories, pnpm, Cargo, many small folders, roots that stay),
 // what a scan promises for one category and for two together is what du of the home gains when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keep list and the age rule from the command line, over small fixture homes: what is kept,
 // and what a project or an installer too recent to go is, stays by content after a clean, and
 // the scan's figure is what the clean frees.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile homes: mounts planted inside targets, ancestors swapped while a clean runs, protected
 // names deep inside targets, too few descriptors. Each case shows, by content, that nothing
 // outside the targets changed, and that what a scan counts is what a clean removes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Untouched for N days": a project counts as untouched only when nothing in it, however deep, was
 // modified or had its status changed since the cutoff; an installer the same by its own times.
 #include "engine/age_rule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a scan and a clean report must never hide: a folder that stayed for the library it holds is
 // kept, not removed, and keeps what lets it be restored; a leftover beside a kept library is a
 // failure; a folder a walk could not read makes the figure incomplete.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measuring real trees: agreement with find(1), unreadable folders, depth, descriptors, churn.
 #include <gtest/gtest.h>
 #include <sys/resource.h>

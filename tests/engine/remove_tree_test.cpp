@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deletion must never reach outside its targets: links, folders swapped while a clean runs,
 // mounted file systems, trees deeper than any path, and items the user may not remove.
 #include <fcntl.h>

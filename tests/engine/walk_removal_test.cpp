@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Removal that passes subtrees to other walkers against the removal by one walker: the same
 // entries stay, checked by content, and the same failure is reported, whoever removed what.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walk shared between walkers against the sequential walk it must equal: same bytes, same
 // items, every entry reached exactly once, on trees with links, hard links, exclusions, protected
 // names, unreadable folders and mounts, and within the same descriptors.

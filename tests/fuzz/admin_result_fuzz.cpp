@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What pkexec or osascript reported becomes the result, and the line a failed clean shows.
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // parseKeepFile receives whatever the user, an editor or another program left in the keep file.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // /proc/meminfo gives the memory figures shown before and after a purge.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mount table decides which folders count as external volumes whose Trash is emptied.
 #include <algorithm>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // /proc/PID/stat, status and the exe link name the running browsers; a process chooses its own name.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator tool's JSON names folders to delete and runtimes whose sizes are summed.
 #include <cstddef>
 #include <cstdint>

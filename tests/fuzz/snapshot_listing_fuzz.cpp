@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tmutil's listing names the snapshots; the dated ones end up in an administrator's command line.
 #include <algorithm>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What flatpak and snap print becomes refs and revisions; nothing read from them may name a place
 // outside the folder it is joined to, or reach the administrator's shell unquoted.
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // toValidUTF8 receives whatever bytes a child process prints.
 #include <cstddef>
 #include <cstdint>

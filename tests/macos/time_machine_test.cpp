@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time Machine's local snapshots through a fake tmutil: the names it lists, the space they are
 // thought to hold, and the one administrator command that deletes them.
 #include "macos/time_machine.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb from a build tree with cpack, unpacks it into a throwaway root and checks what a
 # user gets: exactly the files it should hold, the control fields, dependencies that cover the
 # QML modules and the icon font the window loads, metadata the desktop's validators accept, and

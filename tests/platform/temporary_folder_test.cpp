@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The temporary folder a category purges is taken from TMPDIR only when it is what a temporary
 // folder is; the home, the user's own folders and the base folders never are.
 #include "platform/temporary_folder.h"

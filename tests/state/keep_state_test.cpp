@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keep list and the age rule from the window's state: kept paths and recent projects and
 // installers stay by content after a clean, and the figures shown are what the clean frees.
 #include <fcntl.h>

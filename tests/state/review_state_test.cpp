@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review sheet's list from the window's state: the preview's items largest first, in batches,
 // narrowed by the filter; an item kept from the list stays after a clean and is no longer counted.
 #include <fcntl.h>

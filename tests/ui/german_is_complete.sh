@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a text that lupdate finds in the sources has no finished German translation.
 # Usage: german_is_complete.sh LUPDATE TS-FILE SOURCE-LIST INCLUDE-FOLDER
 # The include folder lets lupdate see each class's namespace, as the build's own lupdate run does.

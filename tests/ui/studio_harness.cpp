@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the window's views on a fixture state to take screenshots and to time frames.
 //   vastrel-studio-harness --scenario NAME [--palette light|dark] [--home DIR] [--screenshot FILE]
 //   vastrel-studio-harness --frames --home DIR     gaps between frames while the scan runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
 // The window background with two soft colour spots that brighten while a clean runs. Painted once

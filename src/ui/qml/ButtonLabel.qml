@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
 // A button's label: its symbol, or a spinner while busy, before its text, centred in the space the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
 // The rounded background of cards, rows and chips: `highlight` marks what is being worked on now,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
 // Text whose changes cross-fade: the content transition of changing numbers and labels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
 // A rounded rectangle (or, with `line`, its outline) filled with the product's gradient, running

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
 // A soft highlight sweeping from left to right, over and over, within the space it is given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
 // A placeholder capsule where a figure will be, shimmering while it is worked out. Many show at once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
 // A spring by response and damping fraction, as Motion turns it into an eased animation.
