@@ -138,13 +138,12 @@ std::optional<std::vector<fs::path>> cleanTargets(const CleanKind& kind) { retur
 namespace {
 
 // The folders a clean was to empty or search that could not be read: what they hold stays, and the
-// clean says so, as a scan says its figure is incomplete. `roots` are its own folders, which count
-// when they are there but cannot be opened.
-void addUnreadableFailures(CleanOutcome& outcome, const UnreadableWatch& refused, const std::vector<fs::path>& roots,
-                           const Anchors& anchors, const fs::path& base = {}) {
+// clean says so, as a scan says its figure is incomplete. `unreadableRoots` are those of its own
+// folders that are there but could not be opened.
+void addUnreadableFailures(CleanOutcome& outcome, const UnreadableWatch& refused,
+                           const std::vector<std::string>& unreadableRoots) {
     std::set<std::string> folders(refused.folders().begin(), refused.folders().end());
-    for (const fs::path& root : roots)
-        if (anchors.open(root, base).error == std::errc::permission_denied) folders.insert(NormalPath(root).text());
+    folders.insert(unreadableRoots.begin(), unreadableRoots.end());
     for (const std::string& folder : folders) {
         outcome.failed.push_back(fs::path(folder).filename().string());
         outcome.failures.push_back({folder, kCouldNotBeRead});
@@ -154,17 +153,22 @@ void addUnreadableFailures(CleanOutcome& outcome, const UnreadableWatch& refused
 // The owning tool goes by the paths and empties them whole: it runs only when no link lies on the
 // way to them and nothing in them is to stay (another category's place, a kept path, another mount,
 // a protected name at any depth, or a folder that cannot be read and so may hide one).
-bool toolMayClean(const ContentsKind& kind, const Anchors& anchors) {
-    if (!RootedRemoval(kind.paths, anchors, kind.base).notFollowed().empty()) return false;
+// `roots` are the kind's paths, opened for this check and the listing before the tool.
+bool toolMayClean(const ContentsKind& kind, const RootedRemoval& roots, const Anchors& anchors) {
+    if (!roots.notFollowed().empty()) return false;
     const Exclusions leave(kind.excluding);
-    for (const fs::path& p : kind.paths) {
-        const KeepList folder{NormalPath(p).text()};
+    for (const RootedRemoval::Root& root : roots.roots()) {
+        const KeepList folder{root.path};
         for (const fs::path& e : kind.excluding)
             if (isKept(folder, NormalPath(e).text())) return false;
         if (anchors.mounts().mountedAtOrBelow(folder.front())) return false;
-        Reached reached = anchors.open(p, kind.base);
-        if (!reached.fd.valid() && reached.error != std::errc::no_such_file_or_directory) return false;
-        if (holdsWhatStays(std::move(reached.fd), NormalPath(p).text(), leave)) return false;
+        if (!root.fd.valid()) {
+            if (root.error != std::errc::no_such_file_or_directory) return false;
+            continue;
+        }
+        // Walked through a descriptor of its own, so that the listing after starts at the beginning.
+        platform::OpenedFolder own = platform::openFolder(root.fd.get(), ".", platform::OpenFlags::noLink);
+        if (!own.valid() || holdsWhatStays(std::move(own.fd), root.path, leave)) return false;
     }
     return true;
 }
@@ -201,8 +205,13 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalPro
     // checked after it, so the removal works in the very folders that were listed.
     if (const auto* contents = std::get_if<ContentsKind>(&kind)) {
         std::int64_t byTool = 0;
-        if (contents->ownClean && toolMayClean(*contents, anchors)) {
-            const std::vector<fs::path> before = cleanTargets(kind, anchors).value_or(std::vector<fs::path>{});
+        // The check and the listing before the tool share their roots; the tool may remove and make
+        // the folders again, so the removal below opens them afresh once it is done.
+        std::optional<RootedRemoval> checked;
+        if (contents->ownClean) checked.emplace(contents->paths, anchors, contents->base);
+        if (checked && toolMayClean(*contents, *checked, anchors)) {
+            const std::vector<fs::path> before = contentsTargets(*checked, contents->excluding);
+            checked.reset();
             if (std::optional<std::string> failure = contents->ownClean())
                 return CleanOutcome{0, {*failure}, {{"", *failure}}, {}};
             for (const fs::path& item : before) byTool += fs::symlink_status(item).type() == fs::file_type::not_found;
@@ -222,7 +231,11 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalPro
         removal.confirmRoots();
         CleanOutcome outcome = removal.removeAll(targets);
         outcome.deleted += byTool;
-        addUnreadableFailures(outcome, refused, contents->paths, anchors, contents->base);
+        // The roots as the removal found them when it opened them: not opened once more to ask.
+        std::vector<std::string> unreadable;
+        for (const RootedRemoval::Root& root : removal.roots())
+            if (root.error == std::errc::permission_denied) unreadable.push_back(root.path);
+        addUnreadableFailures(outcome, refused, unreadable);
         return outcome;
     }
     if (const auto* entries = std::get_if<EntriesKind>(&kind)) {
@@ -237,7 +250,10 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalPro
             targets, [](const RootedRemoval::Planned& p) { return p.path; },
             [&](const std::vector<RootedRemoval::Planned>& items) { return removal.removeAll(items); });
         outcome.notFollowed = linkedLocations(*entries, anchors);
-        addUnreadableFailures(outcome, refused, entries->reveal, anchors);
+        std::vector<std::string> unreadable;
+        for (const fs::path& folder : entries->reveal)
+            if (anchors.open(folder).error == std::errc::permission_denied) unreadable.push_back(NormalPath(folder).text());
+        addUnreadableFailures(outcome, refused, unreadable);
         // The finder could not look everywhere: what it missed stays, and the clean must say so.
         if (watch.seen()) {
             const std::string reason = "Not every folder could be searched: " + std::generic_category().message(EMFILE);

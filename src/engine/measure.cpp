@@ -168,6 +168,9 @@ bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Reop
         if (platform::isResourceError(errno)) fail(total.m, errno);
         return false;
     }
+    // A copy of the folder's descriptor for after the walk, when something stays: the very folder
+    // walked, not reached again. Only when none is free is it reached again then.
+    platform::FileDescriptor copy = platform::openFolder(fd.get(), "", OpenFlags{}).fd;
     std::vector<MeasureVisitor> visitors(std::max(1u, walkers.size()), MeasureVisitor(exclusions, opened, onlyOwnedBy));
     std::vector<TreeVisitor*> each;
     for (MeasureVisitor& v : visitors) each.push_back(&v);
@@ -181,8 +184,7 @@ bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Reop
     }
     noteUnreadable(total.m, unreadable);
     if (!staying.empty()) {
-        // Reached again only now, and only when something stays, so a walk holds no descriptor more.
-        const platform::FileDescriptor root = reopen();
+        const platform::FileDescriptor root = copy.valid() ? std::move(copy) : reopen();
         platform::EntryStat again;
         if (root.valid() && platform::statEntry(root.get(), "", again) && again.sameFile(opened))
             keepHolders(root, path, opened, staying, total.figure);

@@ -43,7 +43,7 @@ void RootedRemoval::openRoots() {
     roots_.reserve(paths_.size());  // holders point at their root
     for (size_t i = 0; i < paths_.size(); ++i) {
         Reached reached = anchors_->open(paths_[i], base_);
-        roots_.push_back({paths_[i], std::move(reached.fd), reached.self, std::move(reached.link)});
+        roots_.push_back({paths_[i], std::move(reached.fd), reached.self, std::move(reached.link), reached.error});
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
         platform::FileDescriptor fd;
         platform::EntryStat self;
         std::optional<LinkedLocation> link;  // why it could not be opened, when a link was in the way
+        std::error_code error;               // why it could not be opened (errno values)
     };
 
     // The folder holding planned items, opened once for all of them. Only a few stay open; the

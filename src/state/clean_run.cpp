@@ -20,6 +20,8 @@ struct CleanRun::Run {
     std::vector<std::int64_t> counted;                    // what the engine counted as it removed
     std::int64_t freeBefore = 0;
     std::vector<std::string> failures;
+    // The home and "/", opened once for the whole clean and shared by its categories' jobs.
+    std::shared_ptr<const Anchors> anchors = std::make_shared<const Anchors>();
 
     // What the clean took by the figure rule, as the command line counts it: the figures when it
     // started, less what each category left. A category the engine cleaned whole left nothing; one a
@@ -123,9 +125,8 @@ void CleanRun::cleanNext(std::shared_ptr<Run> run, std::size_t index) {
     emit cleanProgressChanged();
     progressTimer_.start();
     state_.jobs().run(
-        [ruled = std::make_shared<const CleanCategory>(state_.keeps().ruled(*category)), removing = removing_] {
-            return Scanner::cleanKind(ruled->kind, Anchors(), removing.get());
-        },
+        [ruled = std::make_shared<const CleanCategory>(state_.keeps().ruled(*category)), removing = removing_,
+         anchors = run->anchors] { return Scanner::cleanKind(ruled->kind, *anchors, removing.get()); },
         [](std::string reason) { return CleanOutcome{.failed = {std::move(reason)}}; },
         [this, run, index](CleanOutcome outcome) {
             readProgress();  // the last count, however fast the clean was

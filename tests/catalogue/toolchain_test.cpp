@@ -248,6 +248,13 @@ TEST(GoCategory, NeverRunsGoOrUnlocksFoldersWhereSomethingStays) {
          {"go/pkg/mod/sealed"},
          {"go/pkg/mod/sealed"},
          {"go/pkg/mod/sealed: Permission denied"}},
+        {"the module cache itself cannot be read",
+         true,
+         {"f go/pkg/mod/example.com/m@v1/m.go 100"},
+         {},
+         {"go/pkg/mod"},
+         {"go/pkg/mod"},
+         {"go/pkg/mod: could not be read, so nothing in it was removed"}},
     };
     for (const auto& c : cases) {
         TempDir dir;
