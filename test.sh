@@ -83,8 +83,9 @@ run_tests() {  # run_tests NAME LABEL   (LABEL "" for every test)
   fi
   if [ -z "$2" ]; then
     # The view tests mostly wait on frames and timers, so they run beside the rest rather than in
-    # its slots; their output shows when one fails.
-    later "views-$1" ctest --test-dir "build/$1" -j "$test_jobs" --output-on-failure --timeout 900 -L view
+    # its slots, a few at a time so that their timers keep their margins; their output shows when
+    # one fails.
+    later "views-$1" ctest --test-dir "build/$1" -j "$jobs" --output-on-failure --timeout 900 -L view
     ctest --test-dir "build/$1" -j "$test_jobs" --output-on-failure --timeout 900 -LE view
     rc=$?
     settle "views-$1" || rc=1

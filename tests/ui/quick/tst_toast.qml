@@ -11,6 +11,18 @@ ViewCase {
         return item(view, "toastHost").current
     }
 
+    // Each change of the shown toast and when it came: the timers are judged by when things
+    // happened, not by when a busy machine let the test look.
+    property var toastChanges: []
+    Connections {
+        id: toastWatch
+        target: null
+        function onToastChanged() {
+            const toast = toastWatch.target.toast
+            toastChanges.push({ at: Date.now(), id: toast ? toast.id : "" })
+        }
+    }
+
     function test_secondToastKeepsItsOwnTimeout() {
         // Each purge fails, so each leaves a new "RAM not freed" toast.
         const view = showContent({ purgeFailure: "busy" }, true)
@@ -18,28 +30,25 @@ ViewCase {
         // Shorter than the window's five seconds; the checks keep their places relative to it.
         const timeout = 2500
         item(view, "toastHost").toastTimeout = timeout
+        toastChanges = []
+        toastWatch.target = state.toasts
         state.memory.freeMemory()
-        const first = toastOn(view, "RAM not freed")
+        toastOn(view, "RAM not freed")
         const firstId = state.toasts.toast.id
-        const firstShown = Date.now()
 
         wait(timeout * 0.48)
         state.memory.freeMemory()
         tryVerify(() => state.toasts.toast && state.toasts.toast.id !== firstId, 2000, "the second toast replaces the first")
-        const secondShown = Date.now()
         const secondId = state.toasts.toast.id
         compare(item(view, "toastHost").current.toast.id, secondId)
 
-        // Past the first toast's time, well inside the second's.
-        wait(Math.max(0, firstShown + timeout * 1.12 - Date.now()))
-        verify(state.toasts.toast, "the first toast's timer cleared its successor")
-        compare(state.toasts.toast.id, secondId)
-        compare(item(view, "toastHost").current.toast.id, secondId)
-
-        wait(Math.max(0, secondShown + timeout * 0.8 - Date.now()))
-        verify(state.toasts.toast && state.toasts.toast.id === secondId, "the second toast left early")
-        tryVerify(() => !state.toasts.toast, 1500, "the second toast leaves after its time")
+        tryVerify(() => !state.toasts.toast, timeout + 1500, "the second toast leaves after its time")
         tryVerify(() => item(view, "toastHost").children.length === 0, 2000, "its view goes too")
+        toastWatch.target = null
+        compare(toastChanges.map(c => c.id), [firstId, secondId, ""], "first, then second, then none")
+        const firstShown = toastChanges[0].at, secondShown = toastChanges[1].at, left = toastChanges[2].at
+        verify(left - firstShown >= timeout * 1.12, "the first toast's timer cleared its successor")
+        verify(left - secondShown >= timeout * 0.8, "the second toast left early")
     }
 
     function test_toastContent_data() {
