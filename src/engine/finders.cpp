@@ -60,8 +60,15 @@ bool oneOf(const Table& table, std::string_view name) {
 
 const fs::path kSupport = "Library/Application Support";
 
-// The home may itself be a link (a moved home folder); it is used as the caller gave it.
+// A search on this thread that gave up waiting for a descriptor is short, and its category fails
+// whatever follows, so the rest of it no longer waits at each folder: the count of shortfalls when it
+// gave up, or -1. Each search starts afresh.
+thread_local int gaveUpAt = -1;
+
+// The home may itself be a link (a moved home folder); it is used as the caller gave it. Every
+// search starts here.
 FileDescriptor openHome(const fs::path& home) {
+    gaveUpAt = -1;
     return platform::openFolder(AT_FDCWD, home.native(), OpenFlags::waitWhenBusy).fd;
 }
 
@@ -72,7 +79,11 @@ void noteIfRefused(const fs::path& path, std::error_code error = {errno, std::ge
 
 // One folder below the open folder `at`, never through a link.
 platform::OpenedFolder openChild(int at, const std::string& name) {
-    return platform::openFolder(at, name, OpenFlags::beneath | OpenFlags::noLink | OpenFlags::waitWhenBusy);
+    const bool wait = gaveUpAt != platform::descriptorShortfalls();
+    platform::OpenedFolder opened = platform::openFolder(
+        at, name, OpenFlags::beneath | OpenFlags::noLink | (wait ? OpenFlags::waitWhenBusy : OpenFlags::none));
+    if (wait && platform::isResourceError(opened.error)) gaveUpAt = platform::descriptorShortfalls();
+    return opened;
 }
 
 // Opens `relative` below `folder` (at `folderPath`) one component at a time, so a link anywhere on the
@@ -125,10 +136,12 @@ void appendContents(int base, const fs::path& basePath, const fs::path& relative
 // someone else's files.
 using Visited = std::set<std::pair<dev_t, ino_t>>;
 
-void searchProjects(int folderFd, const fs::path& folder, int depth, const platform::EntryStat& root,
+// Returns false once a folder could not be opened for want of descriptors: the search is short then
+// and its category fails, so waiting again at each of the folders left would only delay that.
+bool searchProjects(int folderFd, const fs::path& folder, int depth, const platform::EntryStat& root,
                     Visited& visited, std::vector<fs::path>& found) {
     std::vector<DirectoryEntry> entries;
-    if (!listFolder(folderFd, folder, entries)) return;
+    if (!listFolder(folderFd, folder, entries)) return true;
     const bool buildMarked =
         std::any_of(entries.begin(), entries.end(), [](const auto& e) { return oneOf(kBuildMarkers, e.name); });
     const bool cargoMarked =
@@ -144,12 +157,15 @@ void searchProjects(int folderFd, const fs::path& folder, int depth, const platf
         if (e.name.starts_with('.') || e.name == "Library" || depth == kMaxProjectDepth) continue;
         platform::OpenedFolder opened = openChild(folderFd, e.name);
         FileDescriptor child = std::move(opened.fd);
+        if (!child.valid() && platform::isResourceError(opened.error)) return false;
         if (!child.valid()) noteIfRefused(folder / e.name, opened.error);
         platform::EntryStat st;
         if (child.valid() && platform::statEntry(child.get(), "", st) && platform::sameMount(st, root) &&
-            visited.emplace(st.device, st.inode).second)
-            searchProjects(child.get(), folder / e.name, depth + 1, root, visited, found);
+            visited.emplace(st.device, st.inode).second &&
+            !searchProjects(child.get(), folder / e.name, depth + 1, root, visited, found))
+            return false;
     }
+    return true;
 }
 
 // The extension after the last dot; a name whose only dot leads it (".dmg") has none.
@@ -266,6 +282,7 @@ std::vector<fs::path> projectBuildFolders(const fs::path& home, const MoreLocati
     walkers.forEach(roots.size(), [&](size_t i) {
         const DescriptorShare share;
         const ShortfallWatch watch;  // on a walker: its caller must hear of a folder it could not open
+        gaveUpAt = -1;
         const UnreadableWatch refused;
         Root& root = roots[i];
         // Opened again only while it is searched; a folder put in its place meanwhile is not searched.

@@ -249,6 +249,7 @@ Measurement walkContents(const std::vector<std::filesystem::path>& paths,
     const Exclusions exclusions(excluding);
     Tally total;
     for (const auto& root : paths) {
+        if (total.m.failure) break;
         Reached reached = anchors.open(root, base);
         std::vector<LinkedLocation>& links = total.m.notFollowed;
         if (reached.link && std::find(links.begin(), links.end(), *reached.link) == links.end())
@@ -307,7 +308,8 @@ Measurement measureEntries(const EntriesKind& kind, const Anchors& anchors) {
     std::int64_t taken = 0;
     inRemovalOrder(found, [&](const RootedRemoval::Planned& p) {
         ++taken;
-        return addPlanned(removal, p, WalkPool::shared(), walked);
+        // Out of descriptors the figure has failed already: waiting on each of the rest adds nothing.
+        return !walked.m.failure && addPlanned(removal, p, WalkPool::shared(), walked);
     });
     Measurement m = std::move(walked).settled();
     // Each found entry counts once, whatever it holds, unless the kind counts files as a folder record does.
@@ -323,6 +325,7 @@ void addWhole(const std::vector<std::filesystem::path>& paths, const Exclusions&
               Tally& total) {
     const Anchors anchors;
     for (const auto& root : paths) {
+        if (total.m.failure) break;
         const std::string path = NormalPath(root).text();
         const std::filesystem::path holder = std::filesystem::path(path).parent_path();
         Reached reached = anchors.open(path == "/" ? path : holder.string());

@@ -44,7 +44,9 @@ TEST(ConfigFile, TakesOnlyARegularFileOfBoundedSize) {
         const ConfigText byPath = readConfigFile(dir / c.name, 1024);
         EXPECT_EQ(byPath.fault, c.byPath) << c.name;
         EXPECT_EQ(readConfigFileAt(folder.get(), c.name, 1024).fault, c.atFolder) << c.name;
-        if (byPath.ok()) EXPECT_EQ(byPath.text, "KEY=value\n") << c.name;
+        if (byPath.ok()) {
+            EXPECT_EQ(byPath.text, "KEY=value\n") << c.name;
+        }
     }
     EXPECT_EQ(readConfigFile("/dev/zero", 1024).fault, ConfigFault::notRegular);
 }
