@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <map>
 #include <unordered_set>
 
+#include "engine/errors.h"
 #include "engine/tree_walk.h"
 #include "platform/directory.h"
 #include "platform/path.h"
@@ -35,9 +35,9 @@ public:
         if (!touched && !skipped(parentPath, name)) check(parent, name);
     }
     // What cannot be looked through may hold a recent edit.
-    void leaveDirectory(int, std::string_view, const std::string&, bool complete,
+    void leaveDirectory(int, std::string_view, const std::string&, Listing listing,
                         const platform::EntryStat* self) override {
-        if (!complete || self == nullptr) touched = true;
+        if (listing == Listing::incomplete || self == nullptr) touched = true;
     }
     void otherMount(int, std::string_view, const std::string&) override { touched = true; }
 
@@ -52,7 +52,7 @@ private:
         if (--budget_ < 0)
             touched = true;
         else if (!platform::statAt(parent, name.c_str(), st))
-            touched = touched || errno != ENOENT;  // gone meanwhile, or not searchable
+            touched = touched || lastError() != std::errc::no_such_file_or_directory;  // gone, or not searchable
         else if (lastTouched(st) >= cutoff_)
             touched = true;
     }
@@ -71,7 +71,7 @@ bool untouchedSince(const fs::path& project, const std::vector<std::string>& ski
     Reached reached = anchors.open(project, base);
     if (!reached.fd.valid()) return false;
     ProjectSearch search(skip, cutoff);
-    return walkTree(std::move(reached.fd), NormalPath(project).text(), search) == 0 && !search.touched;
+    return !walkTree(std::move(reached.fd), NormalPath(project).text(), search) && !search.touched;
 }
 
 Finder buildFoldersUntouchedSince(Finder find, std::time_t cutoff, const fs::path& base) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "engine/errors.h"
 #include "engine/root_paths.h"
 #include "platform/path.h"
 
@@ -17,8 +18,6 @@ namespace fs = std::filesystem;
 using platform::OpenFlags;
 
 namespace {
-
-std::error_code errnoCode(int fallback) { return {errno != 0 ? errno : fallback, std::generic_category()}; }
 
 // The first symbolic link met on the way from the open folder `anchor` at `anchorPath` down
 // `relative`, with what it points to; none when there is none.
@@ -56,7 +55,7 @@ const platform::OpenedFolder& Anchors::anchor(const std::string& path) const {
 Reached Anchors::open(const fs::path& path, const fs::path& base) const {
     const RootPaths anchors(base.empty() ? std::vector<fs::path>{"/"} : std::vector<fs::path>{"/", base});
     Reached reached;
-    const std::optional<Placement> placed = anchors.place(path, true);
+    const std::optional<Placement> placed = anchors.place(path, RootItself::included);
     if (!placed || !fs::path(path).is_absolute()) {
         reached.error = std::make_error_code(std::errc::no_such_file_or_directory);
         return reached;
@@ -76,7 +75,10 @@ Reached Anchors::open(const fs::path& path, const fs::path& base) const {
     reached.fd = std::move(opened.fd);
     reached.error = opened.error;
     if (reached.fd.valid() && platform::statEntry(reached.fd.get(), "", reached.self)) return reached;
-    if (reached.fd.valid()) reached.error = errnoCode(EIO);
+    if (reached.fd.valid()) {
+        const std::error_code error = lastError();
+        reached.error = error ? error : errnoError(EIO);
+    }
     reached.fd.reset();
     if (platform::isResourceError(reached.error)) return reached;
     // Said only of a location that is there behind the link: one that is nowhere is not worth a word.

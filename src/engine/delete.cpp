@@ -10,6 +10,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "engine/errors.h"
 #include "engine/exclusions.h"
 #include "engine/keep_list.h"
 #include "engine/protected_names.h"
@@ -35,7 +36,7 @@ void appendTargets(int fd, const std::string& base, const Exclusions& excluded, 
     platform::EntryStat self;
     std::vector<platform::DirectoryEntry> entries;
     if (!platform::statEntry(fd, "", self) || !platform::readDirectory(fd, entries)) {
-        if (errno == EACCES) reportUnreadable(base);
+        if (lastError() == std::errc::permission_denied) reportUnreadable(base);
         return;
     }
     for (const platform::DirectoryEntry& e : entries) {
@@ -44,7 +45,7 @@ void appendTargets(int fd, const std::string& base, const Exclusions& excluded, 
         // A mount point (a bind mount too, of a folder or a single file) is not ours to empty.
         platform::EntryStat st;
         if (!platform::statEntry(fd, e.name.c_str(), st)) {
-            if (errno == EACCES) reportUnreadable(base);  // listed, but not searchable
+            if (lastError() == std::errc::permission_denied) reportUnreadable(base);  // listed, but not searchable
             continue;
         }
         if (mounts.otherMount(st, self, p)) continue;
@@ -98,7 +99,7 @@ std::vector<LinkedLocation> linkedLocations(const EntriesKind& kind, const Ancho
     const RootPaths roots(rootsOf(kind));
     std::vector<LinkedLocation> linked;
     for (const fs::path& location : kind.locations.empty() ? kind.reveal : kind.locations) {
-        const std::optional<Placement> placed = roots.place(location, true);
+        const std::optional<Placement> placed = roots.place(location, RootItself::included);
         const Reached reached = anchors.open(location, placed ? fs::path(roots[placed->root]) : fs::path());
         if (reached.link && std::find(linked.begin(), linked.end(), *reached.link) == linked.end())
             linked.push_back(*reached.link);
@@ -113,10 +114,11 @@ std::vector<fs::path> entriesTargets(const EntriesKind& kind) {
 }
 
 void removeItem(const fs::path& url) {
-    const int error = RootedRemoval({"/"}).remove(url);
-    if (error == 0) return;
+    const std::error_code error = RootedRemoval({"/"}).remove(url);
+    if (!error) return;
+    // An error of the engine's own has no errno value: the reason says it.
     throw fs::filesystem_error(removalReason(error), url,
-                               std::error_code(error > 0 ? error : EINVAL, std::generic_category()));
+                               error.category() == std::generic_category() ? error : errnoError(EINVAL));
 }
 
 CleanOutcome deleteAll(const std::vector<fs::path>& urls) { return RootedRemoval({"/"}).removeAll(urls); }
@@ -256,7 +258,7 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalPro
         addUnreadableFailures(outcome, refused, unreadable);
         // The finder could not look everywhere: what it missed stays, and the clean must say so.
         if (watch.seen()) {
-            const std::string reason = "Not every folder could be searched: " + std::generic_category().message(EMFILE);
+            const std::string reason = "Not every folder could be searched: " + errnoError(EMFILE).message();
             outcome.failed.push_back(reason);
             outcome.failures.push_back({"", reason});
         }

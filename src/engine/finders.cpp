@@ -13,6 +13,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/errors.h"
 #include "engine/exclusions.h"
 #include "engine/protected_names.h"
 #include "engine/tree_walk.h"
@@ -73,7 +74,7 @@ FileDescriptor openHome(const fs::path& home) {
 }
 
 // A folder that is there but cannot be read leaves the finder's list short: its figure is incomplete.
-void noteIfRefused(const fs::path& path, std::error_code error = {errno, std::generic_category()}) {
+void noteIfRefused(const fs::path& path, const std::error_code& error) {
     if (error == std::errc::permission_denied) reportUnreadable(NormalPath(path).text());
 }
 
@@ -108,7 +109,7 @@ FileDescriptor openBelow(int folder, const fs::path& folderPath, const fs::path&
 // The listing of the open folder at `path`.
 bool listFolder(int fd, const fs::path& path, std::vector<DirectoryEntry>& entries) {
     if (platform::readDirectory(fd, entries)) return true;
-    noteIfRefused(path);
+    noteIfRefused(path, lastError());
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/delete.h"
+#include "engine/errors.h"
 #include "engine/exclusions.h"
 #include "engine/figure_tally.h"
 #include "engine/remove_tree.h"
@@ -74,7 +75,7 @@ public:
         if (known == nullptr) {
             if (!platform::statEntry(parent, name.c_str(), st)) {
                 // Listed but not searchable: nothing in that folder can be sized or removed.
-                if (errno == EACCES) {
+                if (lastError() == std::errc::permission_denied) {
                     unreadable.emplace(parentPath);
                     staying.emplace(parentPath);
                 }
@@ -91,13 +92,13 @@ public:
     }
 
     // A subfolder that could not be opened; one that vanished meanwhile held nothing to count.
-    void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, bool,
+    void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, Listing,
                         const platform::EntryStat* self) override {
         if (self != nullptr) return;
         platform::EntryStat st;
         if (platform::statEntry(parent, name.c_str(), st))
             unreadable.insert(joinedPath(parentPath, name));
-        else if (errno == EACCES)
+        else if (lastError() == std::errc::permission_denied)
             unreadable.emplace(parentPath);
         else
             return;
@@ -121,8 +122,8 @@ private:
     bool holdsExclusion_ = false;
 };
 
-void fail(Measurement& total, int error) {
-    if (!total.failure) total.failure = std::generic_category().message(error);
+void fail(Measurement& total, const std::error_code& error) {
+    if (!total.failure) total.failure = error.message();
 }
 
 void noteUnreadable(Measurement& m, const std::set<std::string>& folders) {
@@ -165,7 +166,7 @@ bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Reop
                 std::optional<uid_t> onlyOwnedBy = std::nullopt) {
     platform::EntryStat opened;
     if (!platform::statEntry(fd.get(), "", opened)) {
-        if (platform::isResourceError(errno)) fail(total.m, errno);
+        if (const std::error_code error = lastError(); platform::isResourceError(error)) fail(total.m, error);
         return false;
     }
     // A copy of the folder's descriptor for after the walk, when something stays: the very folder
@@ -174,8 +175,8 @@ bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Reop
     std::vector<MeasureVisitor> visitors(std::max(1u, walkers.size()), MeasureVisitor(exclusions, opened, onlyOwnedBy));
     std::vector<TreeVisitor*> each;
     for (MeasureVisitor& v : visitors) each.push_back(&v);
-    const int error = walkTreeShared(std::move(fd), path, each, walkers);
-    if (error != 0) fail(total.m, error);
+    const std::error_code error = walkTreeShared(std::move(fd), path, each, walkers);
+    if (error) fail(total.m, error);
     std::set<std::string> unreadable, staying;
     for (MeasureVisitor& v : visitors) {
         total.figure.add(std::move(v.figure));
@@ -189,7 +190,7 @@ bool walkFolder(platform::FileDescriptor fd, const std::string& path, const Reop
         if (root.valid() && platform::statEntry(root.get(), "", again) && again.sameFile(opened))
             keepHolders(root, path, opened, staying, total.figure);
     }
-    return staying.empty() && error == 0;
+    return staying.empty() && !error;
 }
 
 // Adds the entry `name` of the open folder `holder`, which a clean removes whole: a folder with
@@ -201,8 +202,10 @@ bool addEntry(int holder, const std::string& holderPath, const std::string& name
               std::optional<uid_t> onlyOwnedBy = std::nullopt) {
     platform::EntryStat st;
     if (!platform::statEntry(holder, name.c_str(), st)) {
-        if (platform::isResourceError(errno)) fail(total.m, errno);
-        if (errno == EACCES) noteUnreadable(total.m, {holderPath});  // the holder cannot be searched
+        const std::error_code error = lastError();
+        if (platform::isResourceError(error)) fail(total.m, error);
+        // The holder cannot be searched.
+        if (error == std::errc::permission_denied) noteUnreadable(total.m, {holderPath});
         return false;
     }
     if (expected && !st.sameFile(*expected)) return false;
@@ -214,9 +217,9 @@ bool addEntry(int holder, const std::string& holderPath, const std::string& name
     constexpr OpenFlags kChild = OpenFlags::beneath | OpenFlags::noLink | OpenFlags::waitWhenBusy;
     platform::OpenedFolder fd = platform::openFolder(holder, name, kChild);
     platform::EntryStat opened;
-    if (fd.valid() && !platform::statEntry(fd.fd.get(), "", opened)) fd.error = {errno, std::generic_category()};
+    if (fd.valid() && !platform::statEntry(fd.fd.get(), "", opened)) fd.error = lastError();
     if (!fd.valid() || fd.error || !opened.sameFile(st)) {
-        if (platform::isResourceError(fd.error)) fail(total.m, fd.error.value());
+        if (platform::isResourceError(fd.error)) fail(total.m, fd.error);
         if (fd.error == std::errc::permission_denied) noteUnreadable(total.m, {joinedPath(holderPath, name)});
         return false;
     }
@@ -231,9 +234,10 @@ bool addEntry(int holder, const std::string& holderPath, const std::string& name
 // returns whether a clean would take it whole.
 bool addPlanned(const RootedRemoval& removal, const RootedRemoval::Planned& p, WalkPool& walkers, Tally& total) {
     platform::FileDescriptor reopened;
-    const int holder = removal.holderFd(*p.holder, reopened);
+    std::error_code error;
+    const int holder = removal.holderFd(*p.holder, reopened, error);
     if (holder < 0) {
-        if (platform::isResourceError(errno)) fail(total.m, errno);
+        if (platform::isResourceError(error)) fail(total.m, error);
         return false;
     }
     static const Exclusions none({});
@@ -255,7 +259,7 @@ Measurement walkContents(const std::vector<std::filesystem::path>& paths,
         if (reached.link && std::find(links.begin(), links.end(), *reached.link) == links.end())
             links.push_back(*reached.link);
         if (!reached.fd.valid()) {
-            if (platform::isResourceError(reached.error)) fail(total.m, reached.error.value());
+            if (platform::isResourceError(reached.error)) fail(total.m, reached.error);
             if (reached.error == std::errc::permission_denied) noteUnreadable(total.m, {NormalPath(root).text()});
             continue;
         }
@@ -315,7 +319,7 @@ Measurement measureEntries(const EntriesKind& kind, const Anchors& anchors) {
     // Each found entry counts once, whatever it holds, unless the kind counts files as a folder record does.
     if (!kind.countFiles) m.items = taken;
     addUnreadable(m, unsearched(kind, anchors, refused));
-    if (watch.seen() && !m.failure) m.failure = std::generic_category().message(EMFILE);
+    if (watch.seen() && !m.failure) m.failure = errnoError(EMFILE).message();
     m.notFollowed = linkedLocations(kind, anchors);
     return m;
 }
@@ -330,7 +334,7 @@ void addWhole(const std::vector<std::filesystem::path>& paths, const Exclusions&
         const std::filesystem::path holder = std::filesystem::path(path).parent_path();
         Reached reached = anchors.open(path == "/" ? path : holder.string());
         if (!reached.fd.valid()) {
-            if (platform::isResourceError(reached.error)) fail(total.m, reached.error.value());
+            if (platform::isResourceError(reached.error)) fail(total.m, reached.error);
             continue;
         }
         if (path == "/")
@@ -415,7 +419,7 @@ Preview previewKind(const CleanKind& kind, const Anchors& anchors,
     Tally all;
     auto take = [&](const RootedRemoval::Planned& p) {
         Tally one;
-        const bool whole = p.error == 0 && addPlanned(*removal, p, WalkPool::shared(), one);
+        const bool whole = !p.error && addPlanned(*removal, p, WalkPool::shared(), one);
         all.figure.add(FigureTally(one.figure));  // a copy: the item's own figure settles next
         const Measurement m = std::move(one).settled();
         preview.items->push_back({p.path, m.bytes});

@@ -17,9 +17,10 @@ namespace vastrel {
 namespace {
 
 // Removes a non-folder entry; one that vanished meanwhile needs no removing.
-int unlinkEntry(int parent, const char* name) {
-    if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT) return 0;
-    return errno;
+std::error_code unlinkEntry(int parent, const char* name) {
+    if (::unlinkat(parent, name, 0) == 0) return {};
+    const std::error_code error = lastError();
+    return error == std::errc::no_such_file_or_directory ? std::error_code() : error;
 }
 
 class RemoveVisitor final : public TreeVisitor {
@@ -32,13 +33,13 @@ public:
 
     bool enterDirectory(int parent, std::string_view parentPath, const std::string& name) override {
         if (Scanner::isProtectedName(name)) {
-            keep(parentPath, name, kHoldsProtected);
+            keep(parentPath, name, RemovalError::holdsProtected);
             return false;
         }
         // Another user's folder is not entered: nothing of theirs is ours to remove.
         platform::EntryStat st;
         if (onlyOwnedBy_ && platform::statEntry(parent, name.c_str(), st) && othersStay(st, *onlyOwnedBy_)) {
-            keep(parentPath, name, kHoldsOthers);
+            keep(parentPath, name, RemovalError::holdsOthers);
             return false;
         }
         return true;
@@ -46,54 +47,62 @@ public:
 
     void visitEntry(int parent, std::string_view parentPath, const std::string& name,
                     const platform::EntryStat* known) override {
-        if (Scanner::isProtectedName(name)) return keep(parentPath, name, kHoldsProtected);
+        if (Scanner::isProtectedName(name)) return keep(parentPath, name, RemovalError::holdsProtected);
         // What a file frees is read only for someone watching, or to tell whose it is in a shared folder.
         platform::EntryStat read;
         if ((progress_ || onlyOwnedBy_) && !known && platform::statEntry(parent, name.c_str(), read)) known = &read;
-        if (onlyOwnedBy_ && known && othersStay(*known, *onlyOwnedBy_)) return keep(parentPath, name, kHoldsOthers);
-        const int error = unlinkEntry(parent, name.c_str());
-        if (error == 0 && progress_ && known) progress_->removed(*known);
+        if (onlyOwnedBy_ && known && othersStay(*known, *onlyOwnedBy_))
+            return keep(parentPath, name, RemovalError::holdsOthers);
+        const std::error_code error = unlinkEntry(parent, name.c_str());
+        if (!error && progress_ && known) progress_->removed(*known);
         // A file bind-mounted here cannot be unlinked; like a mounted folder, it is not ours.
         platform::EntryStat st;
-        if (error == EBUSY && platform::statEntry(parent, name.c_str(), st) && !platform::sameMount(st, item_))
-            return keep(parentPath, name, kHoldsMount);
+        if (error == std::errc::device_or_resource_busy && platform::statEntry(parent, name.c_str(), st) &&
+            !platform::sameMount(st, item_))
+            return keep(parentPath, name, RemovalError::holdsMount);
         note(error);
     }
 
     void otherMount(int, std::string_view parentPath, const std::string& name) override {
-        keep(parentPath, name, kHoldsMount);
+        keep(parentPath, name, RemovalError::holdsMount);
     }
 
-    void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, bool complete,
+    void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, Listing listing,
                         const platform::EntryStat* self) override {
         // Without its holder the folder cannot be reached safely any more; it stays.
-        if (parent < 0) return note(ESTALE);
+        if (parent < 0) return note(errnoError(ESTALE));
         // Only the folder that was emptied goes: whatever took its name meanwhile is not ours.
         platform::EntryStat now;
-        if (!platform::statEntry(parent, name.c_str(), now)) return note(errno == ENOENT ? 0 : errno);
-        if (self ? !now.sameFile(*self) : !now.isDirectory()) return note(kChangedSinceListed);
+        if (!platform::statEntry(parent, name.c_str(), now)) {
+            const std::error_code error = lastError();
+            return note(error == std::errc::no_such_file_or_directory ? std::error_code() : error);
+        }
+        if (self ? !now.sameFile(*self) : !now.isDirectory()) return note(RemovalError::changedSinceListed);
         if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0) {
             if (progress_) progress_->removed(now);
             return;
         }
-        if (errno == ENOENT) return;
-        const int error = errno;
-        if (error == ENOTDIR) return note(kChangedSinceListed);
+        const std::error_code error = lastError();
+        if (error == std::errc::no_such_file_or_directory) return;
+        if (error == std::errc::not_a_directory) return note(RemovalError::changedSinceListed);
         // What was kept on purpose keeps its folders, but only when nothing else is left beside it: an
         // entry that came in meanwhile (a folder renamed during the clean) is a leftover, never excused.
-        if ((error == ENOTEMPTY || error == EEXIST) && complete && holdsKept(joined(parentPath, name)) &&
+        if ((error == std::errc::directory_not_empty || error == std::errc::file_exists) &&
+            listing == Listing::complete && holdsKept(joined(parentPath, name)) &&
             holdsOnlyKept(parent, joined(parentPath, name), name, now))
             return;
         note(error);
     }
 
-    void note(int error) {
-        if (error_ == 0) error_ = error;
+    void note(std::error_code error) {
+        if (!error_) error_ = error;
     }
-    // 0, the first failure, or why the item stayed whole on purpose (kHoldsProtected, kHoldsMount).
-    int result() const {
-        if (error_ != 0 || !holdsKept(itemPath_)) return error_;
-        return keptProtected_ ? kHoldsProtected : keptOthers_ ? kHoldsOthers : kHoldsMount;
+    // None, the first failure, or why the item stayed whole on purpose (holdsProtected, holdsMount, holdsOthers).
+    std::error_code result() const {
+        if (error_ || !holdsKept(itemPath_)) return error_;
+        return keptProtected_ ? RemovalError::holdsProtected
+               : keptOthers_  ? RemovalError::holdsOthers
+                              : RemovalError::holdsMount;
     }
 
     // Takes in what the removal of a subtree walked by another walker met below `path`.
@@ -117,10 +126,10 @@ private:
 
     // Notes the entry `name` of `folder` as kept on purpose, and every folder from `folder` up to the
     // item as holding it.
-    void keep(std::string_view folder, const std::string& name, int why) {
+    void keep(std::string_view folder, const std::string& name, RemovalError why) {
         keptEntries_.insert(joined(folder, name));
-        keptProtected_ = keptProtected_ || why == kHoldsProtected;
-        keptOthers_ = keptOthers_ || why == kHoldsOthers;
+        keptProtected_ = keptProtected_ || why == RemovalError::holdsProtected;
+        keptOthers_ = keptOthers_ || why == RemovalError::holdsOthers;
         markHolders(std::string(folder));
     }
 
@@ -157,7 +166,7 @@ private:
     std::unordered_set<std::string> holding_;      // folders holding a kept entry at some depth
     bool keptProtected_ = false;
     bool keptOthers_ = false;
-    int error_ = 0;
+    std::error_code error_;
 };
 
 // Each subtree another walker removes gets a visitor of its own, joined into the item's afterwards.
@@ -183,19 +192,20 @@ private:
 
 }  // namespace
 
-int removeEntryAt(int parent, std::string_view parentPath, const std::string& name, const platform::EntryStat* expected,
-                  WalkPool& walkers, RemovalProgress* progress, std::optional<uid_t> onlyOwnedBy) {
-    if (Scanner::protectedNames().contains(name)) return kProtected;
+std::error_code removeEntryAt(int parent, std::string_view parentPath, const std::string& name,
+                              const platform::EntryStat* expected, WalkPool& walkers, RemovalProgress* progress,
+                              std::optional<uid_t> onlyOwnedBy) {
+    if (Scanner::protectedNames().contains(name)) return RemovalError::protectedName;
     platform::EntryStat st, holder;
-    if (!platform::statEntry(parent, name.c_str(), st)) return errno;
-    if (expected && !st.sameFile(*expected)) return kChangedSinceListed;
-    if (onlyOwnedBy && othersStay(st, *onlyOwnedBy)) return kHoldsOthers;
-    if (!platform::statEntry(parent, "", holder)) return errno;
-    if (!platform::sameMount(st, holder)) return EXDEV;
+    if (!platform::statEntry(parent, name.c_str(), st)) return lastError();
+    if (expected && !st.sameFile(*expected)) return RemovalError::changedSinceListed;
+    if (onlyOwnedBy && othersStay(st, *onlyOwnedBy)) return RemovalError::holdsOthers;
+    if (!platform::statEntry(parent, "", holder)) return lastError();
+    if (!platform::sameMount(st, holder)) return errnoError(EXDEV);
     if (!st.isDirectory()) {
-        if (::unlinkat(parent, name.c_str(), 0) != 0) return errno;
+        if (::unlinkat(parent, name.c_str(), 0) != 0) return lastError();
         if (progress) progress->removed(st);
-        return 0;
+        return {};
     }
 
     platform::OpenedFolder reached = platform::openFolder(parent, name, platform::OpenFlags::noLink);
@@ -204,50 +214,22 @@ int removeEntryAt(int parent, std::string_view parentPath, const std::string& na
     if (!folder.valid()) {
         // Swapped for a link or a file.
         if (reached.error == std::errc::too_many_symbolic_link_levels || reached.error == std::errc::not_a_directory)
-            return kChangedSinceListed;
-        const int openError = reached.error.value();
-        if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0) return openError;
+            return RemovalError::changedSinceListed;
+        if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0) return reached.error;
         if (progress) progress->removed(st);
-        return 0;
+        return {};
     }
-    if (!platform::statEntry(folder.get(), "", opened)) return errno;
-    if (!opened.sameFile(st) || !platform::sameMount(opened, holder)) return kChangedSinceListed;
+    if (!platform::statEntry(folder.get(), "", opened)) return lastError();
+    if (!opened.sameFile(st) || !platform::sameMount(opened, holder)) return RemovalError::changedSinceListed;
     std::string path(parentPath == "/" ? "" : parentPath);
     path += '/';
     path += name;
     RemoveVisitor visitor(path, opened, progress, onlyOwnedBy);
     RemovalSubtrees subtrees(visitor, opened, progress, onlyOwnedBy);
-    const int walkError = walkTreePassingSubtrees(std::move(folder), path, visitor, subtrees, walkers);
-    if (walkError != 0) return walkError;
-    visitor.leaveDirectory(parent, parentPath == "/" ? "" : parentPath, name, true, &opened);
+    if (const std::error_code walkError = walkTreePassingSubtrees(std::move(folder), path, visitor, subtrees, walkers))
+        return walkError;
+    visitor.leaveDirectory(parent, parentPath == "/" ? "" : parentPath, name, Listing::complete, &opened);
     return visitor.result();
-}
-
-std::string removalReason(int error) {
-    switch (error) {
-        case kChangedSinceListed:
-            return "changed since it was listed";
-        case kOutsideRoots:
-            return "outside the folders this category may clean";
-        case kProtected:
-            return "a music or photo library, which is never removed";
-        case kHoldsProtected:
-            return "it holds a music or photo library, which is never removed";
-        case kHoldsMount:
-            return "it holds another mount, which is never entered";
-        case kHoldsOthers:
-            return "it holds another user's files or a socket a program may be listening on, which stay";
-        case ENOTEMPTY:
-            return "not empty: something new appeared in it during the clean";
-        case ELOOP:
-            return "reached through a symbolic link";
-        case EXDEV:
-            return "on another mount";
-        case ESTALE:
-            return "moved while it was being removed";
-        default:
-            return std::generic_category().message(error);
-    }
 }
 
 }  // namespace vastrel

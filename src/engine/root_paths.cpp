@@ -19,7 +19,7 @@ RootPaths::RootPaths(const std::vector<std::filesystem::path>& roots) {
     for (const std::filesystem::path& r : roots) roots_.push_back(NormalPath(r).text());
 }
 
-std::optional<Placement> RootPaths::place(const std::filesystem::path& path, bool orSelf) const {
+std::optional<Placement> RootPaths::place(const std::filesystem::path& path, RootItself itself) const {
     const NormalPath p(path);
     std::optional<Placement> best;
     size_t bestLength = 0;
@@ -27,7 +27,7 @@ std::optional<Placement> RootPaths::place(const std::filesystem::path& path, boo
         const std::string& r = roots_[i];
         if (best && r.size() <= bestLength) continue;
         const std::optional<std::string_view> relative = p.relativeTo(r);
-        if (relative && (orSelf || !relative->empty())) {
+        if (relative && (itself == RootItself::included || !relative->empty())) {
             best = Placement{i, std::string(*relative)};
             bestLength = r.size();
         }

@@ -22,15 +22,18 @@ struct Placement {
     std::string name() const;
 };
 
+// Whether RootPaths::place takes a root itself as held by it.
+enum class RootItself : bool { excluded, included };
+
 // Standardised roots and which of them holds a path: the longest one, so that an item inside two
 // nested roots is reached from the nearer. Listing and removal alike place paths with it.
 class RootPaths {
 public:
     explicit RootPaths(const std::vector<std::filesystem::path>& roots);
 
-    // The longest root holding `path` strictly inside it; with `orSelf`, the root itself counts too.
+    // The longest root holding `path` strictly inside it, or being it when the root itself is included.
     // `path` is standardised first; none for a path under no root.
-    std::optional<Placement> place(const std::filesystem::path& path, bool orSelf = false) const;
+    std::optional<Placement> place(const std::filesystem::path& path, RootItself itself = RootItself::excluded) const;
 
     const std::string& operator[](size_t root) const { return roots_[root]; }
     size_t size() const { return roots_.size(); }

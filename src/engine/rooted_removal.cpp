@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <unordered_set>
 
+#include "engine/errors.h"
 #include "engine/protected_names.h"
 #include "engine/remove_tree.h"
 #include "engine/tree_walk.h"
@@ -76,7 +77,7 @@ std::shared_ptr<RootedRemoval::Holder> RootedRemoval::holderOf(const Root& root,
     platform::OpenedFolder opened = platform::openFolder(root.fd.get(), relative, kBelowRoot);
     holder->fd = std::move(opened.fd);
     if (!holder->fd.valid() || !platform::statEntry(holder->fd.get(), "", holder->self)) {
-        holder->error = opened.error ? opened.error.value() : errno;
+        holder->error = opened.error ? opened.error : lastError();
         holder->fd.reset();
         // A holder missed for want of descriptors leaves the list short, and the caller must hear of it.
         if (platform::isResourceError(holder->error)) reportShortfall();
@@ -86,26 +87,22 @@ std::shared_ptr<RootedRemoval::Holder> RootedRemoval::holderOf(const Root& root,
     return holder;
 }
 
-int RootedRemoval::holderFd(const Holder& holder, platform::FileDescriptor& reopened) const {
-    if (holder.error != 0) {
-        errno = holder.error;
-        return -1;
-    }
-    if (!holder.root->fd.valid()) {
-        errno = ESTALE;
-        return -1;
-    }
+int RootedRemoval::holderFd(const Holder& holder, platform::FileDescriptor& reopened, std::error_code& error) const {
+    error = holder.error;
+    // A root given up since (confirmRoots), or a holder that is another folder now.
+    if (!error && !holder.root->fd.valid()) error = RemovalError::changedSinceListed;
+    if (error) return -1;
     if (holder.relative.empty()) return holder.root->fd.get();
     if (holder.fd.valid()) return holder.fd.get();
     platform::OpenedFolder opened = platform::openFolder(holder.root->fd.get(), holder.relative, kBelowRoot);
     reopened = std::move(opened.fd);
     platform::EntryStat now;
     if (!reopened.valid()) {
-        errno = opened.error.value();
+        error = opened.error;
         return -1;
     }
     if (!platform::statEntry(reopened.get(), "", now) || !now.sameFile(holder.self)) {
-        errno = ESTALE;
+        error = RemovalError::changedSinceListed;
         return -1;
     }
     return reopened.get();
@@ -117,21 +114,20 @@ RootedRemoval::Planned RootedRemoval::plan(const fs::path& item) {
     const std::optional<Placement> placed = paths_.place(p.path);
     p.name = placed ? placed->name() : lastComponent(p.path);
     if (!placed || p.name == "..") {
-        p.error = kOutsideRoots;
+        p.error = RemovalError::outsideRoots;
         return p;
     }
     const Root& root = roots_[placed->root];
     if (!root.fd.valid()) {
-        p.error = root.link ? ELOOP : kChangedSinceListed;
+        p.error = root.link ? errnoError(ELOOP) : RemovalError::changedSinceListed;
         return p;
     }
     p.holder = holderOf(root, placed->holder());
     platform::FileDescriptor reopened;
-    const int fd = holderFd(*p.holder, reopened);
-    if (fd < 0 || !platform::statEntry(fd, p.name.c_str(), p.seen)) {
-        p.error = errno == ESTALE ? kChangedSinceListed : errno;
-        if (platform::isResourceError(p.error)) reportShortfall();
-    }
+    const int fd = holderFd(*p.holder, reopened, p.error);
+    if (fd >= 0 && !platform::statEntry(fd, p.name.c_str(), p.seen)) p.error = lastError();
+    if (p.error == errnoError(ESTALE)) p.error = RemovalError::changedSinceListed;
+    if (platform::isResourceError(p.error)) reportShortfall();
     return p;
 }
 
@@ -140,7 +136,7 @@ std::vector<RootedRemoval::Planned> RootedRemoval::admit(const std::vector<fs::p
     std::unordered_set<std::string> listed;
     for (const fs::path& item : found) {
         Planned p = plan(item);
-        if (p.error != 0 || !listed.insert(p.path).second) continue;
+        if (p.error || !listed.insert(p.path).second) continue;
         // Nothing in or below a protected library is a target, however the finder came to it.
         bool excluded = false;
         for (const fs::path& component : fs::path(p.holder->relative) / p.name)
@@ -153,16 +149,17 @@ std::vector<RootedRemoval::Planned> RootedRemoval::admit(const std::vector<fs::p
     return admitted;
 }
 
-int RootedRemoval::execute(const Planned& p) const {
-    if (p.error != 0) return p.error;
+std::error_code RootedRemoval::execute(const Planned& p) const {
+    if (p.error) return p.error;
     platform::FileDescriptor reopened;
-    const int holder = holderFd(*p.holder, reopened);
-    if (holder < 0) return errno == ESTALE ? kChangedSinceListed : errno;
+    std::error_code error;
+    const int holder = holderFd(*p.holder, reopened, error);
+    if (holder < 0) return error == errnoError(ESTALE) ? RemovalError::changedSinceListed : error;
     const std::string holderPath = joinedPath(p.holder->root->path, p.holder->relative);
     return removeEntryAt(holder, holderPath, p.name, &p.seen, WalkPool::shared(), progress_, onlyOwnedBy_);
 }
 
-int RootedRemoval::remove(const fs::path& item) { return execute(plan(item)); }
+std::error_code RootedRemoval::remove(const fs::path& item) { return execute(plan(item)); }
 
 CleanOutcome RootedRemoval::removeAll(const std::vector<fs::path>& items,
                                       const std::function<void(const fs::path&)>& beforeEach) {
@@ -179,9 +176,9 @@ CleanOutcome RootedRemoval::removeAll(const std::vector<Planned>& planned,
     CleanOutcome outcome;
     for (const Planned& p : planned) {
         if (beforeEach) beforeEach(p.path);
-        if (const int error = execute(p); keptOnPurpose(error)) {
+        if (const std::error_code error = execute(p); keptOnPurpose(error)) {
             outcome.kept.push_back({p.path, removalReason(error)});
-        } else if (error != 0) {
+        } else if (error) {
             outcome.failed.push_back(lastComponent(p.path));
             outcome.failures.push_back({p.path, removalReason(error)});
         } else {

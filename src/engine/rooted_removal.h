@@ -47,7 +47,7 @@ public:
         std::string relative;  // below the root; empty for the root itself
         platform::FileDescriptor fd;
         platform::EntryStat self;
-        int error = 0;
+        std::error_code error;  // why it could not be opened
     };
 
     // Where one item lies and what it was when planned.
@@ -56,7 +56,7 @@ public:
         std::shared_ptr<Holder> holder;
         std::string name;
         platform::EntryStat seen;
-        int error = 0;
+        std::error_code error;  // why it cannot be removed (see removalReason)
     };
 
     const std::vector<Root>& roots() const { return roots_; }
@@ -82,9 +82,9 @@ public:
     // neither a protected name (or below one) nor a mount point.
     std::vector<Planned> admit(const std::vector<std::filesystem::path>& found);
 
-    // The descriptor of `holder`: its own, or `reopened` when it had to be opened again; -1 with
-    // errno when it cannot be reached or is no longer the folder planned.
-    int holderFd(const Holder& holder, platform::FileDescriptor& reopened) const;
+    // The descriptor of `holder`: its own, or `reopened` when it had to be opened again; -1, with
+    // `error`, when it cannot be reached or is no longer the folder planned (changedSinceListed).
+    int holderFd(const Holder& holder, platform::FileDescriptor& reopened, std::error_code& error) const;
 
     // Removes each item in turn. `deleted` counts the items removed whole; an item that stayed on
     // purpose (it holds a protected name or a mount) is in `kept`; every other item is named in
@@ -95,9 +95,9 @@ public:
     CleanOutcome removeAll(const std::vector<Planned>& planned,
                            const std::function<void(const std::filesystem::path&)>& beforeEach = {}) const;
 
-    // Removes one item; 0 or the error that kept it (see removalReason).
-    int remove(const std::filesystem::path& item);
-    int execute(const Planned& planned) const;
+    // Removes one item; no error, or the error that kept it (see removalReason).
+    std::error_code remove(const std::filesystem::path& item);
+    std::error_code execute(const Planned& planned) const;
 
 private:
     void openRoots();

@@ -9,8 +9,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "engine/errors.h"
 #include "engine/walk.h"
 
 namespace vastrel {
@@ -50,14 +52,14 @@ public:
             visitor.enterFolder(job->path);
             for (const std::string& name : job->names) visitor.visitEntry(fd->get(), job->path, name, nullptr);
             fd->reset();
-            return 0;
+            return std::error_code();
         });
         return true;
     }
 
-    // Returns once every part handed over was walked: the first error that cut a part short, or 0.
+    // Returns once every part handed over was walked: the first error that cut a part short, or none.
     // What a part threw is thrown here.
-    int wait() {
+    std::error_code wait() {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [this] { return pending_ == 0; });
         if (thrown_) std::rethrow_exception(thrown_);
@@ -85,7 +87,7 @@ private:
         }
         try {
             pool_.post([this, part = std::move(part)](unsigned walker) mutable {
-                int error = 0;
+                std::error_code error;
                 std::exception_ptr thrown;
                 try {
                     error = part(walker);
@@ -95,15 +97,15 @@ private:
                 finish(error, thrown);
             });
         } catch (...) {
-            finish(0, std::current_exception());
+            finish({}, std::current_exception());
             throw;
         }
     }
 
-    void finish(int error, std::exception_ptr thrown) {
+    void finish(std::error_code error, std::exception_ptr thrown) {
         std::lock_guard lock(mutex_);
-        if ((error != 0 || thrown) && !stopped_) stopped_ = true;
-        if (error != 0 && error_ == 0) error_ = error;
+        if ((error || thrown) && !stopped_) stopped_ = true;
+        if (error && !error_) error_ = error;
         if (thrown && !thrown_) thrown_ = thrown;
         if (--pending_ == 0) done_.notify_all();
     }
@@ -113,7 +115,7 @@ private:
     std::mutex mutex_;
     std::condition_variable done_;
     size_t pending_ = 0;
-    int error_ = 0;
+    std::error_code error_;
     std::exception_ptr thrown_;
     std::atomic<bool> stopped_{false};
 };
@@ -159,7 +161,7 @@ public:
         try {
             pool_.post([this, walk, opened, self](unsigned) { walkPart(*walk, std::move(*opened), self); });
         } catch (...) {
-            ended(*walk, 0, false, std::current_exception());
+            ended(*walk, {}, Listing::incomplete, std::current_exception());
             throw;
         }
         return walk;
@@ -175,8 +177,8 @@ public:
         subtrees_.joined(*walk.visitor, walk.path);
     }
 
-    // Returns once every part ended: the first error that cut one short, or 0.
-    int waitAll() {
+    // Returns once every part ended: the first error that cut one short, or none.
+    std::error_code waitAll() {
         std::unique_lock lock(mutex_);
         ended_.wait(lock, [this] { return pending_ == 0; });
         return error_;
@@ -184,28 +186,28 @@ public:
 
 private:
     void walkPart(PassedWalk& walk, platform::FileDescriptor folder, const platform::EntryStat& self) {
-        int error = 0;
-        bool complete = false;
+        std::error_code error;
+        Listing listing = Listing::incomplete;
         std::exception_ptr thrown;
         try {
             StopOnly stop(stopped_);
             Walk part(*walk.visitor, walk.path, &stop);
             error = part.runOpened(std::move(folder), self);
-            complete = part.rootComplete();
+            listing = part.rootListing();
         } catch (...) {  // its descriptors are closed before the part can be seen to end
             thrown = std::current_exception();
         }
-        ended(walk, error, complete, thrown);
+        ended(walk, error, listing, thrown);
     }
 
-    void ended(PassedWalk& walk, int error, bool complete, std::exception_ptr thrown) {
-        if (error != 0 || thrown) stopped_ = true;
+    void ended(PassedWalk& walk, std::error_code error, Listing listing, std::exception_ptr thrown) {
+        if (error || thrown) stopped_ = true;
         std::lock_guard lock(mutex_);
         walk.error = error;
-        walk.complete = complete;
+        walk.listing = listing;
         walk.thrown = thrown;
         walk.done = true;
-        if (error_ == 0) error_ = error;
+        if (!error_) error_ = error;
         --pending_;
         ended_.notify_all();
     }
@@ -215,34 +217,34 @@ private:
     std::mutex mutex_;
     std::condition_variable ended_;
     size_t pending_ = 0;
-    int error_ = 0;
+    std::error_code error_;
     std::atomic<bool> stopped_{false};
 };
 
 }  // namespace
 
-int walkTreeShared(platform::FileDescriptor root, std::string rootPath, const std::vector<TreeVisitor*>& visitors,
-                   WalkPool& pool) {
+std::error_code walkTreeShared(platform::FileDescriptor root, std::string rootPath,
+                               const std::vector<TreeVisitor*>& visitors, WalkPool& pool) {
     // A walk asked for by a walker runs there: waiting on the pool from inside it could wait forever.
     if (pool.size() == 0 || WalkPool::onWalker()) return walkTree(std::move(root), std::move(rootPath), *visitors[0]);
     if (rootPath == "/") rootPath.clear();
     platform::EntryStat self;
-    if (!platform::statEntry(root.get(), "", self)) return platform::isResourceError(errno) ? errno : 0;
+    if (!platform::statEntry(root.get(), "", self)) return walking::onlyResourceError(lastError());
     SharedWalk walk(pool, visitors);
     walk.give(std::move(root), self, std::move(rootPath));
     return walk.wait();
 }
 
-int walkTreePassingSubtrees(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor,
-                            SubtreeVisitors& subtrees, WalkPool& pool) {
+std::error_code walkTreePassingSubtrees(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor,
+                                        SubtreeVisitors& subtrees, WalkPool& pool) {
     // A walker waiting for other walkers could wait forever: there the walk stays on its own.
     if (pool.size() == 0 || WalkPool::onWalker()) return walkTree(std::move(root), std::move(rootPath), visitor);
     if (rootPath == "/") rootPath.clear();
     SubtreePasser passer(pool, subtrees);
-    const int error = Walk(visitor, std::move(rootPath), &passer).run(std::move(root));
-    if (error != 0) passer.stop();
-    const int partError = passer.waitAll();
-    return error != 0 ? error : partError;
+    const std::error_code error = Walk(visitor, std::move(rootPath), &passer).run(std::move(root));
+    if (error) passer.stop();
+    const std::error_code partError = passer.waitAll();
+    return error ? error : partError;
 }
 
 

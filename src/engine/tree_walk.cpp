@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/errors.h"
 #include "platform/open_folder.h"
 
 namespace vastrel {
@@ -60,20 +61,21 @@ void Walk::list(Frame& frame) {
     visitor_.folderListed(path_, frame.self);
     visitor_.enterFolder(path_);
     platform::ListingChunks chunks(frame.fd.get());
+    std::error_code failure;  // why the listing ended early, read as it ended
     if (visitor_.changesTree()) {
         std::vector<platform::DirectoryEntry> all;
         while (chunks.next())
             for (const platform::ListedEntry& e : chunks.entries()) all.push_back({std::string(e.name), e.type, e.inode});
-        const int error = errno;
+        failure = lastError();
         visitListed(frame, all);
-        errno = error;
     } else {
         while (chunks.next())
             if (!(handover_ && handover_->wanted() && handOverFiles(frame, chunks.entries())))
                 visitListed(frame, chunks.entries());
+        failure = lastError();
     }
-    frame.complete = !chunks.failed();
-    if (!frame.complete && platform::isResourceError(errno)) error_ = errno;
+    frame.listing = chunks.failed() ? Listing::incomplete : Listing::complete;
+    if (chunks.failed() && platform::isResourceError(failure)) error_ = failure;
 }
 
 // A chunk of a large folder's listing: its files go to a walker with nothing to do, so that one
@@ -143,7 +145,7 @@ platform::FileDescriptor Walk::openChild(int parent, const char* name) {
         if (fd.valid() || !platform::isResourceError(fd.error)) return std::move(fd.fd);
         if (closeOldest()) continue;
         fd = platform::openFolder(parent, name, OpenFlags::noLink | OpenFlags::waitWhenBusy);
-        if (!fd.valid() && platform::isResourceError(fd.error)) error_ = fd.error.value();
+        if (!fd.valid() && platform::isResourceError(fd.error)) error_ = fd.error;
         return std::move(fd.fd);
     }
 }
@@ -163,7 +165,7 @@ bool Walk::reopen(Frame& frame, int child) {
 bool Walk::admit(int parent, std::string_view parentPath, const std::string& name, ino_t listed,
                  const platform::FileDescriptor& child, platform::EntryStat& st) {
     if (!child.valid() || !platform::statEntry(child.get(), "", st)) {
-        if (error_ == 0) visitor_.leaveDirectory(parent, parentPath, name, false, nullptr);
+        if (!error_) visitor_.leaveDirectory(parent, parentPath, name, Listing::incomplete, nullptr);
         return false;
     }
     if (mounts_.otherMount(st, stack_.front().self, parentPath, name)) {
@@ -174,7 +176,7 @@ bool Walk::admit(int parent, std::string_view parentPath, const std::string& nam
     if (st.inode != listed && listingInodesAgree(parent, name.c_str(), listed)) {
         platform::EntryStat asListed = st;  // the folder that was listed, which is not there any more
         asListed.inode = listed;
-        visitor_.leaveDirectory(parent, parentPath, name, false, &asListed);
+        visitor_.leaveDirectory(parent, parentPath, name, Listing::incomplete, &asListed);
         return false;
     }
     return true;
@@ -240,8 +242,8 @@ void Walk::leavePassed(Frame& frame) {
     path_.resize(frame.pathLength);
     for (Passed& passed : frame.passed) {
         handover_->join(*passed.walk);
-        if (passed.walk->error != 0 && error_ == 0) error_ = passed.walk->error;
-        visitor_.leaveDirectory(frame.fd.valid() ? frame.fd.get() : -1, path_, passed.name, passed.walk->complete,
+        if (passed.walk->error && !error_) error_ = passed.walk->error;
+        visitor_.leaveDirectory(frame.fd.valid() ? frame.fd.get() : -1, path_, passed.name, passed.walk->listing,
                                 &passed.self);
     }
     frame.passed.clear();
@@ -253,7 +255,7 @@ void Walk::ascend(size_t top) {
     Frame done = std::move(stack_[top]);
     stack_.pop_back();
     if (stack_.empty()) {
-        rootComplete_ = done.complete;
+        rootListing_ = done.listing;
         return;
     }
     Frame& parent = stack_.back();
@@ -264,21 +266,21 @@ void Walk::ascend(size_t top) {
             parent.subfolders.clear();
             parent.listedInodes.clear();
             parent.next = 0;
-            parent.complete = false;
+            parent.listing = Listing::incomplete;
         }
     }
     done.fd.reset();
     path_.resize(parent.pathLength);
-    visitor_.leaveDirectory(parent.fd.get(), path_, name, done.complete, &done.self);
+    visitor_.leaveDirectory(parent.fd.get(), path_, name, done.listing, &done.self);
 }
 
-int Walk::run(platform::FileDescriptor root) {
+std::error_code Walk::run(platform::FileDescriptor root) {
     platform::EntryStat self;
-    if (!platform::statEntry(root.get(), "", self)) return platform::isResourceError(errno) ? errno : 0;
+    if (!platform::statEntry(root.get(), "", self)) return onlyResourceError(lastError());
     return runOpened(std::move(root), self);
 }
 
-int Walk::runOpened(platform::FileDescriptor folder, const platform::EntryStat& self) {
+std::error_code Walk::runOpened(platform::FileDescriptor folder, const platform::EntryStat& self) {
     const DescriptorShare counted;
     usable_ = usableDescriptors();
     Frame& first = stack_.emplace_back();
@@ -286,7 +288,7 @@ int Walk::runOpened(platform::FileDescriptor folder, const platform::EntryStat& 
     first.self = self;
     first.pathLength = path_.size();
     list(first);
-    while (!stack_.empty() && error_ == 0 && !(handover_ && handover_->cancelled())) {
+    while (!stack_.empty() && !error_ && !(handover_ && handover_->cancelled())) {
         const size_t top = stack_.size() - 1;
         if (!descend(stack_[top])) ascend(top);
     }
@@ -315,7 +317,7 @@ void reportUnreadable(const std::string& folder) {
     for (UnreadableWatch* w = innermostWatch; w != nullptr; w = w->outer_) w->folders_.push_back(folder);
 }
 
-int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor) {
+std::error_code walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor) {
     if (rootPath == "/") rootPath.clear();  // children are then "/name", not "//name"
     return walking::Walk(visitor, std::move(rootPath)).run(std::move(root));
 }

@@ -7,13 +7,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
+#include <system_error>
 #include <vector>
 
 #include "engine/walk_pool.h"
 #include "platform/directory.h"
 
 namespace vastrel {
+
+// Whether a folder was opened and listed in full.
+enum class Listing : bool { incomplete, complete };
 
 // Receives the entries of a walk. `parent` is an open descriptor of the folder that holds the
 // entry and `parentPath` that folder's path; the entry is `parentPath + "/" + name`.
@@ -33,12 +36,12 @@ public:
     // Any other entry. `st` is its statx when the walk already had to read it, else null.
     virtual void visitEntry(int parent, std::string_view parentPath, const std::string& name,
                             const platform::EntryStat* st) = 0;
-    // After a folder's contents were visited. `complete` is false when the folder could not be opened
-    // or listed in full. `parent` is -1 when the holding folder could not be reopened. `self` is the
-    // folder that was walked, or null when it could not be opened.
-    virtual void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, bool complete,
+    // After a folder's contents were visited. `listing` is incomplete when the folder could not be
+    // opened or listed in full. `parent` is -1 when the holding folder could not be reopened. `self` is
+    // the folder that was walked, or null when it could not be opened.
+    virtual void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, Listing listing,
                                 const platform::EntryStat* self) {
-        (void)parent, (void)parentPath, (void)name, (void)complete, (void)self;
+        (void)parent, (void)parentPath, (void)name, (void)listing, (void)self;
     }
     // A folder that is another mount (a mounted file system or a bind mount); it is not entered.
     virtual void otherMount(int parent, std::string_view parentPath, const std::string& name) {
@@ -50,8 +53,8 @@ public:
 // without entering another mount. Folders are opened relative to their parent; walks running at
 // the same time share the process's descriptors, and each holds only its share open, however
 // deep the tree. `rootPath` is the standardised path of `root`.
-// Returns 0, or the error (no descriptors or memory left) that cut the walk short.
-int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor);
+// Returns no error, or the one (no descriptors or memory left) that cut the walk short.
+std::error_code walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor);
 
 // The same walk shared by the walkers of `pool`: a walker with nothing to do is handed an unwalked
 // folder, already opened relative to its holder and checked as walkTree checks it, so every folder
@@ -59,9 +62,9 @@ int walkTree(platform::FileDescriptor root, std::string rootPath, TreeVisitor& v
 // `visitors` holds one visitor per walker (at least one); each is used by one walker at a time and
 // is told enterFolder before any entry of a folder, and every entry reaches exactly one of them.
 // leaveDirectory is not called for a handed-over folder, so this suits visitors that only count. Returns once the whole
-// tree was walked: 0, or the first error that cut a part short (the other parts then stop too).
-int walkTreeShared(platform::FileDescriptor root, std::string rootPath, const std::vector<TreeVisitor*>& visitors,
-                   WalkPool& pool);
+// tree was walked: no error, or the first that cut a part short (the other parts then stop too).
+std::error_code walkTreeShared(platform::FileDescriptor root, std::string rootPath,
+                               const std::vector<TreeVisitor*>& visitors, WalkPool& pool);
 
 // Visitors for the subtrees that walkTreePassingSubtrees passes to other walkers.
 class SubtreeVisitors {
@@ -78,8 +81,8 @@ public:
 // it, and its folder is left (`visitor`'s leaveDirectory, on the calling thread) only once that
 // walk ended and before the folder holding it is left. So a visitor that removes a folder on
 // leaving it removes every folder after everything inside it, while independent subtrees go at once.
-int walkTreePassingSubtrees(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor,
-                            SubtreeVisitors& subtrees, WalkPool& pool);
+std::error_code walkTreePassingSubtrees(platform::FileDescriptor root, std::string rootPath, TreeVisitor& visitor,
+                                        SubtreeVisitors& subtrees, WalkPool& pool);
 
 // While it lives, its holder counts among the walks sharing the process's descriptors, so that
 // walks hold fewer open and leave it some.

@@ -33,9 +33,10 @@ public:
         if (staysWhole(parentPath, name)) stays(parentPath);
     }
     void otherMount(int, std::string_view parentPath, const std::string&) override { stays(parentPath); }
-    void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, bool complete,
+    void leaveDirectory(int parent, std::string_view parentPath, const std::string& name, Listing listing,
                         const platform::EntryStat* self) override {
-        if (!complete || parent < 0 || self == nullptr || staying_.contains(joinedPath(parentPath, name))) {
+        if (listing == Listing::incomplete || parent < 0 || self == nullptr ||
+            staying_.contains(joinedPath(parentPath, name))) {
             stays(parentPath);
             return;
         }
@@ -95,8 +96,8 @@ private:
 bool holdsWhatStays(platform::FileDescriptor root, std::string rootPath, const Exclusions& leave) {
     if (!root.valid()) return false;
     StayingFolders staying(rootPath, leave);
-    const int error = walkTree(std::move(root), std::move(rootPath), staying);
-    return staying.found() || error != 0;
+    const std::error_code error = walkTree(std::move(root), std::move(rootPath), staying);
+    return staying.found() || error;
 }
 
 long unlockFoldersBelow(platform::FileDescriptor root, std::string rootPath, const Exclusions& leave) {

@@ -10,12 +10,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/tree_walk.h"
 #include "platform/directory.h"
 #include "platform/mount_table.h"
+#include "platform/open_folder.h"
 
 namespace vastrel::walking {
 
@@ -24,8 +26,8 @@ struct PassedWalk {
     std::unique_ptr<TreeVisitor> visitor;
     std::string path;
     bool done = false;  // guarded by the passer's mutex
-    int error = 0;
-    bool complete = false;
+    std::error_code error;
+    Listing listing = Listing::incomplete;
     std::exception_ptr thrown;
 };
 
@@ -43,7 +45,7 @@ struct Frame {
     std::vector<Passed> passed;
     size_t next = 0;
     size_t pathLength = 0;
-    bool complete = true;
+    Listing listing = Listing::complete;
 };
 
 // Where a walk shared between walkers hands unwalked folders to walkers with nothing to do.
@@ -67,16 +69,22 @@ protected:
     ~Handover() = default;
 };
 
+// `error` when it means no descriptors or memory were left, which cuts a walk short; else none, since
+// a walk goes on past what it could not read.
+inline std::error_code onlyResourceError(const std::error_code& error) {
+    return platform::isResourceError(error) ? error : std::error_code();
+}
+
 class Walk {
 public:
     Walk(TreeVisitor& visitor, std::string path, Handover* handover = nullptr)
         : visitor_(visitor), path_(std::move(path)), handover_(handover) {}
 
-    int run(platform::FileDescriptor root);
+    std::error_code run(platform::FileDescriptor root);
     // Walks a folder already opened and checked by another walker of the same tree.
-    int runOpened(platform::FileDescriptor folder, const platform::EntryStat& self);
+    std::error_code runOpened(platform::FileDescriptor folder, const platform::EntryStat& self);
     // Whether the folder the walk began with was listed in full.
-    bool rootComplete() const { return rootComplete_; }
+    Listing rootListing() const { return rootListing_; }
 
 private:
     void list(Frame& frame);
@@ -103,8 +111,8 @@ private:
     platform::MountCheck mounts_;
     std::optional<bool> inodesAgree_;
     std::string name_;  // the entry being visited, kept to spare an allocation per long name
-    int error_ = 0;
-    bool rootComplete_ = false;
+    std::error_code error_;
+    Listing rootListing_ = Listing::incomplete;
 };
 
 }  // namespace vastrel::walking

@@ -114,7 +114,7 @@ bool touchedSince(int parent, const std::string& name, std::chrono::system_clock
     FileDescriptor fd = platform::openFolder(parent, name, platform::OpenFlags::noLink).fd;
     if (!fd.valid()) return true;
     RecentChangeFinder finder(cutoff);
-    return walkTree(std::move(fd), name, finder) != 0 || finder.found;
+    return walkTree(std::move(fd), name, finder) || finder.found;
 }
 
 std::vector<fs::path> oldItemsAt(int fd, const fs::path& folder, int days, std::chrono::system_clock::time_point now,

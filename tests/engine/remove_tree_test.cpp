@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/delete.h"
+#include "engine/errors.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -22,6 +23,35 @@ using test::TempDir;
 // Files and folders a clean must leave alone, with distinct contents.
 const std::vector<std::string> kOutside{"f outside/precious/a 3000", "f outside/precious/sub/b 5000",
                                         "f outside/file 700"};
+
+// Why an item stayed and errno values share one std::error_code without meeting: an errno value with
+// the number of one of the engine's own reasons keeps its own meaning and text.
+TEST(RemovalErrors, OwnReasonsAndErrnoValuesStayApart) {
+    struct Case {
+        std::error_code error;
+        std::string reason;
+        bool keptOnPurpose;
+    };
+    const auto errnoText = [](int value) { return std::generic_category().message(value); };
+    const Case cases[] = {
+        {RemovalError::changedSinceListed, "changed since it was listed", false},
+        {errnoError(int(RemovalError::changedSinceListed)), errnoText(int(RemovalError::changedSinceListed)), false},
+        {RemovalError::protectedName, "a music or photo library, which is never removed", true},
+        {RemovalError::holdsProtected, "it holds a music or photo library, which is never removed", true},
+        {errnoError(int(RemovalError::holdsProtected)), errnoText(int(RemovalError::holdsProtected)), false},
+        {RemovalError::holdsMount, "it holds another mount, which is never entered", true},
+        {RemovalError::holdsOthers,
+         "it holds another user's files or a socket a program may be listening on, which stay", true},
+        {errnoError(int(RemovalError::holdsOthers)), errnoText(int(RemovalError::holdsOthers)), false},
+        {errnoError(ENOTEMPTY), "not empty: something new appeared in it during the clean", false},
+        {errnoError(EXDEV), "on another mount", false},
+        {errnoError(EACCES), errnoText(EACCES), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(removalReason(c.error), c.reason) << c.error;
+        EXPECT_EQ(keptOnPurpose(c.error), c.keptOnPurpose) << c.error;
+    }
+}
 
 TEST(DeletionSafety, LinksInsideTargetsAreRemovedNotFollowed) {
     TempDir dir;

@@ -39,7 +39,7 @@ public:
 
     void visitEntry(int, std::string_view, const std::string&, const platform::EntryStat*) override { ++files; }
 
-    void leaveDirectory(int parent, std::string_view, const std::string& name, bool,
+    void leaveDirectory(int parent, std::string_view, const std::string& name, Listing,
                         const platform::EntryStat*) override {
         if (parent < 0) {
             ++abandoned;

@@ -31,9 +31,9 @@ std::string removeWith(const fs::path& item, unsigned walkers) {
     WalkPool pool(walkers);
     const platform::FileDescriptor holder =
         platform::openFolder(AT_FDCWD, item.parent_path().c_str(), platform::OpenFlags::noLink).fd;
-    const int error = removeEntryAt(holder.get(), item.parent_path().string(), item.filename().string(), nullptr,
-                                    walkers == 0 ? WalkPool::sequential() : pool);
-    return error == 0 ? "removed" : removalReason(error);
+    const std::error_code error = removeEntryAt(holder.get(), item.parent_path().string(), item.filename().string(),
+                                                nullptr, walkers == 0 ? WalkPool::sequential() : pool);
+    return !error ? "removed" : removalReason(error);
 }
 
 struct Case {
@@ -102,11 +102,11 @@ std::string deepUnderFewDescriptors(const fs::path& dir, unsigned walkers) {
         const platform::FileDescriptor holder =
             platform::openFolder(AT_FDCWD, dir.c_str(), platform::OpenFlags::noLink).fd;
         ::setrlimit(RLIMIT_NOFILE, &low);
-        const int error = removeEntryAt(holder.get(), dir.string(), "root", nullptr,
-                                        walkers == 0 ? WalkPool::sequential() : pool);
+        const std::error_code error =
+            removeEntryAt(holder.get(), dir.string(), "root", nullptr, walkers == 0 ? WalkPool::sequential() : pool);
         const int open = test::openDescriptorCount();
         ::setrlimit(RLIMIT_NOFILE, &usual);
-        return (error == 0 ? std::string("removed") : removalReason(error)) + ", " + std::to_string(open) + " open";
+        return (!error ? std::string("removed") : removalReason(error)) + ", " + std::to_string(open) + " open";
     });
 }
 
@@ -170,7 +170,7 @@ TEST(SharedRemoval, WorkAskedForOnAWalkerRunsThere) {
         const bool sameMeasure = Scanner::measure({dir / "root"}, {}, one) == reference;
         const platform::FileDescriptor holder =
             platform::openFolder(AT_FDCWD, dir.path().c_str(), platform::OpenFlags::noLink).fd;
-        const int error = removeEntryAt(holder.get(), dir.path().string(), "root", nullptr, one);
+        const std::error_code error = removeEntryAt(holder.get(), dir.path().string(), "root", nullptr, one);
         result = std::to_string(ran.size()) + (sameMeasure ? " same" : " other") + " " + removalReason(error);
     });
     EXPECT_EQ(result, "3 same it holds a music or photo library, which is never removed");

@@ -51,7 +51,7 @@ std::vector<std::string> recorded(const fs::path& root, WalkPool& pool) {
     for (Recorder& r : recorders) each.push_back(&r);
     EXPECT_EQ(walkTreeShared(platform::openFolder(AT_FDCWD, root.c_str(), platform::OpenFlags::noLink).fd,
                              root.string(), each, pool),
-              0);
+              std::error_code());
     std::vector<std::string> all;
     for (const Recorder& r : recorders) all.insert(all.end(), r.seen.begin(), r.seen.end());
     std::sort(all.begin(), all.end());
