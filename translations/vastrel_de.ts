@@ -824,7 +824,7 @@
         <translation>Diese Kategorien können Einträge enthalten, die Sie noch brauchen. Nichts wird entfernt, bevor Sie „Freigeben“ wählen.</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+35"/>
         <source>CAUTION</source>
         <translation>VORSICHT</translation>
     </message>

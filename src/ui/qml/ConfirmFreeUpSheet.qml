@@ -59,13 +59,21 @@ Dialog {
             wrapMode: Text.Wrap
         }
 
-        Repeater {
+        // Scrolls only when the window is too low for every row.
+        ListView {
+            objectName: "confirmList"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(contentHeight, sheet.parent ? sheet.parent.height - 260 : contentHeight)
+            clip: true
+            spacing: 8
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             model: sheet.appState.cleanRun.awaiting
-            RowLayout {
+            delegate: RowLayout {
                 id: entry
                 required property var modelData
                 objectName: "confirmRow-" + modelData.id
-                Layout.fillWidth: true
+                width: ListView.view.width
                 spacing: 10
                 Text {
                     Layout.fillWidth: true
