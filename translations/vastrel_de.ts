@@ -4,7 +4,7 @@
 <context>
     <name>AboutDialog</name>
     <message>
-        <location filename="../src/ui/qml/AboutDialog.qml" line="+12"/>
+        <location filename="../src/ui/qml/AboutDialog.qml" line="+13"/>
         <source>About %1</source>
         <translation>Über %1</translation>
     </message>
@@ -38,7 +38,7 @@
 <context>
     <name>AccessPrompt</name>
     <message>
-        <location filename="../src/ui/qml/AccessPrompt.qml" line="+37"/>
+        <location filename="../src/ui/qml/AccessPrompt.qml" line="+38"/>
         <source>One-time permission</source>
         <translation>Einmalige Erlaubnis</translation>
     </message>
@@ -51,12 +51,12 @@
 <context>
     <name>AdvancedPane</name>
     <message>
-        <location filename="../src/ui/qml/AdvancedPane.qml" line="+75"/>
+        <location filename="../src/ui/qml/AdvancedPane.qml" line="+76"/>
         <source>%1 of %2 selected</source>
         <translation>%1 von %2 ausgewählt</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Select all</source>
         <translation>Alle auswählen</translation>
     </message>
@@ -69,7 +69,7 @@
 <context>
     <name>BackgroundJobs</name>
     <message>
-        <location filename="../src/state/background.cpp" line="+77"/>
+        <location filename="../src/state/background.cpp" line="+78"/>
         <source>An unexpected error occurred.</source>
         <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
     </message>
@@ -77,7 +77,7 @@
 <context>
     <name>BrowserPanel</name>
     <message>
-        <location filename="../src/ui/qml/BrowserPanel.qml" line="+45"/>
+        <location filename="../src/ui/qml/BrowserPanel.qml" line="+46"/>
         <source>Browsers</source>
         <translation>Browser</translation>
     </message>
@@ -100,23 +100,23 @@
 <context>
     <name>Bytes</name>
     <message>
-        <location filename="../src/state/result_texts.cpp" line="+14"/>
+        <location filename="../src/state/result_texts.cpp" line="+15"/>
         <source>Zero KB</source>
         <translation>Null KB</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+16"/>
         <source>%1 KB</source>
         <extracomment>A size: the number, then the unit (KB, MB or GB)</extracomment>
         <translation>%1 KB</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>%1 MB</source>
         <translation>%1 MB</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>%1 GB</source>
         <translation>%1 GB</translation>
     </message>
@@ -124,7 +124,7 @@
 <context>
     <name>Catalogue</name>
     <message>
-        <location filename="../build/unity/src/state/catalogue_texts.cpp" line="+3"/>
+        <location filename="../build/dev/src/state/catalogue_texts.cpp" line="+3"/>
         <source>Xcode</source>
         <extracomment>Title of a group of categories</extracomment>
         <translation>Xcode</translation>
@@ -727,7 +727,7 @@
 <context>
     <name>CategoryListModel</name>
     <message numerus="yes">
-        <location filename="../src/state/category_list_model.cpp" line="+29"/>
+        <location filename="../src/state/category_list_model.cpp" line="+30"/>
         <source>%n folder(s) could not be read, such as %1</source>
         <translation>
             <numerusform>%n Ordner konnte nicht gelesen werden: %1</numerusform>
@@ -743,7 +743,7 @@
 <context>
     <name>CategoryRow</name>
     <message>
-        <location filename="../src/ui/qml/CategoryRow.qml" line="+42"/>
+        <location filename="../src/ui/qml/CategoryRow.qml" line="+44"/>
         <source>selected</source>
         <translation>ausgewählt</translation>
     </message>
@@ -791,7 +791,7 @@
 <context>
     <name>CleanProgress</name>
     <message>
-        <location filename="../src/ui/qml/CleanProgress.qml" line="+12"/>
+        <location filename="../src/ui/qml/CleanProgress.qml" line="+14"/>
         <source>1 item</source>
         <translation>1 Objekt</translation>
     </message>
@@ -812,9 +812,47 @@
     </message>
 </context>
 <context>
+    <name>ConfirmFreeUpSheet</name>
+    <message>
+        <location filename="../src/ui/qml/ConfirmFreeUpSheet.qml" line="+16"/>
+        <source>Review before removing</source>
+        <translation>Vor dem Entfernen überprüfen</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>These categories may hold items you still need. Nothing is removed until you choose Free Up.</source>
+        <translation>Diese Kategorien können Einträge enthalten, die Sie noch brauchen. Nichts wird entfernt, bevor Sie „Freigeben“ wählen.</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>CAUTION</source>
+        <translation>VORSICHT</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>ADVANCED</source>
+        <translation>ERWEITERT</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Review items</source>
+        <translation>Einträge überprüfen</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Free Up %1</source>
+        <translation>%1 freigeben</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>DiskGauge</name>
     <message>
-        <location filename="../src/ui/qml/DiskGauge.qml" line="+194"/>
+        <location filename="../src/ui/qml/DiskGauge.qml" line="+215"/>
         <source>free of %1</source>
         <translation>frei von %1</translation>
     </message>
@@ -832,12 +870,12 @@
 <context>
     <name>FreeUpButton</name>
     <message>
-        <location filename="../src/ui/qml/FreeUpButton.qml" line="+17"/>
+        <location filename="../src/ui/qml/FreeUpButton.qml" line="+18"/>
         <source>Cleaning…</source>
         <translation>Wird bereinigt…</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Free Up %1</source>
         <translation>%1 freigeben</translation>
     </message>
@@ -855,7 +893,7 @@
 <context>
     <name>FullDiskAccessBanner</name>
     <message>
-        <location filename="../src/ui/qml/FullDiskAccessBanner.qml" line="+38"/>
+        <location filename="../src/ui/qml/FullDiskAccessBanner.qml" line="+39"/>
         <source>Full Disk Access is off</source>
         <translation>Festplattenvollzugriff ist aus</translation>
     </message>
@@ -879,7 +917,7 @@
 <context>
     <name>Main</name>
     <message>
-        <location filename="../src/ui/qml/Main.qml" line="+11"/>
+        <location filename="../src/ui/qml/Main.qml" line="+12"/>
         <source>Vastrel Studio</source>
         <translation>Vastrel Studio</translation>
     </message>
@@ -887,7 +925,7 @@
 <context>
     <name>MainPane</name>
     <message>
-        <location filename="../src/ui/qml/MainPane.qml" line="+32"/>
+        <location filename="../src/ui/qml/MainPane.qml" line="+33"/>
         <source>What to clean</source>
         <translation>Was bereinigt wird</translation>
     </message>
@@ -897,7 +935,7 @@
         <translation>Mit einem Klick bereinigen</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>%1 of junk found</source>
         <translation>%1 Datenmüll gefunden</translation>
     </message>
@@ -905,7 +943,7 @@
 <context>
     <name>ModePicker</name>
     <message>
-        <location filename="../src/ui/qml/ModePicker.qml" line="+15"/>
+        <location filename="../src/ui/qml/ModePicker.qml" line="+16"/>
         <source>Normal</source>
         <translation>Normal</translation>
     </message>
@@ -923,7 +961,7 @@
 <context>
     <name>NormalPane</name>
     <message>
-        <location filename="../src/ui/qml/NormalPane.qml" line="+51"/>
+        <location filename="../src/ui/qml/NormalPane.qml" line="+52"/>
         <source>Included in a normal clean</source>
         <translation>In einer normalen Bereinigung enthalten</translation>
     </message>
@@ -931,7 +969,7 @@
 <context>
     <name>PlatformTexts</name>
     <message>
-        <location filename="../build/unity/src/state/catalogue_texts.cpp" line="+3"/>
+        <location filename="../build/dev/src/state/catalogue_texts.cpp" line="+3"/>
         <source>Scanning your Mac…</source>
         <extracomment>scanning</extracomment>
         <translation>Ihr Mac wird durchsucht…</translation>
@@ -1042,7 +1080,7 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../src/state/access_manager.cpp" line="+41"/>
+        <location filename="../src/state/access_manager.cpp" line="+42"/>
         <source>Grant Access</source>
         <translation>Zugriff gewähren</translation>
     </message>
@@ -1050,7 +1088,7 @@
 <context>
     <name>RAMPanel</name>
     <message>
-        <location filename="../src/ui/qml/RAMPanel.qml" line="+67"/>
+        <location filename="../src/ui/qml/RAMPanel.qml" line="+68"/>
         <location line="+25"/>
         <source>Memory</source>
         <translation>Arbeitsspeicher</translation>
@@ -1079,7 +1117,7 @@
 <context>
     <name>RescanButton</name>
     <message>
-        <location filename="../src/ui/qml/RescanButton.qml" line="+11"/>
+        <location filename="../src/ui/qml/RescanButton.qml" line="+12"/>
         <source>Scanning…</source>
         <translation>Suche läuft…</translation>
     </message>
@@ -1100,7 +1138,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+6"/>
+        <location line="+8"/>
         <source>%n category(ies) cleaned.</source>
         <translation>
             <numerusform>%n Kategorie bereinigt.</numerusform>
@@ -1116,11 +1154,12 @@
         </translation>
     </message>
     <message>
+        <location line="-17"/>
         <source>A tool did part of the clean; the disk has %1 more free space.</source>
         <translation>Ein Werkzeug hat einen Teil der Bereinigung erledigt; der Datenträger hat %1 mehr freien Speicher.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+24"/>
         <source>Freed %1</source>
         <translation>%1 freigegeben</translation>
     </message>
@@ -1158,7 +1197,7 @@
 <context>
     <name>ReviewSheet</name>
     <message>
-        <location filename="../src/ui/qml/ReviewSheet.qml" line="+71"/>
+        <location filename="../src/ui/qml/ReviewSheet.qml" line="+73"/>
         <location line="+1"/>
         <source>Filter by path</source>
         <translation>Nach Pfad filtern</translation>
@@ -1169,7 +1208,7 @@
         <translation>Einträge werden aufgelistet</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+83"/>
         <source>Show in File Manager</source>
         <translation>In der Dateiverwaltung zeigen</translation>
     </message>
@@ -1194,12 +1233,21 @@
         <translation>Nichts zu entfernen.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-57"/>
+        <location line="+72"/>
         <source>Remove %1</source>
         <translation>Entfernen %1</translation>
     </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Remove %n item(s), %1</source>
+        <translation>
+            <numerusform>Entfernen: %n Eintrag, %1</numerusform>
+            <numerusform>Entfernen: %n Einträge, %1</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
@@ -1207,7 +1255,7 @@
 <context>
     <name>SafeChip</name>
     <message>
-        <location filename="../src/ui/qml/SafeChip.qml" line="+24"/>
+        <location filename="../src/ui/qml/SafeChip.qml" line="+25"/>
         <source>Review items</source>
         <translation>Einträge überprüfen</translation>
     </message>
@@ -1215,7 +1263,7 @@
 <context>
     <name>Sidebar</name>
     <message>
-        <location filename="../src/ui/qml/Sidebar.qml" line="+23"/>
+        <location filename="../src/ui/qml/Sidebar.qml" line="+24"/>
         <source>Vastrel</source>
         <translation>Vastrel</translation>
     </message>
@@ -1228,7 +1276,7 @@
 <context>
     <name>SizeLabel</name>
     <message numerus="yes">
-        <location filename="../src/ui/qml/SizeLabel.qml" line="+25"/>
+        <location filename="../src/ui/qml/SizeLabel.qml" line="+26"/>
         <source>%n item(s)</source>
         <translation>
             <numerusform>%n Objekt</numerusform>
@@ -1254,7 +1302,7 @@
 <context>
     <name>SkeletonBar</name>
     <message>
-        <location filename="../src/ui/qml/SkeletonBar.qml" line="+11"/>
+        <location filename="../src/ui/qml/SkeletonBar.qml" line="+12"/>
         <source>Measuring…</source>
         <translation>Wird gemessen…</translation>
     </message>
@@ -1262,7 +1310,7 @@
 <context>
     <name>Spinner</name>
     <message>
-        <location filename="../src/ui/qml/Spinner.qml" line="+13"/>
+        <location filename="../src/ui/qml/Spinner.qml" line="+14"/>
         <source>In progress</source>
         <translation>In Arbeit</translation>
     </message>
@@ -1270,7 +1318,7 @@
 <context>
     <name>StudioMenuBar</name>
     <message>
-        <location filename="../src/ui/qml/StudioMenuBar.qml" line="+26"/>
+        <location filename="../src/ui/qml/StudioMenuBar.qml" line="+27"/>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
@@ -1281,12 +1329,12 @@
     </message>
     <message>
         <location line="+0"/>
-        <location line="+75"/>
+        <location line="+91"/>
         <source>Vastrel Studio</source>
         <translation>Vastrel Studio</translation>
     </message>
     <message>
-        <location line="-68"/>
+        <location line="-84"/>
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
     </message>
@@ -1306,7 +1354,17 @@
         <translation>Freigeben</translation>
     </message>
     <message>
+        <location line="+8"/>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
         <location line="+7"/>
+        <source>Select None</source>
+        <translation>Keine auswählen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Free RAM</source>
         <translation>RAM freigeben</translation>
     </message>
@@ -1354,12 +1412,12 @@
 <context>
     <name>SummaryCard</name>
     <message>
-        <location filename="../src/ui/qml/SummaryCard.qml" line="+9"/>
+        <location filename="../src/ui/qml/SummaryCard.qml" line="+10"/>
         <source>Looking around…</source>
         <translation>Wird durchsucht…</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>%1 can go right now</source>
         <translation>%1 können sofort weg</translation>
     </message>
@@ -1367,7 +1425,7 @@
 <context>
     <name>SystemTrashIcon</name>
     <message>
-        <location filename="../src/ui/qml/SystemTrashIcon.qml" line="+11"/>
+        <location filename="../src/ui/qml/SystemTrashIcon.qml" line="+12"/>
         <source>Trash with items</source>
         <translation>Papierkorb mit Objekten</translation>
     </message>
@@ -1380,10 +1438,13 @@
 <context>
     <name>vastrel::CleanRun</name>
     <message>
+        <location filename="../src/state/clean_run.cpp" line="+166"/>
+        <location line="+6"/>
         <source>Nothing was removed</source>
         <translation>Nichts wurde entfernt</translation>
     </message>
     <message>
+        <location line="-5"/>
         <source>The list of kept items could not be read.</source>
         <translation>Die Liste der behaltenen Objekte konnte nicht gelesen werden.</translation>
     </message>
@@ -1391,30 +1452,38 @@
 <context>
     <name>vastrel::KeepState</name>
     <message>
+        <location filename="../src/state/keep_state.cpp" line="+42"/>
         <source>The list of kept items has a line Vastrel does not understand</source>
         <translation>Die Liste der behaltenen Objekte hat eine Zeile, die Vastrel nicht versteht</translation>
     </message>
     <message>
+        <location line="+13"/>
         <source>keep file line %1 not understood: %2 (%3)</source>
         <translation>Zeile %1 der Behalten-Datei nicht verstanden: %2 (%3)</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>and %1 more</source>
         <translation>und %1 weitere</translation>
     </message>
     <message>
+        <location line="+30"/>
+        <location line="+40"/>
         <source>The list of kept items could not be saved: %1</source>
         <translation>Die Liste der behaltenen Objekte konnte nicht gespeichert werden: %1</translation>
     </message>
     <message>
+        <location line="-9"/>
         <source>This is a link. Keep the folder it is in, or what it points to.</source>
         <translation>Dies ist ein Verweis. Behalten Sie den Ordner, in dem er liegt, oder sein Ziel.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Nothing here is ever removed, so there is nothing to keep.</source>
         <translation>Hier wird nie etwas entfernt, daher gibt es nichts zu behalten.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>This item is not kept.</source>
         <translation>Dieses Objekt wird nicht behalten.</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>CategoryListModel</name>
     <message numerus="yes">
-        <location filename="../src/state/category_list_model.cpp" line="+28"/>
+        <location filename="../src/state/category_list_model.cpp" line="+30"/>
         <source>%n folder(s) could not be read, such as %1</source>
         <translation>
             <numerusform>%n folder could not be read: %1</numerusform>
@@ -15,7 +15,7 @@
 <context>
     <name>ResultTexts</name>
     <message numerus="yes">
-        <location filename="../src/state/result_texts.cpp" line="+41"/>
+        <location filename="../src/state/result_texts.cpp" line="+69"/>
         <source>Freed %1 — %n item(s) skipped</source>
         <translation>
             <numerusform>Freed %1 — %n item skipped</numerusform>
@@ -23,7 +23,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+6"/>
+        <location line="+8"/>
         <source>%n category(ies) cleaned.</source>
         <translation>
             <numerusform>%n category cleaned.</numerusform>
@@ -40,9 +40,20 @@
     </message>
 </context>
 <context>
+    <name>ReviewSheet</name>
+    <message numerus="yes">
+        <location filename="../src/ui/qml/ReviewSheet.qml" line="+209"/>
+        <source>Remove %n item(s), %1</source>
+        <translation>
+            <numerusform>Remove %n item, %1</numerusform>
+            <numerusform>Remove %n items, %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SizeLabel</name>
     <message numerus="yes">
-        <location filename="../src/ui/qml/SizeLabel.qml" line="+16"/>
+        <location filename="../src/ui/qml/SizeLabel.qml" line="+26"/>
         <source>%n item(s)</source>
         <translation>
             <numerusform>%n item</numerusform>

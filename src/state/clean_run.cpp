@@ -3,14 +3,39 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <set>
 
 #include "engine/delete.h"
+#include "engine/kept_kind.h"
 #include "model/combined_bytes.h"
 #include "model/freed_bytes.h"
+#include "platform/path.h"
 #include "state/app_state.h"
 #include "state/result_texts.h"
 
 namespace vastrel {
+
+// The items picked on the review sheet: the rest stays as kept paths do, and a finder's items not
+// picked (found since the sheet listed them) stay too.
+struct CleanRun::Choice {
+    std::set<std::string> chosen;
+    KeepList unchosen;
+
+    CleanKind applied(CleanKind kind) const {
+        kind = Scanner::withKept(std::move(kind), unchosen);
+        if (auto* entries = std::get_if<EntriesKind>(&kind); entries && entries->find)
+            entries->find = [find = std::move(entries->find), chosen = chosen] {
+                std::vector<fs::path> out;
+                for (fs::path& item : find())
+                    if (chosen.contains(NormalPath(item).text())) out.push_back(std::move(item));
+                return out;
+            };
+        // A kind cleaned by its own closure or tool cannot leave some of its items: it is not cleaned.
+        if (auto* custom = std::get_if<CustomKind>(&kind))
+            custom->clean = [] { return CleanOutcome{.failed = {"its tool cleans it whole, not item by item"}}; };
+        return kind;
+    }
+};
 
 // What a running clean fixed when it started, and what each category's clean did.
 struct CleanRun::Run {
@@ -20,6 +45,7 @@ struct CleanRun::Run {
     std::vector<std::int64_t> counted;                    // what the engine counted as it removed
     std::int64_t freeBefore = 0;
     std::vector<std::string> failures;
+    std::shared_ptr<const Choice> choice;  // none: every item of each category
     // The home and "/", opened once for the whole clean and shared by its categories' jobs.
     std::shared_ptr<const Anchors> anchors = std::make_shared<const Anchors>();
 
@@ -54,12 +80,58 @@ CleanRun::CleanRun(AppState& state) : QObject(&state), state_(state) {
     // A few times a second is enough to watch a clean go, and costs nothing between cleans.
     progressTimer_.setInterval(100);
     connect(&progressTimer_, &QTimer::timeout, this, &CleanRun::readProgress);
+    // The figures the waiting question names follow the measurements.
+    connect(&state, &AppState::categoryStateChanged, this, [this] {
+        if (awaiting_) emit awaitingChanged();
+    });
 }
 
 CleanRun::~CleanRun() = default;
 
+namespace {
+bool needsCare(const CleanCategory& category) { return category.caution || category.advancedOnly; }
+}  // namespace
+
+QVariantList CleanRun::awaiting() const {
+    QVariantList out;
+    if (!awaiting_) return out;
+    for (const CleanCategory* category : *awaiting_)
+        if (needsCare(*category))
+            out.push_back(QVariantMap{{"id", QString::fromStdString(category->id)},
+                                      {"name", state_.translatedName(category->id)},
+                                      {"bytes", double(state_.measuredBytes(*category))},
+                                      {"caution", category->caution},
+                                      {"advancedOnly", category->advancedOnly}});
+    return out;
+}
+
 void CleanRun::freeUp() {
-    clean(state_.mode() == AppMode::advanced ? state_.selectionCleanable() : state_.safeCleanable());
+    const CategoryList list = state_.mode() == AppMode::advanced ? state_.selectionCleanable() : state_.safeCleanable();
+    const bool care = std::any_of(list.begin(), list.end(), [](const CleanCategory* c) { return needsCare(*c); });
+    if (!care || isCleaning_ || !state_.system().hasAccess()) return clean(list);
+    awaiting_ = list;
+    emit awaitingChanged();
+    emit confirmationRequested();
+}
+
+void CleanRun::confirmFreeUp() {
+    std::optional<CategoryList> list = std::exchange(awaiting_, std::nullopt);
+    if (!list) return;
+    emit awaitingChanged();
+    clean(*list);
+}
+
+void CleanRun::cancelFreeUp() {
+    if (std::exchange(awaiting_, std::nullopt)) emit awaitingChanged();
+}
+
+void CleanRun::cleanItems(const QString& id, std::vector<std::string> chosen, std::vector<std::string> unchosen) {
+    const CleanCategory* found = state_.category(id.toStdString());
+    if (!found || chosen.empty()) return;
+    auto choice = std::make_shared<Choice>();
+    for (const std::string& path : chosen) choice->chosen.insert(NormalPath(path).text());
+    choice->unchosen = std::move(unchosen);
+    start({found}, std::move(choice));
 }
 
 void CleanRun::cleanOnly(const QString& id) {
@@ -73,7 +145,9 @@ void CleanRun::clearBrowserCaches() {
     clean({browsers});
 }
 
-void CleanRun::clean(const CategoryList& list) {
+void CleanRun::clean(const CategoryList& list) { start(list, nullptr); }
+
+void CleanRun::start(const CategoryList& list, std::shared_ptr<const Choice> choice) {
     if (!state_.system().hasAccess()) {
         QTimer::singleShot(0, this, [this] { state_.system().requestAccess(); });
         return;
@@ -83,6 +157,7 @@ void CleanRun::clean(const CategoryList& list) {
     // written and the measuring it started is done.
     if (state_.keeps().busy()) {
         afterKeeps_ = list;
+        afterKeepsChoice_ = std::move(choice);
         return;
     }
     if (state_.isScanning()) return;
@@ -99,6 +174,7 @@ void CleanRun::clean(const CategoryList& list) {
     }
     auto run = std::make_shared<Run>();
     run->list = list;
+    run->choice = std::move(choice);
     for (const CleanCategory* category : list) {
         const ScanState state = state_.state(category->id);
         const auto* done = std::get_if<scan_state::Done>(&state);
@@ -112,7 +188,8 @@ void CleanRun::clean(const CategoryList& list) {
 void CleanRun::resumeAfterKeeps() {
     // The measuring a keep starts comes first; its end calls here again.
     if (state_.keeps().busy() || state_.isScanning()) return;
-    if (std::optional<CategoryList> list = std::exchange(afterKeeps_, std::nullopt)) clean(*list);
+    if (std::optional<CategoryList> list = std::exchange(afterKeeps_, std::nullopt))
+        start(*list, std::exchange(afterKeepsChoice_, nullptr));
 }
 
 void CleanRun::cleanNext(std::shared_ptr<Run> run, std::size_t index) {
@@ -124,13 +201,16 @@ void CleanRun::cleanNext(std::shared_ptr<Run> run, std::size_t index) {
     cleaningBytes_ = state_.measuredBytes(*category);
     emit cleanProgressChanged();
     progressTimer_.start();
+    CleanCategory ruled = state_.keeps().ruled(*category);
+    if (run->choice) ruled.kind = run->choice->applied(std::move(ruled.kind));
     state_.jobs().run(
-        [ruled = std::make_shared<const CleanCategory>(state_.keeps().ruled(*category)), removing = removing_,
+        [ruled = std::make_shared<const CleanCategory>(std::move(ruled)), removing = removing_,
          anchors = run->anchors] { return Scanner::cleanKind(ruled->kind, *anchors, removing.get()); },
         [](std::string reason) { return CleanOutcome{.failed = {std::move(reason)}}; },
         [this, run, index](CleanOutcome outcome) {
             readProgress();  // the last count, however fast the clean was
-            run->whole.push_back(outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty());
+            run->whole.push_back(!run->choice && outcome.failed.empty() && outcome.failures.empty() &&
+                                 outcome.kept.empty());
             run->counted.push_back(cleanedBytes_);
             for (const auto& item : outcome.failed) run->failures.push_back(failureText(run->list[index]->name, item));
             cleanNext(run, index + 1);

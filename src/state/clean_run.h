@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +32,9 @@ class CleanRun : public QObject {
     Q_PROPERTY(double cleaningBytes READ cleaningBytes NOTIFY cleanProgressChanged)
     // Counts the cleans that have ended, for the window's celebration.
     Q_PROPERTY(int celebration READ celebration NOTIFY celebrationChanged)
+    // While a Free Up waits for the user: each category of it that needs care
+    // ({id, name, bytes, caution, advancedOnly}).
+    Q_PROPERTY(QVariantList awaiting READ awaiting NOTIFY awaitingChanged)
 
 public:
     explicit CleanRun(AppState& state);
@@ -52,8 +56,17 @@ public:
     // Starts the clean asked for while keeps ran, once none runs and nothing is being measured.
     void resumeAfterKeeps();
 
+    QVariantList awaiting() const;
+
+    // Cleans what the current mode would clean; a selection with a category marked caution or
+    // advanced-only waits for confirmFreeUp() (the window asks on confirmationRequested).
     Q_INVOKABLE void freeUp();
+    Q_INVOKABLE void confirmFreeUp();
+    Q_INVOKABLE void cancelFreeUp();
     Q_INVOKABLE void cleanOnly(const QString& id);
+    // Cleans category `id` leaving `unchosen` (its items the user did not pick) as kept paths are left,
+    // and of the items a finder lists only those in `chosen`.
+    void cleanItems(const QString& id, std::vector<std::string> chosen, std::vector<std::string> unchosen);
     Q_INVOKABLE void clearBrowserCaches();
 
 signals:
@@ -61,9 +74,13 @@ signals:
     void cleaningIDChanged(const QString& previous, const QString& current);
     void cleanProgressChanged();
     void celebrationChanged();
+    void awaitingChanged();
+    void confirmationRequested();
 
 private:
     struct Run;
+    struct Choice;
+    void start(const CategoryList& list, std::shared_ptr<const Choice> choice);
     void cleanNext(std::shared_ptr<Run> run, std::size_t index);
     void finish(const std::shared_ptr<Run>& run);
     // Takes in what the running clean's engine counted, telling the window only of a change.
@@ -83,6 +100,8 @@ private:
     std::int64_t cleaningBytes_ = 0;
     std::vector<std::string> browserHint_;
     std::optional<CategoryList> afterKeeps_;  // a clean asked for while keeps ran
+    std::shared_ptr<const Choice> afterKeepsChoice_;
+    std::optional<CategoryList> awaiting_;  // a Free Up waiting for the user's word
 };
 
 }  // namespace vastrel

@@ -30,6 +30,8 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const {
             return found->modified;
         case KeptRole:
             return found->kept;
+        case CheckedRole:
+            return found->checked;
         default:
             return {};
     }
@@ -37,7 +39,8 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> ReviewModel::roleNames() const {
     return {{PathRole, "path"},         {FullPathRole, "fullPath"}, {BytesRole, "bytes"},
-            {SizeTextRole, "sizeText"}, {ModifiedRole, "modified"}, {KeptRole, "kept"}};
+            {SizeTextRole, "sizeText"}, {ModifiedRole, "modified"}, {KeptRole, "kept"},
+            {CheckedRole, "checked"}};
 }
 
 bool ReviewModel::matches(const ReviewItem& item) const {
@@ -51,6 +54,7 @@ void ReviewModel::refilter() {
         if (matches(items_[i])) shown_.push_back(i);
     endResetModel();
     emit countChanged();
+    emit choiceChanged();
 }
 
 void ReviewModel::setFilter(const QString& filter) {
@@ -66,6 +70,7 @@ void ReviewModel::clear() {
     shown_.clear();
     endResetModel();
     emit countChanged();
+    emit choiceChanged();
 }
 
 void ReviewModel::append(std::vector<ReviewItem> items) {
@@ -79,6 +84,7 @@ void ReviewModel::append(std::vector<ReviewItem> items) {
     shown_.insert(shown_.end(), added.begin(), added.end());
     endInsertRows();
     emit countChanged();
+    emit choiceChanged();
 }
 
 void ReviewModel::sortBySize() {
@@ -115,12 +121,51 @@ void ReviewModel::sortBySize() {
     emit layoutChanged();
 }
 
+int ReviewModel::chosenCount() const {
+    return int(std::count_if(shown_.begin(), shown_.end(), [this](std::size_t i) { return items_[i].checked; }));
+}
+
+double ReviewModel::chosenBytes() const {
+    double bytes = 0;
+    for (std::size_t i : shown_)
+        if (items_[i].checked) bytes += double(items_[i].bytes);
+    return bytes;
+}
+
+bool ReviewModel::allChosen() const {
+    return std::all_of(items_.begin(), items_.end(), [this](const ReviewItem& item) {
+        return item.kept || (item.checked && matches(item));
+    });
+}
+
+void ReviewModel::setChecked(int row, bool checked) {
+    if (!item(row) || items_[shown_[std::size_t(row)]].checked == checked) return;
+    items_[shown_[std::size_t(row)]].checked = checked;
+    emit dataChanged(index(row), index(row), {CheckedRole});
+    emit choiceChanged();
+}
+
+std::vector<std::string> ReviewModel::unchosen() const {
+    std::vector<std::string> paths;
+    for (const ReviewItem& item : items_)
+        if (!item.kept && !(item.checked && matches(item))) paths.push_back(item.path);
+    return paths;
+}
+
+std::vector<std::string> ReviewModel::chosen() const {
+    std::vector<std::string> paths;
+    for (std::size_t i : shown_)
+        if (items_[i].checked) paths.push_back(items_[i].path);
+    return paths;
+}
+
 void ReviewModel::markKept(const std::string& path) {
     for (std::size_t row = 0; row < shown_.size(); ++row)
         if (items_[shown_[row]].path == path) return removeRow(int(row));
     // Hidden by the filter: it stays hidden when the filter changes.
     for (ReviewItem& item : items_)
         if (item.path == path) item.kept = true;
+    emit choiceChanged();
 }
 
 void ReviewModel::removeRow(int row) {
@@ -131,6 +176,7 @@ void ReviewModel::removeRow(int row) {
     shown_.erase(shown_.begin() + row);
     endRemoveRows();
     emit countChanged();
+    emit choiceChanged();
 }
 
 }  // namespace vastrel

@@ -20,6 +20,7 @@ struct ReviewItem {
     QDateTime modified;  // the item's own modification (lstat); invalid when it is gone
     QString sizeText;
     bool kept = false;
+    bool checked = true;  // chosen for removal: a clean from the sheet takes only rows shown and checked
 };
 
 // The review sheet's list: items appended in batches as they arrive, then sorted largest first,
@@ -28,8 +29,21 @@ class ReviewModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    // The rows shown and checked: what a removal from the sheet takes.
+    Q_PROPERTY(int chosenCount READ chosenCount NOTIFY choiceChanged)
+    Q_PROPERTY(double chosenBytes READ chosenBytes NOTIFY choiceChanged)
+    // Every item listed is shown and checked: a removal takes the category whole.
+    Q_PROPERTY(bool allChosen READ allChosen NOTIFY choiceChanged)
 public:
-    enum Role { PathRole = Qt::UserRole + 1, FullPathRole, BytesRole, SizeTextRole, ModifiedRole, KeptRole };
+    enum Role {
+        PathRole = Qt::UserRole + 1,
+        FullPathRole,
+        BytesRole,
+        SizeTextRole,
+        ModifiedRole,
+        KeptRole,
+        CheckedRole
+    };
 
     explicit ReviewModel(QObject* parent = nullptr);
 
@@ -39,6 +53,15 @@ public:
 
     QString filter() const { return filter_; }
     void setFilter(const QString& filter);
+
+    int chosenCount() const;
+    double chosenBytes() const;
+    bool allChosen() const;
+    Q_INVOKABLE void setChecked(int row, bool checked);
+    // The items listed, not kept, that are hidden or unchecked: what a removal from the sheet leaves.
+    std::vector<std::string> unchosen() const;
+    // The items shown and checked.
+    std::vector<std::string> chosen() const;
 
     void clear();
     void append(std::vector<ReviewItem> items);
@@ -53,6 +76,7 @@ public:
 signals:
     void filterChanged();
     void countChanged();
+    void choiceChanged();
 
 private:
     bool matches(const ReviewItem& item) const;

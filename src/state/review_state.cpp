@@ -129,6 +129,15 @@ void ReviewState::keep(int row) {
     if (const ReviewItem* item = model_->item(row)) state_.keeps().keepPath(item->path);
 }
 
+void ReviewState::removeChosen() {
+    if (id_.empty()) return;
+    const QString id = QString::fromStdString(id_);
+    if (model_->allChosen()) return state_.cleanRun().cleanOnly(id);
+    // Items not listed yet cannot have been chosen.
+    if (busy_) return;
+    state_.cleanRun().cleanItems(id, model_->chosen(), model_->unchosen());
+}
+
 void ReviewState::revealPath(const QString& path) {
     const auto& reveal = state_.services().reveal;
     if (reveal && !path.isEmpty()) reveal({std::filesystem::path(path.toStdString())});

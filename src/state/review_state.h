@@ -40,6 +40,8 @@ public:
     Q_INVOKABLE void open(const QString& id, bool offerClean = false);
     // Keeps the item at `row` of the model (byte for byte); it leaves the list once kept.
     Q_INVOKABLE void keep(int row);
+    // Cleans the category, or only the rows shown and checked when not every item is.
+    Q_INVOKABLE void removeChosen();
     // Shows one item selected in the file manager.
     Q_INVOKABLE void revealPath(const QString& path);
 

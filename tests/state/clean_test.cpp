@@ -59,7 +59,19 @@ TEST_F(CleanTest, FreeUpRemovesWhatTheModeChoosesAndNothingElse) {
                                       folderCategory("unselected", C, root / "unselected")});
         state->setMode(c.mode);
         scanAllAndWait(*state);
+        const auto before = test::snapshot(root);
         state->cleanRun().freeUp();
+        if (c.mode == AppMode::advanced) {
+            // A selection with categories marked caution or advanced-only waits for the user's word.
+            std::set<QString> asked;
+            for (const QVariant& entry : state->cleanRun().awaiting()) asked.insert(entry.toMap()["id"].toString());
+            EXPECT_EQ(asked, (std::set<QString>{"caution", "advonly"}));
+            QTest::qWait(200);
+            EXPECT_FALSE(state->cleanRun().isCleaning());
+            EXPECT_EQ(test::snapshot(root), before) << "nothing goes before the answer";
+            state->cleanRun().confirmFreeUp();
+            EXPECT_TRUE(state->cleanRun().awaiting().isEmpty());
+        }
         const Toast toast = waitForToast(*state);
         EXPECT_TRUE(toast.success) << toast.title << " / " << toast.detail;
 
@@ -76,6 +88,37 @@ TEST_F(CleanTest, FreeUpRemovesWhatTheModeChoosesAndNothingElse) {
         for (const char* name : {"safe", "caution", "advonly"})
             EXPECT_EQ(stateName(state->state(name)).substr(0, 5), "done(") << name;
     }
+}
+
+// A question turned down drops the clean it held: a late confirmation finds nothing to do.
+TEST_F(CleanTest, AFreeUpTurnedDownRemovesNothing) {
+    test::buildTree(home, {"f caution/item 100", "f safe/item 100"});
+    const auto state =
+        makeState({folderCategory("safe", D, home / "safe"), folderCategory("caution", D | C, home / "caution")});
+    state->setMode(AppMode::advanced);
+    scanAllAndWait(*state);
+    const auto before = test::snapshot(home);
+    QSignalSpy asked(&state->cleanRun(), &CleanRun::confirmationRequested);
+    state->cleanRun().freeUp();
+    EXPECT_EQ(asked.count(), 1);
+    state->cleanRun().cancelFreeUp();
+    EXPECT_TRUE(state->cleanRun().awaiting().isEmpty());
+    state->cleanRun().confirmFreeUp();
+    QTest::qWait(200);
+    EXPECT_FALSE(state->cleanRun().isCleaning());
+    EXPECT_EQ(test::snapshot(home), before);
+}
+
+// Some of the items of a category its own closure cleans cannot be taken: nothing is, and the toast says why.
+TEST_F(CleanTest, ChosenItemsOfAWholeCleaningKindAreNotCleaned) {
+    auto cleans = std::make_shared<std::atomic<int>>(0);
+    const auto state = makeState({countedCategory("tool", D | C, 5000, cleans)});
+    scanAllAndWait(*state);
+    state->cleanRun().cleanItems("tool", {(home / "a").string()}, {(home / "b").string()});
+    const Toast toast = waitForToast(*state);
+    EXPECT_EQ(*cleans, 0);
+    EXPECT_FALSE(toast.success);
+    EXPECT_NE(toast.detail.find("not item by item"), std::string::npos) << toast.title << " / " << toast.detail;
 }
 
 // While each category is cleaned the window hears what went so far: counts that only grow, against

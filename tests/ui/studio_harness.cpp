@@ -10,7 +10,8 @@
 // (the window at its minimum size), menu (the Clean menu open), cleaning, removing (a real clean of
 // --home, caught while it runs), purging, clearing (the browser caches), toast-success, toast-failure,
 // review (the sheet of pip & CocoaPods as "Clean only this" opens it, with the time to its first rows and
-// to the whole list). Texts are in the system locale's language (LANG, LANGUAGE), as in the application.
+// to the whole list), review-chosen (that sheet filtered, a row unchecked), confirm (the question a Free Up of every category asks first). Texts are in the system
+// locale's language (LANG, LANGUAGE), as in the application.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -206,6 +207,26 @@ void play(const QString& scenario, QQuickWindow& window, AppState& state, ViewFi
             state.review().open(qEnvironmentVariable("VASTREL_REVIEW", QStringLiteral("dotcache")), true);
         });
     }
+    // The review narrowed by a filter, one of the rows shown unchecked: Remove names what is left.
+    if (scenario == "review-chosen") {
+        return afterScan([&state, &window, settled, later] {
+            QObject::connect(&state.review(), &vastrel::ReviewState::reviewChanged, &state, [&state, &window, settled, later] {
+                if (state.review().busy() || state.review().model()->filter() != "") return;
+                QObject* filter = window.findChild<QObject*>("reviewFilter");
+                if (filter) filter->setProperty("text", "m");
+                state.review().model()->setChecked(0, false);
+                later(600, settled);
+            });
+            state.review().open(QStringLiteral("dotcache"), true);
+        });
+    }
+    if (scenario == "confirm") {
+        return afterScan([&state, settled, later] {
+            state.selectAll(true);
+            state.cleanRun().freeUp();
+            later(900, settled);
+        });
+    }
     if (scenario == "cleaning") {
         return afterScan([&, settled, later] {
             fixture.hold("clean");
@@ -253,7 +274,7 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.addOptions({
         {"scenario", "access, normal, advanced, normal-minimum, advanced-minimum, menu, cleaning, removing, purging, "
-                     "clearing, toast-success, toast-failure or review", "name", "normal"},
+                     "clearing, toast-success, toast-failure, review, review-chosen or confirm", "name", "normal"},
         {"palette", "light or dark", "name", "light"},
         {"home", "home folder to scan with the real catalogue", "folder"},
         {"screenshot", "PNG to write once the scenario has settled", "file"},
@@ -277,10 +298,12 @@ int main(int argc, char** argv) {
     // The window as it runs here: no access gate to offer; "access" is the prompt inside a Flatpak sandbox.
     QVariantMap options{
         {"catalogue", "home"},
-        {"mode", scenario.startsWith("advanced") || scenario == "review" ? "Advanced" : "Normal"},
+        {"mode",
+         scenario.startsWith("advanced") || scenario.startsWith("review") || scenario == "confirm" ? "Advanced"
+                                                                                                  : "Normal"},
         {"accessGate", false}};
     // The review lists what the real catalogue finds; its scenario cleans nothing.
-    if (scenario == "review" || scenario == "removing") options["realClean"] = true;
+    if (scenario.startsWith("review") || scenario == "removing") options["realClean"] = true;
     // The catalogue's rules take the home as an absolute path: a relative one measures nothing.
     if (parser.isSet("home")) options["home"] = QFileInfo(parser.value("home")).absoluteFilePath();
     if (scenario == "access") options["sandboxed"] = true;

@@ -35,8 +35,17 @@ Item {
         appState: content.appState
     }
 
+    ConfirmFreeUpSheet {
+        id: confirmSheet
+        appState: content.appState
+    }
+    Connections {
+        target: content.appState.cleanRun
+        function onConfirmationRequested() { confirmSheet.open() }
+    }
     ReviewSheet {
         id: reviewSheet
+        z: 1  // over the question a review can be opened from
         appState: content.appState
     }
     Connections {

@@ -8,7 +8,8 @@ import Vastrel
 
 // What a clean of one category would remove now, item by item, largest first: each item's path,
 // size and last change, a way to see it in the file manager and a switch that keeps it for good.
-// Opened from "Clean only this" on a category that needs care, it also offers that clean.
+// Opened from "Clean only this" on a category that needs care, it also offers that clean: of the rows
+// shown, those checked.
 Dialog {
     id: sheet
     required property AppState appState
@@ -111,6 +112,7 @@ Dialog {
                 required property string sizeText
                 required property var modified
                 required property bool kept
+                required property bool checked
 
                 objectName: "reviewRow-" + path
                 width: ListView.view.width
@@ -127,6 +129,13 @@ Dialog {
                     anchors.leftMargin: 8
                     anchors.rightMargin: 14
                     spacing: 12
+                    CheckBox {
+                        objectName: "reviewCheck"
+                        visible: sheet.appState.review.offersClean
+                        checked: entry.checked
+                        Accessible.name: qsTr("Remove %1").arg(entry.path)
+                        onToggled: sheet.appState.review.model.setChecked(entry.index, checked)
+                    }
                     Text {
                         objectName: "reviewPath"
                         Layout.fillWidth: true
@@ -189,15 +198,20 @@ Dialog {
 
     footer: DialogButtonBox {
         Button {
+            // Every item listed and checked: the category whole, by its figure; else the rows chosen.
+            readonly property ReviewModel items: sheet.appState.review.model
             objectName: "reviewRemove"
             visible: sheet.appState.review.offersClean
-            enabled: sheet.appState.review.bytes > 0 && !sheet.appState.cleanRun.isCleaning
-                     && !sheet.appState.isScanning && !sheet.appState.keeps.busy
-            text: qsTr("Remove %1").arg(sheet.appState.formatBytes(sheet.appState.review.bytes))
+            enabled: (items.allChosen ? sheet.appState.review.bytes > 0
+                                      : items.chosenCount > 0 && !sheet.appState.review.busy)
+                     && !sheet.appState.cleanRun.isCleaning && !sheet.appState.isScanning && !sheet.appState.keeps.busy
+            text: items.allChosen ? qsTr("Remove %1").arg(sheet.appState.formatBytes(sheet.appState.review.bytes))
+                                  : qsTr("Remove %n item(s), %1", "", items.chosenCount)
+                                        .arg(sheet.appState.formatBytes(items.chosenBytes))
             Accessible.name: text
             DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
             onClicked: {
-                sheet.appState.cleanRun.cleanOnly(sheet.appState.review.category)
+                sheet.appState.review.removeChosen()
                 sheet.close()
             }
         }

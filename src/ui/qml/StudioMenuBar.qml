@@ -55,6 +55,22 @@ MenuBar {
             onTriggered: bar.appState.cleanRun.freeUp()
         }
         MenuSeparator {}
+        // The selection is Advanced mode's: Normal cleans its own safe set.
+        Action {
+            objectName: "selectAllAction"
+            text: qsTr("Select All")
+            shortcut: "Ctrl+A"
+            enabled: bar.appState.mode === "Advanced"
+            onTriggered: bar.appState.selectAll(true)
+        }
+        Action {
+            objectName: "selectNoneAction"
+            text: qsTr("Select None")
+            shortcut: "Ctrl+D"
+            enabled: bar.appState.mode === "Advanced"
+            onTriggered: bar.appState.selectAll(false)
+        }
+        MenuSeparator {}
         Action {
             objectName: "freeMemoryAction"
             text: qsTr("Free RAM")

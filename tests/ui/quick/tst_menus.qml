@@ -55,6 +55,8 @@ ViewCase {
             { tag: "Quit", action: "quitAction", keys: platformQuit.nativeText },
             { tag: "Rescan", action: "rescanAction", keys: "Ctrl+R" },
             { tag: "Free Up", action: "freeUpAction", keys: "Ctrl+Return" },
+            { tag: "Select All", action: "selectAllAction", keys: "Ctrl+A" },
+            { tag: "Select None", action: "selectNoneAction", keys: "Ctrl+D" },
             { tag: "Free RAM", action: "freeMemoryAction", keys: "Ctrl+M" },
             { tag: "Toggle Advanced Mode", action: "toggleModeAction", keys: "Ctrl+Shift+A" },
             { tag: "About", action: "aboutAction", keys: "" },

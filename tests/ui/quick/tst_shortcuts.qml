@@ -76,6 +76,27 @@ ViewCase {
         compare(Fixture.stored("mode"), data.mode)
     }
 
+    // Advanced mode's selection from the keyboard; Normal cleans its own set and keeps the selection as it was.
+    function test_selectAllAndNone_data() {
+        return [
+            { tag: "Advanced", mode: "Advanced", works: true },
+            { tag: "Normal", mode: "Normal", works: false },
+        ]
+    }
+    function test_selectAllAndNone(data) {
+        const window = showMain({ mode: data.mode })
+        const figures = window.appState.figures
+        const all = figures.visibleCount
+        const before = figures.visibleSelectedCount
+        verify(before > 0 && before < all, "the defaults are some of the categories")
+        keySequence("Ctrl+A")
+        compare(figures.visibleSelectedCount, data.works ? all : before)
+        keySequence("Ctrl+D")
+        compare(figures.visibleSelectedCount, data.works ? 0 : before)
+        keySequence("Ctrl+A")
+        compare(figures.visibleSelectedCount, data.works ? all : before)
+    }
+
     function test_showShortcutBringsTheWindowBack() {
         const window = showMain()
         const measured = Fixture.count("measure")
