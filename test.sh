@@ -109,25 +109,28 @@ fuzz_build() {
   return $rc
 }
 asan_build() { build asan all -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}" -DVASTREL_SANITIZE=address,undefined; }
-sanitizer_builds() {  # status 2: the sanitizer build failed; 1: only the fuzz targets did
-  local fuzz=0
-  fuzz_build || fuzz=1
-  asan_build || return 2
-  return $fuzz
+# The fuzz targets are needed only after the sanitizer tests, so they build once the sanitizer build
+# is done (process PID) rather than before it.
+fuzz_after() {  # fuzz_after PID   (an ended job not yet waited for stays as a zombie)
+  while [ -e "/proc/$1" ] && ! grep -qs '^State:.*zombie' "/proc/$1/status"; do sleep 1; done
+  fuzz_build
 }
 tsan_build() { build tsan tsan_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}" -DVASTREL_SANITIZE=thread; }
 
-# The plain tests mostly wait on children, timers and files, so the fuzz targets and the sanitizer
-# build compile beside them; the ThreadSanitizer build goes beside the sanitizer tests in turn.
-if build tests all -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}"; then
-  later sanitizer sanitizer_builds
+# The plain tests mostly wait on children, timers and files, so the sanitizer build and then the
+# fuzz targets compile beside them; the ThreadSanitizer build, and the fuzz targets' rest, go beside
+# the sanitizer tests in turn.
+build tests all -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}"
+plain_built=$?
+later asan asan_build
+later fuzz fuzz_after "${later_pid[asan]}"
+if [ $plain_built -eq 0 ]; then
   run_tests tests "" || status=1
 else
   status=1
-  later sanitizer sanitizer_builds
 fi
 asan_built=true
-settle sanitizer || { [ $? -eq 2 ] && asan_built=false; status=1; }
+settle asan || { asan_built=false; status=1; }
 
 later tsan tsan_build
 if $asan_built; then
@@ -137,9 +140,13 @@ if $asan_built; then
 fi
 
 # A few seconds of fuzzing per parser of outside text, from the committed corpus.
-start=$(date +%s)
-./scripts/fuzz-smoke.sh || status=1
-took "fuzz: smoke" "$start"
+if settle fuzz; then
+  start=$(date +%s)
+  ./scripts/fuzz-smoke.sh || status=1
+  took "fuzz: smoke" "$start"
+else
+  status=1
+fi
 
 if settle tsan; then
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
