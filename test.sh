@@ -101,29 +101,24 @@ run_tests() {  # run_tests NAME LABEL   (LABEL "" for every test)
 # half as much compile time again.
 lines_only=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
 
+# The fuzz targets are needed only after the sanitizer tests: they build beside the sanitizer build at
+# the lowest priority, on what it and the plain tests leave idle.
 fuzz_build() {
   local start rc=0
   start=$(date +%s)
-  ./bench/fuzz.sh --build-only || rc=1
+  nice -n 19 ./bench/fuzz.sh --build-only || rc=1
   took "fuzz: build" "$start"
   return $rc
 }
 asan_build() { build asan all -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}" -DVASTREL_SANITIZE=address,undefined; }
-# The fuzz targets are needed only after the sanitizer tests, so they build once the sanitizer build
-# is done (process PID) rather than before it.
-fuzz_after() {  # fuzz_after PID   (an ended job not yet waited for stays as a zombie)
-  while [ -e "/proc/$1" ] && ! grep -qs '^State:.*zombie' "/proc/$1/status"; do sleep 1; done
-  fuzz_build
-}
 tsan_build() { build tsan tsan_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}" -DVASTREL_SANITIZE=thread; }
 
-# The plain tests mostly wait on children, timers and files, so the sanitizer build and then the
-# fuzz targets compile beside them; the ThreadSanitizer build, and the fuzz targets' rest, go beside
-# the sanitizer tests in turn.
+# The plain tests mostly wait on children, timers and files, so the sanitizer build and the fuzz
+# targets compile beside them; the ThreadSanitizer build goes beside the sanitizer tests in turn.
 build tests all -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}"
 plain_built=$?
 later asan asan_build
-later fuzz fuzz_after "${later_pid[asan]}"
+later fuzz fuzz_build
 if [ $plain_built -eq 0 ]; then
   run_tests tests "" || status=1
 else
