@@ -7,8 +7,9 @@
 set -uo pipefail
 cd "$(dirname "$0")"
 
-# Podman and Go for the tests that build, measure and prune real images and real Go caches.
-./scripts/install-packages.sh podman golang-go || exit 1
+# Podman and Go for the tests that build, measure and prune real images and real Go caches; clang
+# for the sanitizer build and the fuzz targets.
+./scripts/install-packages.sh podman golang-go clang libclang-rt-14-dev || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 # Many tests mostly wait (children, sleeps, event loops), so more run at once than there are cores.
 test_jobs=$((jobs * 2))
@@ -110,7 +111,10 @@ fuzz_build() {
   took "fuzz: build" "$start"
   return $rc
 }
-asan_build() { build asan all -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}" -DVASTREL_SANITIZE=address,undefined; }
+# clang compiles the unoptimised, instrumented build in half the time gcc takes.
+asan_build() {
+  build asan all -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}" -DVASTREL_SANITIZE=address,undefined
+}
 tsan_build() { build tsan tsan_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}" -DVASTREL_SANITIZE=thread; }
 
 # The plain tests mostly wait on children, timers and files, so the sanitizer build and the fuzz

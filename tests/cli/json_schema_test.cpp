@@ -49,7 +49,7 @@ void expectShape(const json& object, const Shape& shape, const std::string& wher
                                                                 << object.dump();
     }
     for (const auto& [key, value] : object.items()) {
-        const bool known = std::any_of(shape.begin(), shape.end(), [&](const Field& f) { return f.name == key; });
+        const bool known = std::any_of(shape.begin(), shape.end(), [&key = key](const Field& f) { return f.name == key; });
         EXPECT_TRUE(known) << where << " has an unexpected field \"" << key << "\": " << object.dump();
     }
 }

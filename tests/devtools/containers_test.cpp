@@ -364,11 +364,6 @@ const std::vector<std::string> kDockerListing{
     "docker system df --format {{json .}}",
 };
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // Stand-ins for podman and docker that log each call's words, after the global arguments, to one file.
 class FakeTools : public ::testing::Test {
 protected:

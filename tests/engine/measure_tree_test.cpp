@@ -81,7 +81,7 @@ Measurement findMeasure(const std::vector<fs::path>& roots, const std::vector<fs
     for (const auto& [key, f] : files)
         if (f.seen >= f.links) m.bytes += f.bytes;
     for (const auto& [folder, bytes] : folders) {
-        const bool holdsStaying = std::any_of(stays.begin(), stays.end(), [&](const std::string& s) {
+        const bool holdsStaying = std::any_of(stays.begin(), stays.end(), [&folder = folder](const std::string& s) {
             return s == folder || (s.starts_with(folder) && s[folder.size()] == '/');
         });
         if (!holdsStaying) m.bytes += bytes;

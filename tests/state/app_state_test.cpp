@@ -58,7 +58,7 @@ TEST_F(AppStateTest, StartsUnmeasuredWithTheDefaultSelectionAndFreshReadings) {
 // Why $HOME was passed over reaches the window as a property and, once, as a message at start-up;
 // none leaves both empty.
 TEST_F(AppStateTest, TheHomeWarningIsOfferedToTheWindow) {
-    for (const QString warning :
+    for (const QString& warning :
          {QString(), QStringLiteral("HOME (x) is not an absolute path; using /home/u instead")}) {
         auto services = fakeServices({fixedCategory("a", D, 1)});
         services.homeWarning = warning;

@@ -148,7 +148,7 @@ TEST_F(CleanTest, ProgressFollowsEachCategoryToItsFigure) {
     for (const auto& [id, figure] : figures) {
         SCOPED_TRACE(id);
         std::vector<Seen> mine;
-        std::copy_if(seen.begin(), seen.end(), std::back_inserter(mine), [&](const Seen& s) { return s.id == id; });
+        std::copy_if(seen.begin(), seen.end(), std::back_inserter(mine), [&id = id](const Seen& s) { return s.id == id; });
         ASSERT_FALSE(mine.empty());
         EXPECT_EQ(mine.front().items, 0);
         for (std::size_t i = 1; i < mine.size(); ++i) {

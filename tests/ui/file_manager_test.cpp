@@ -198,6 +198,11 @@ TEST_F(RevealTest, NoItemsAskNothingAndOpenNothing) {
 }  // namespace
 }  // namespace vastrel
 
+// Under AddressSanitizer: Qt allocates its D-Bus connection manager's thread itself and may leave it to
+// the process's end; only the slow unwinder sees through Qt's frames to name it.
+extern "C" const char* __lsan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:QDaemonThread\n"; }
+
 // D-Bus delivers calls and answers through the application's event loop.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
