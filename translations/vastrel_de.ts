@@ -335,6 +335,12 @@
     </message>
     <message>
         <location line="+2"/>
+        <source>pip</source>
+        <extracomment>Name of the category pip</extracomment>
+        <translation>pip</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Python wheel cache and CocoaPods spec/pod cache.</source>
         <extracomment>What the category pip (pip &amp; CocoaPods) removes</extracomment>
         <translation>Python-Wheel-Cache und Podbeschreibungs- und Pod-Cache von CocoaPods.</translation>
@@ -629,9 +635,9 @@
     </message>
     <message>
         <location line="+2"/>
-        <source>Packages, disk images, archives and app installers (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk .dmg .pkg) sitting in Downloads.</source>
+        <source>Packages, disk images, archives and app installers (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk) sitting in Downloads.</source>
         <extracomment>What the category installers (Installers in Downloads) removes</extracomment>
-        <translation>Pakete, Abbilder, Archive und App-Installer (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk .dmg .pkg) im Ordner „Downloads“.</translation>
+        <translation>Pakete, Abbilder, Archive und App-Installer (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk) im Ordner „Downloads“.</translation>
     </message>
     <message>
         <location line="+2"/>

@@ -9,7 +9,7 @@
 // Scenarios: access, normal, advanced (the pointer rests over a row), normal-minimum and advanced-minimum
 // (the window at its minimum size), menu (the Clean menu open), cleaning, removing (a real clean of
 // --home, caught while it runs), purging, clearing (the browser caches), toast-success, toast-failure,
-// review (the sheet of pip & CocoaPods as "Clean only this" opens it, with the time to its first rows and
+// review (the sheet of pip as "Clean only this" opens it, with the time to its first rows and
 // to the whole list), review-chosen (that sheet filtered, a row unchecked), confirm (the question a Free Up of every category asks first). Texts are in the system
 // locale's language (LANG, LANGUAGE), as in the application.
 #include <QApplication>

@@ -60,11 +60,11 @@ ViewCase {
         verify(!Fixture.exists(".cache/pip/http-v2"))
         verify(seen.length >= 2, JSON.stringify(seen))
         const first = seen[0], last = seen[seen.length - 1]
-        compare(first.name, "pip & CocoaPods")
-        compare(first.text, "Cleaning pip & CocoaPods…", "nothing counted yet")
+        compare(first.name, "pip")
+        compare(first.text, "Cleaning pip…", "nothing counted yet")
         verify(first.shown)
         const figure = state.formatBytes(state.cleanRun.cleaningBytes)
-        compare(last.text, "pip & CocoaPods: " + figure + " of " + figure + " removed, 211 items")
+        compare(last.text, "pip: " + figure + " of " + figure + " removed, 211 items")
         compare(last.fill, 1)
         verify(!progress.visible, "gone once the clean ended")
     }

@@ -34,7 +34,7 @@ ViewCase {
         row.forceActiveFocus()
         mouseClick(item(row, "review"))
         const sheet = sheetOf(view)
-        compare(sheet.title, "pip & CocoaPods")
+        compare(sheet.title, "pip")
         const filter = item(sheet.contentItem, "reviewFilter")
         verify(filter.activeFocus, "the filter has the focus when the sheet opens")
         verify(!item(sheet.footer, "reviewRemove").visible, "a review alone offers no clean")
