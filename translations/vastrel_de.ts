@@ -1201,6 +1201,29 @@
     </message>
 </context>
 <context>
+    <name>PathToCopyDialog</name>
+    <message>
+        <source>No File Manager</source>
+        <translation>Kein Dateimanager</translation>
+    </message>
+    <message>
+        <source>No file manager is set up to show folders. Copy the path to open it another way.</source>
+        <translation>Kein Dateimanager ist eingerichtet, um Ordner zu zeigen. Kopieren Sie den Pfad, um ihn auf andere Weise zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>ReviewSheet</name>
     <message>
         <location filename="../src/ui/qml/ReviewSheet.qml" line="+73"/>
@@ -1346,8 +1369,8 @@
     </message>
     <message>
         <location line="+7"/>
-        <source>Clean</source>
-        <translation>Bereinigen</translation>
+        <source>&amp;Clean</source>
+        <translation>&amp;Bereinigen</translation>
     </message>
     <message>
         <location line="+3"/>

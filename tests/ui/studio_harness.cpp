@@ -45,30 +45,6 @@ namespace {
 using vastrel::AppState;
 using vastrel::test::ViewFixture;
 
-QPalette darkPalette() {
-    QPalette p;
-    const QColor window(0x1f, 0x20, 0x23), base(0x2a, 0x2b, 0x2f), text(0xe8, 0xe8, 0xea);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x33, 0x35, 0x3a));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, QColor(0x8a, 0x8b, 0x90));
-    p.setColor(QPalette::Highlight, QColor(0x33, 0x59, 0xfa));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Light, QColor(0x45, 0x47, 0x4d));
-    p.setColor(QPalette::Mid, QColor(0x3a, 0x3c, 0x41));
-    p.setColor(QPalette::Dark, QColor(0x15, 0x16, 0x18));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x84));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x84));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x84));
-    return p;
-}
-
 // The fields of /proc/self/stat from the third (the state) on, as numbers; empty when unreadable.
 std::vector<unsigned long long> statFields() {
     std::vector<unsigned long long> fields;
@@ -292,7 +268,7 @@ int main(int argc, char** argv) {
         QCoreApplication::exit(1);
     });
 
-    if (parser.value("palette") == "dark") QApplication::setPalette(darkPalette());
+    if (parser.value("palette") == "dark") QApplication::setPalette(vastrel::test::darkPalette());
     ViewFixture fixture;
     const QString scenario = parser.value("scenario");
     // The window as it runs here: no access gate to offer; "access" is the prompt inside a Flatpak sandbox.
