@@ -108,6 +108,8 @@ TEST_F(CleanCli, ProgressLineOnlyOnATerminal) {
 }
 
 TEST_F(CleanCli, PreviewTextShowsEachItemWithItsSizeAndATotal) {
+    fs::create_directories(home.path() / ".gradle/caches");  // there, with nothing in it
+    categories = homeCatalogue(home.path());
     const Outcome r = vastrel({"preview", "brew", "gradle"}, categories);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Homebrew Downloads (brew): 1 item, 123 KB\n"), std::string::npos) << r.out;

@@ -127,7 +127,7 @@ MenuBar {
     Shortcut {
         objectName: "menuBarKey"
         sequence: "F10"
-        onActivated: bar.itemAt(0).triggered()
+        onActivated: (bar.itemAt(0) as MenuBarItem).triggered()
     }
 
     AboutDialog {
