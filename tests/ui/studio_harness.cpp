@@ -10,7 +10,8 @@
 // (the window at its minimum size), menu (the Clean menu open), cleaning, removing (a real clean of
 // --home, caught while it runs), purging, clearing (the browser caches), toast-success, toast-failure,
 // review (the sheet of pip as "Clean only this" opens it, with the time to its first rows and
-// to the whole list), review-chosen (that sheet filtered, a row unchecked), confirm (the question a Free Up of every category asks first). Texts are in the system
+// to the whole list), review-chosen (that sheet filtered, a row unchecked), confirm (the question a Free Up of every category asks first),
+// no-file-manager (revealing where nothing can show a folder). Texts are in the system
 // locale's language (LANG, LANGUAGE), as in the application.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -196,6 +197,13 @@ void play(const QString& scenario, QQuickWindow& window, AppState& state, ViewFi
             state.review().open(QStringLiteral("dotcache"), true);
         });
     }
+    // Revealing with no file manager and no application for folders: the path, to copy.
+    if (scenario == "no-file-manager") {
+        return afterScan([&state, settled, later] {
+            state.reveal(QStringLiteral("dotcache"));
+            later(600, settled);
+        });
+    }
     if (scenario == "confirm") {
         return afterScan([&state, settled, later] {
             state.selectAll(true);
@@ -284,6 +292,7 @@ int main(int argc, char** argv) {
     if (parser.isSet("home")) options["home"] = QFileInfo(parser.value("home")).absoluteFilePath();
     if (scenario == "access") options["sandboxed"] = true;
     if (scenario == "toast-failure") options["cleanFailure"] = true;
+    if (scenario == "no-file-manager") options["fileManager"] = false;
     // At rest the memory reading moves a little, as on a quiet machine, or as the machine's own does.
     if (timed) options["memoryReading"] = parser.isSet("real-memory") ? "real" : "jitter";
     auto* state = static_cast<AppState*>(fixture.makeState(options));
