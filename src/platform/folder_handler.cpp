@@ -111,7 +111,8 @@ std::optional<std::string> desktopFile(const std::string& id, const Places& p) {
 }
 
 bool isWebBrowser(const std::string& desktopText) {
-    const std::vector<std::string> categories = split(valueOf(desktopText, "Desktop Entry", "Categories").value_or(""), ';');
+    const std::vector<std::string> categories =
+        split(valueOf(desktopText, "Desktop Entry", "Categories").value_or(""), ';');
     const std::vector<std::string> types = split(valueOf(desktopText, "Desktop Entry", "MimeType").value_or(""), ';');
     const auto has = [](const std::vector<std::string>& list, std::string_view v) {
         return std::find(list.begin(), list.end(), v) != list.end();

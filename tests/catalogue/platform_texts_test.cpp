@@ -2,15 +2,16 @@
 // Each system speaks of itself: the window's texts and the categories' details in the running
 // system's words, the macOS wording kept as that system's table, and only the categories with a
 // place here offered.
+#include "catalogue/platform_texts.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
 #include <set>
-#include <unistd.h>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/platform_texts.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -101,12 +102,12 @@ TEST(PlatformTexts, MacOSKeepsItsOwnWording) {
 TEST(PlatformTexts, OnlyCategoriesWithAPlaceHere) {
     // A home holding a folder of every home category, and the system's usual folders.
     test::TempDir root;
-    test::buildTree(root.path(), {"d home/.cache/org.swift.swiftpm", "d home/.gradle/caches", "d home/.android/avd",
-                                  "d home/src", "d home/.npm/_cacache", "d home/.cache/Homebrew", "d home/.cache/pip",
-                                  "d home/.cargo/registry/cache", "d home/go/pkg/mod", "d home/.m2/repository",
-                                  "d home/.config/google-chrome", "f home/.config/Code/Cache/data 10", "d home/Downloads",
-                                  "d home/.local/share/Trash/files", "d system/var/cache/apt/archives",
-                                  "d system/var/log"});
+    test::buildTree(root.path(),
+                    {"d home/.cache/org.swift.swiftpm", "d home/.gradle/caches", "d home/.android/avd", "d home/src",
+                     "d home/.npm/_cacache", "d home/.cache/Homebrew", "d home/.cache/pip",
+                     "d home/.cargo/registry/cache", "d home/go/pkg/mod", "d home/.m2/repository",
+                     "d home/.config/google-chrome", "f home/.config/Code/Cache/data 10", "d home/Downloads",
+                     "d home/.local/share/Trash/files", "d system/var/cache/apt/archives", "d system/var/log"});
     CatalogueTools tools{.simctl = {}, .deep = test::deepFoldersIn(root / "system", ::getuid()), .admin = {}};
     std::vector<std::string> left, here;
     std::set<CategoryGroup> groups;

@@ -95,8 +95,8 @@ TEST_F(CleanCli, ProgressLineOnlyOnATerminal) {
         const auto cats = homeCatalogue(home.path());
         std::ostringstream out, err;
         ASSERT_EQ(cli::run({"clean", "--yes", "pip"}, cats, {out, err, terminal}), 0) << err.str();
-        const std::string last = "\r\033[KCleaning pip\u2026 5 items removed, " + formatBytes(figure) +
-                                 " of " + formatBytes(figure) + "\r\033[K";
+        const std::string last = "\r\033[KCleaning pip\u2026 5 items removed, " + formatBytes(figure) + " of " +
+                                 formatBytes(figure) + "\r\033[K";
         if (terminal)
             EXPECT_NE(err.str().find(last), std::string::npos) << err.str();
         else

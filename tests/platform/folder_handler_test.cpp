@@ -13,7 +13,8 @@
 namespace vastrel::platform {
 namespace {
 
-const std::string kFileManager = "[Desktop Entry]\nName=Files\nMimeType=inode/directory;\nCategories=System;FileManager;\n";
+const std::string kFileManager =
+    "[Desktop Entry]\nName=Files\nMimeType=inode/directory;\nCategories=System;FileManager;\n";
 const std::string kBrowser =
     "[Desktop Entry]\nName=Firefox\nMimeType=text/html;x-scheme-handler/http;x-scheme-handler/https;\n"
     "Categories=Network;WebBrowser;\n";
@@ -77,8 +78,7 @@ TEST(FolderHandler, OnlyAnApplicationForFoldersCounts) {
          {},
          false},
         {"the type named in another group only",
-         {{apps + "nemo.desktop", kFileManager},
-          {apps + "mimeinfo.cache", "[Other]\ninode/directory=nemo.desktop;\n"}},
+         {{apps + "nemo.desktop", kFileManager}, {apps + "mimeinfo.cache", "[Other]\ninode/directory=nemo.desktop;\n"}},
          {},
          false},
         {"a user's own desktop file, found through XDG_DATA_HOME",

@@ -10,9 +10,9 @@
 // (the window at its minimum size), menu (the Clean menu open), cleaning, removing (a real clean of
 // --home, caught while it runs), purging, clearing (the browser caches), toast-success, toast-failure,
 // review (the sheet of pip as "Clean only this" opens it, with the time to its first rows and
-// to the whole list), review-chosen (that sheet filtered, a row unchecked), confirm (the question a Free Up of every category asks first),
-// no-file-manager (revealing where nothing can show a folder). Texts are in the system
-// locale's language (LANG, LANGUAGE), as in the application.
+// to the whole list), review-chosen (that sheet filtered, a row unchecked), confirm (the question a Free Up of every
+// category asks first), no-file-manager (revealing where nothing can show a folder). Texts are in the system locale's
+// language (LANG, LANGUAGE), as in the application.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
