@@ -335,6 +335,12 @@
     </message>
     <message>
         <location line="+2"/>
+        <source>pip</source>
+        <extracomment>Name of the category pip</extracomment>
+        <translation>pip</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Python wheel cache and CocoaPods spec/pod cache.</source>
         <extracomment>What the category pip (pip &amp; CocoaPods) removes</extracomment>
         <translation>Python-Wheel-Cache und Podbeschreibungs- und Pod-Cache von CocoaPods.</translation>
@@ -629,9 +635,9 @@
     </message>
     <message>
         <location line="+2"/>
-        <source>Packages, disk images, archives and app installers (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk .dmg .pkg) sitting in Downloads.</source>
+        <source>Packages, disk images, archives and app installers (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk) sitting in Downloads.</source>
         <extracomment>What the category installers (Installers in Downloads) removes</extracomment>
-        <translation>Pakete, Abbilder, Archive und App-Installer (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk .dmg .pkg) im Ordner „Downloads“.</translation>
+        <translation>Pakete, Abbilder, Archive und App-Installer (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk) im Ordner „Downloads“.</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -1195,6 +1201,29 @@
     </message>
 </context>
 <context>
+    <name>PathToCopyDialog</name>
+    <message>
+        <source>No File Manager</source>
+        <translation>Kein Dateimanager</translation>
+    </message>
+    <message>
+        <source>No file manager is set up to show folders. Copy the path to open it another way.</source>
+        <translation>Kein Dateimanager ist eingerichtet, um Ordner zu zeigen. Kopieren Sie den Pfad, um ihn auf andere Weise zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>ReviewSheet</name>
     <message>
         <location filename="../src/ui/qml/ReviewSheet.qml" line="+73"/>
@@ -1340,8 +1369,8 @@
     </message>
     <message>
         <location line="+7"/>
-        <source>Clean</source>
-        <translation>Bereinigen</translation>
+        <source>&amp;Clean</source>
+        <translation>&amp;Bereinigen</translation>
     </message>
     <message>
         <location line="+3"/>

@@ -2,6 +2,7 @@
 #include "catalogue/catalogue.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "catalogue/claims.h"
 #include "catalogue/linux_locations.h"
@@ -40,6 +41,19 @@ bool anyThere(const std::vector<fs::path>& folders) {
     return false;
 }
 
+// Whether one of `tools` is a command on `searchPath`.
+bool anyOnPath(const std::vector<std::string>& tools, const std::string& searchPath) {
+    return std::any_of(tools.begin(), tools.end(),
+                       [&](const std::string& t) { return !Scanner::findExecutable(t, searchPath).empty(); });
+}
+
+// Whether a folder is one every home has, which says nothing of what a category holds.
+bool sharedBase(const fs::path& folder, const RecordContext& c) {
+    for (const fs::path& base : {fs::path(), c.bases.cache, c.bases.config, c.bases.data})
+        if (folder == (base.empty() ? c.home : c.home / base)) return true;
+    return false;
+}
+
 // The tool that owns the folders empties them first where it is installed.
 void withOwnTool(const CategoryRecord& r, const RecordContext& c, ContentsKind& kind, std::function<bool()>& present) {
     if (r.ownTool != OwnTool::go) return;
@@ -67,9 +81,8 @@ Built folderKind(const CategoryRecord& r, const RecordContext& c) {
     // Its folders, the Linux ones included, are reached from the home without passing a link.
     if (files.empty()) {
         ContentsKind kind{std::move(paths), std::move(excluding), home};
-        // A record only Linux has is shown only where one of its folders exists.
-        std::function<bool()> present;
-        if (r.systems == Systems::gnuLinux) present = [folders = kind.paths] { return anyThere(folders); };
+        // Shown only where one of its folders exists.
+        std::function<bool()> present = [folders = kind.paths] { return anyThere(folders); };
         withOwnTool(r, c, kind, present);
         return {std::move(kind), std::move(present)};
     }
@@ -77,11 +90,15 @@ Built folderKind(const CategoryRecord& r, const RecordContext& c) {
     // still counts the files inside them.
     std::vector<fs::path> folders, loose = files;
     for (const fs::path& p : paths) folders.push_back(p.lexically_relative(home));
-    return {EntriesKind{
-        paths,
-        [home, folders, loose, excluding] { return Scanner::folderEntriesAndFiles(home, folders, loose, excluding); },
-        {home},
-        true}};
+    std::vector<fs::path> there = paths;
+    for (const fs::path& f : files) there.push_back(home / f);
+    return {EntriesKind{paths,
+                        [home, folders, loose, excluding] {
+                            return Scanner::folderEntriesAndFiles(home, folders, loose, excluding);
+                        },
+                        {home},
+                        true},
+            [there] { return anyThere(there); }};
 }
 
 Built finderKind(const CategoryRecord& r, const RecordContext& c) {
@@ -94,11 +111,15 @@ Built finderKind(const CategoryRecord& r, const RecordContext& c) {
     for (const fs::path& p : r.ownPlaces()) appendNew(locations, {home / p});
     for (const fs::path& p : more.folders) appendNew(locations, {home / p});
     for (const Scanner::ProfileCaches& p : more.profiles) appendNew(locations, {home / p.root});
-    return {EntriesKind{underHome(home, r.places),
-                        [home, find = r.find, more] { return find(home, more); },
-                        {home},
-                        false,
-                        std::move(locations)}};
+    // Shown where one of its own folders is, or, where it looks through a folder every home has (the
+    // applications in the config folder), where it finds something there.
+    std::vector<fs::path> own;
+    for (const fs::path& p : locations)
+        if (ownPlaceHere(p.lexically_relative(home).string(), c.words) && !sharedBase(p, c)) own.push_back(p);
+    auto find = [home, find = r.find, more] { return find(home, more); };
+    std::function<bool()> present = [own, find] { return anyThere(own) || !find().empty(); };
+    return {EntriesKind{underHome(home, r.places), std::move(find), {home}, false, std::move(locations)},
+            std::move(present)};
 }
 
 // The category of record `r` in `c.words`' terms.
@@ -111,8 +132,14 @@ CleanCategory category(const CategoryRecord& r, const RecordContext& c) {
         // Xcode is no group here: what of it exists (SwiftPM) is one developer tool among the others.
         if (group == CategoryGroup::xcode) group = CategoryGroup::devTools;
     }
-    CleanCategory made = makeCategory(r.id, group, r.name, r.symbol, r.flags, detail, std::move(built.kind));
+    std::string_view name = c.words == Platform::gnuLinux && !r.linuxName.empty() ? r.linuxName : r.name;
+    CleanCategory made = makeCategory(r.id, group, name, r.symbol, r.flags, detail, std::move(built.kind));
     made.present = std::move(built.present);
+    // A record's tools show it too: installed, it has a place here even before its folders exist.
+    if (!r.tools.empty())
+        made.present = [folders = std::move(made.present),
+                        tools = std::vector<std::string>(r.tools.begin(), r.tools.end()),
+                        path = c.tools.searchPath] { return !folders || folders() || anyOnPath(tools, path); };
     made.ageRule = r.ageRule;
     made.panel = r.panel;
     made.needsSimulator = r.needsSimulator;
@@ -132,6 +159,12 @@ std::vector<Claim> ownClaims(const fs::path& home, const platform::BaseFolders& 
     // by no category, so no category that holds it offers it, and the total does not grow with every start.
     own.emplace_back("", home / resolve({Base::cache, std::string(kOwnCacheFolder)}, bases));
     return own;
+}
+
+// This process's PATH, as the shell has it.
+std::string searchPath() {
+    const char* path = std::getenv("PATH");
+    return path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
 }
 
 // The categories of the records `wanted` picks that look anywhere on `c.words`' system or on both.
@@ -167,9 +200,14 @@ const std::vector<CleanCategory>& homeCatalogue() {
 }
 
 CatalogueTools realTools() {
-    return {Scanner::simctlPath(),      deepCleanFolders(),      runAdmin,
-            Scanner::findExecutable("go"), Scanner::realFlatpakTool(), realLinuxSystemPlaces(),
-            Scanner::findContainerTools(realHomeURL())};
+    return {Scanner::simctlPath(),
+            deepCleanFolders(),
+            runAdmin,
+            Scanner::findExecutable("go"),
+            Scanner::realFlatpakTool(),
+            realLinuxSystemPlaces(),
+            Scanner::findContainerTools(realHomeURL()),
+            searchPath()};
 }
 
 std::vector<CleanCategory> allCategories(const std::filesystem::path& home, const CatalogueTools& tools,

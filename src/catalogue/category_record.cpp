@@ -16,9 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace record_flags;
 
-template <CleanKind (*kind)(const DeepCleanFolders&, const AdminRunner&)>
+template <CleanKind (*kind)(const DeepCleanFolders&, const AdminRunner&),
+          std::function<bool()> (*present)(const DeepCleanFolders&)>
 Built deepFolders(const CategoryRecord&, const RecordContext& c) {
-    return {kind(c.tools.deep, c.tools.admin)};
+    return {kind(c.tools.deep, c.tools.admin), present(c.tools.deep)};
 }
 
 template <CleanKind (*kind)(const LinuxSystemPlaces&, const AdminRunner&),
@@ -61,12 +62,12 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .linuxDetail = "Cloned package repositories and manifests cached by SwiftPM in ~/.cache/org.swift.swiftpm. "
                     "Re-fetched on resolve.",
      .places = {"Library/Caches/org.swift.swiftpm", "Library/org.swift.swiftpm"},
-     .linuxPlaces = {.folders = {{cache, "org.swift.swiftpm"}}}},
+     .linuxPlaces = {.folders = {{cache, "org.swift.swiftpm"}}}, .tools = {"swift"}},
     {.number = 100, .id = "gradle", .group = devTools, .name = "Gradle Caches", .symbol = "cube.fill", .flags = D,
      .detail = "Android dependency and build caches (~/.gradle). Re-downloaded on next build.",
      .linuxDetail = "Dependency and build caches in ~/.gradle: caches, daemons and downloaded Gradle versions. "
                     "Re-downloaded on next build.",
-     .places = {".gradle/caches", ".gradle/daemon", ".gradle/wrapper/dists"}},
+     .places = {".gradle/caches", ".gradle/daemon", ".gradle/wrapper/dists"}, .tools = {"gradle"}},
     {.number = 110, .id = "android", .group = devTools, .name = "Android Emulators & System Images",
      .symbol = "smartphone", .flags = C | A,
      .detail = "AVD virtual devices and the system images they boot from. Re-create them in Android Studio's Device "
@@ -74,7 +75,7 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .linuxDetail = "AVD virtual devices in ~/.android/avd and the system images in ~/Android/Sdk they boot from. "
                     "Re-create them in Android Studio's Device Manager.",
      .places = {".android/avd", "Library/Android/sdk/system-images"},
-     .linuxPlaces = {.folders = {{home, "Android/Sdk/system-images"}}}},
+     .linuxPlaces = {.folders = {{home, "Android/Sdk/system-images"}}}, .tools = {"emulator", "avdmanager"}},
     {.number = 120, .id = "dotcache", .group = devTools, .name = "Tool Caches (~/.cache)",
      .symbol = "folder.badge.gearshape", .flags = D,
      .detail = "The shared cache folder used by CLI tools \u2014 Codex, Puppeteer, Hugging Face, uv, and friends.",
@@ -100,15 +101,16 @@ const std::vector<CategoryRecord>& sharedRecords() {
                     "what it needs.",
      .places = {".npm/_cacache", "Library/pnpm/store", "Library/Caches/Yarn", ".cache/yarn"},
      // npx keeps the packages it ran beside npm's own cache; the next run fetches them again.
-     .linuxPlaces = {.folders = {{data, "pnpm/store"}, {home, ".npm/_npx"}}}},
+     .linuxPlaces = {.folders = {{data, "pnpm/store"}, {home, ".npm/_npx"}}}, .tools = {"npm", "pnpm", "yarn"}},
     {.number = 150, .id = "brew", .group = devTools, .name = "Homebrew Downloads", .symbol = "mug.fill", .flags = D,
      .detail = "Bottle and formula downloads kept by Homebrew.",
      .linuxDetail = "Bottle and formula downloads kept by Homebrew on Linux in ~/.cache/Homebrew.",
-     .places = {"Library/Caches/Homebrew"}, .linuxPlaces = {.folders = {{cache, "Homebrew"}}}},
-    {.number = 160, .id = "pip", .group = devTools, .name = "pip & CocoaPods", .symbol = "cylinder.split.1x2.fill",
-     .flags = D, .detail = "Python wheel cache and CocoaPods spec/pod cache.",
+     .places = {"Library/Caches/Homebrew"}, .linuxPlaces = {.folders = {{cache, "Homebrew"}}}, .tools = {"brew"}},
+    {.number = 160, .id = "pip", .group = devTools, .name = "pip & CocoaPods", .linuxName = "pip",
+     .symbol = "cylinder.split.1x2.fill", .flags = D, .detail = "Python wheel cache and CocoaPods spec/pod cache.",
      .linuxDetail = "Python's wheel and HTTP cache in ~/.cache/pip. Re-downloaded on the next install.",
-     .places = {"Library/Caches/pip", "Library/Caches/CocoaPods"}, .linuxPlaces = {.folders = {{cache, "pip"}}}},
+     .places = {"Library/Caches/pip", "Library/Caches/CocoaPods"}, .linuxPlaces = {.folders = {{cache, "pip"}}},
+     .tools = {"pip", "pip3"}},
     // Cargo's downloaded crates, their unpacked sources and its git clones; its installed binaries stay.
     {.number = 161, .id = "cargo", .group = devTools, .name = "Cargo Registry & Git Caches",
      .symbol = "gearshape.2.fill", .flags = D,
@@ -116,7 +118,8 @@ const std::vector<CategoryRecord>& sharedRecords() {
                "stay; the next build fetches what it needs.",
      .systems = Systems::gnuLinux,
      .linuxPlaces = {.folders = {{cargo, "registry/cache"}, {cargo, "registry/src"}, {cargo, "git/db"},
-                           {cargo, "git/checkouts"}}}},
+                           {cargo, "git/checkouts"}}},
+     .tools = {"cargo"}},
     {.number = 162, .id = "go", .group = devTools, .name = "Go Module & Build Caches",
      .symbol = "chevron.left.forwardslash.chevron.right", .flags = D,
      .detail = "Go's module download cache and build cache. Go empties them itself when it is installed; the next "
@@ -127,7 +130,7 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .flags = C,
      .detail = "Artifacts Maven downloaded to ~/.m2/repository. Maven fetches them again, but anything you only "
                "installed locally with mvn install is gone.",
-     .systems = Systems::gnuLinux, .linuxPlaces = {.folders = {{home, ".m2/repository"}}}},
+     .systems = Systems::gnuLinux, .linuxPlaces = {.folders = {{home, ".m2/repository"}}}, .tools = {"mvn"}},
     {.number = 164, .id = "containers", .group = devTools, .name = "Container Build Cache & Dangling Images",
      .symbol = "shippingbox.circle", .flags = D,
      .detail = "Untagged image layers left behind by rebuilds and the build cache of Podman and Docker. Their own "
@@ -161,7 +164,7 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .detail = "Disk images, packages, archives and app installers (.dmg .pkg .zip .xip .ipa .apk .iso) sitting in "
                "Downloads.",
      .linuxDetail = "Packages, disk images, archives and app installers (.deb .rpm .AppImage .run .flatpakref .snap "
-                    ".iso .zip .apk .dmg .pkg) sitting in Downloads.",
+                    ".iso .zip .apk) sitting in Downloads.",
      .places = {"Downloads"}, .linuxPlaces = {.extensions = {"deb", "rpm", "appimage", "run", "flatpakref", "snap"}},
      .find = Scanner::installersInDownloads, .ownPlaces = Scanner::installerLocations, .ageRule = AgeRule::items},
     // The Trash folder and its two subfolders stay, so the desktop's Trash keeps working.
@@ -181,28 +184,28 @@ const std::vector<CategoryRecord>& sharedRecords() {
                "that drive.",
      .linuxDetail = "Items you trashed on USB drives and external disks. They stay in the drive's own Trash folder "
                     "until it is emptied from that drive.",
-     .scope = Scope::deep, .build = deepFolders<externalTrashKind>},
+     .scope = Scope::deep, .build = deepFolders<externalTrashKind, externalTrashPresent>},
     {.number = 320, .id = "darwintemp", .group = deepGroup, .name = "Temporary Items",
      .symbol = "clock.arrow.circlepath", .flags = C | A,
      .detail = "Temporary files older than a day in the per-user temp folder (/var/folders/\u2026/T). Anything an "
                "app touched today is left alone.",
      .linuxDetail = "Your own files older than a day in the temporary folder ($TMPDIR when it is one, else /tmp). "
                     "Anything touched today, everything other users own and every socket are left alone.",
-     .scope = Scope::deep, .build = deepFolders<userTempKind>},
+     .scope = Scope::deep, .build = deepFolders<userTempKind, userTempPresent>},
     {.number = 330, .id = "syscaches", .group = deepGroup, .name = "Shared System Caches",
      .symbol = "lock.open.laptopcomputer", .flags = A | P,
      .detail = "/Library/Caches, shared by every user on this Mac. Owned by the system, so macOS asks for your "
                "password once.",
      .linuxDetail = "Packages apt downloaded to /var/cache/apt/archives, kept after they were installed. Owned by "
                     "the system, so it asks for your password once.",
-     .scope = Scope::deep, .build = deepFolders<systemCachesKind>},
+     .scope = Scope::deep, .build = deepFolders<systemCachesKind, systemCachesPresent>},
     {.number = 340, .id = "syslogs", .group = deepGroup, .name = "System Logs & Diagnostics",
      .symbol = "doc.text.magnifyingglass", .flags = A | P,
      .detail = "Crash reports and diagnostics in /Library/Logs plus rotated system logs in /var/log. Live logs are "
                "kept. Needs your password.",
      .linuxDetail = "Rotated and compressed system logs in /var/log (syslog.1, kern.log.2.gz and the like). Live "
                     "logs and the systemd journal are kept. Needs your password.",
-     .scope = Scope::deep, .build = deepFolders<systemLogsKind>},
+     .scope = Scope::deep, .build = deepFolders<systemLogsKind, systemLogsPresent>},
     {.number = 360, .id = "journal", .group = deepGroup, .name = "Old System Journal", .symbol = "doc.text.below.ecg",
      .flags = A | P,
      .detail = "Archived systemd journal files older than two weeks. The current journal is kept. Needs your "

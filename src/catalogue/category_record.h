@@ -32,6 +32,7 @@ struct CatalogueTools {
     Scanner::FlatpakTool flatpak = {};                  // its path empty where Flatpak is not installed
     std::optional<LinuxSystemPlaces> linuxSystem = {};  // none: the system's places are not looked at
     Scanner::ContainerTools containers = {};            // none: neither Podman nor Docker here
+    std::string searchPath = {};                        // where the records' tools are looked for, as PATH
 };
 
 // The systems a record's places mean something on.
@@ -62,7 +63,8 @@ struct RecordContext {
     const Claims* claims = nullptr;  // the home's places; none outside the home scope
 };
 
-// What a record's own builder makes: its kind, and whether it is on this machine (none: always).
+// What a record's own builder makes: its kind, and whether it is on this machine (none: always;
+// a record without a builder is here where one of the folders it looks in is).
 struct Built {
     CleanKind kind;
     std::function<bool()> present = {};
@@ -80,6 +82,7 @@ struct CategoryRecord {
     std::string_view id;
     CategoryGroup group;
     std::string_view name;
+    std::string_view linuxName = {};  // empty: the same
     std::string_view symbol;
     unsigned flags;                     // record_flags
     std::string_view detail;            // in macOS words
@@ -94,6 +97,8 @@ struct CategoryRecord {
     Finder find = nullptr;
     std::vector<std::filesystem::path> (*ownPlaces)() = nullptr;  // where the finder looks of itself
     RecordBuilder build = nullptr;
+    // Commands whose presence on the PATH shows the category even before any of its folders exists.
+    std::vector<std::string_view> tools = {};
     OwnTool ownTool = OwnTool::none;
     AgeRule ageRule = AgeRule::none;
     Panel panel = Panel::none;

@@ -131,15 +131,21 @@ bool selectCategories(const std::vector<std::string>& ids, const std::vector<Cle
             if (existsHere(c)) selected.push_back(&c);
         return true;
     }
-    for (const std::string& id : ids) {
-        const CleanCategory* found = nullptr;
+    const auto byId = [&categories](const std::string& id) -> const CleanCategory* {
         for (const CleanCategory& c : categories)
-            if (c.id == id) found = &c;
-        if (found == nullptr) {
+            if (c.id == id) return &c;
+        return nullptr;
+    };
+    // A misspelt name is reported before one that is not here.
+    for (const std::string& id : ids) {
+        if (byId(id) == nullptr) {
             usageError(io, "unknown category '" + id + "' (see 'vastrel list')");
             return false;
         }
-        // Its places belong to another system; here they could only hold something else.
+    }
+    for (const std::string& id : ids) {
+        const CleanCategory* found = byId(id);
+        // Its places belong to another system, or none of its folders or tools is on this machine.
         if (!existsHere(*found)) {
             usageError(io, "'" + id + "' has no location on this system (see 'vastrel list --all')");
             return false;

@@ -9,6 +9,7 @@
 #include "engine/delete.h"
 #include "engine/measure.h"
 #include "model/home.h"
+#include "platform/file_facts.h"
 #include "platform/temporary_folder.h"
 #include "privileged/deep_clean_finders.h"
 
@@ -62,6 +63,22 @@ CleanKind systemLogsKind(const DeepCleanFolders& f, const AdminRunner& admin) {
     return CustomKind{roots, [f] { return Scanner::measure(systemLogItems(f), {}); },
                       [f, roots, admin] { return adminDelete(systemLogItems(f), roots, admin, f.userTempFolder); },
                       [f] { return systemLogItems(f); }};
+}
+
+std::function<bool()> externalTrashPresent(const DeepCleanFolders& f) {
+    return [f] { return !externalTrashFolders(f).empty(); };
+}
+
+std::function<bool()> userTempPresent(const DeepCleanFolders& f) {
+    return [folder = f.userTempFolder] { return !folder.empty() && platform::isFolder(folder); };
+}
+
+std::function<bool()> systemCachesPresent(const DeepCleanFolders& f) {
+    return [f] { return platform::isFolder(f.systemCaches) || platform::isFolder(f.packageArchives); };
+}
+
+std::function<bool()> systemLogsPresent(const DeepCleanFolders& f) {
+    return [f] { return platform::isFolder(f.systemLogs) || platform::isFolder(f.logFolder); };
 }
 
 const DeepCleanFolders& deepCleanFolders() {

@@ -45,4 +45,12 @@ CleanKind userTempKind(const DeepCleanFolders& folders, const AdminRunner& admin
 CleanKind systemCachesKind(const DeepCleanFolders& folders, const AdminRunner& admin);
 CleanKind systemLogsKind(const DeepCleanFolders& folders, const AdminRunner& admin);
 
+// Whether each of them is on this machine, asked afresh at every call: a mounted external disk that
+// holds the user's Trash folder; the temporary folder; the shared caches' or the package manager's
+// folder; one of the log folders.
+std::function<bool()> externalTrashPresent(const DeepCleanFolders& folders);
+std::function<bool()> userTempPresent(const DeepCleanFolders& folders);
+std::function<bool()> systemCachesPresent(const DeepCleanFolders& folders);
+std::function<bool()> systemLogsPresent(const DeepCleanFolders& folders);
+
 }  // namespace vastrel

@@ -243,17 +243,33 @@ void appendTrash(int parent, const std::string& name, const fs::path& trash, std
     }
 }
 
-std::vector<fs::path> externalTrashItems(const DeepCleanFolders& folders) {
+// Each of the user's Trash folders on the external volumes, open, with its path.
+template <typename Visit>
+void eachExternalTrash(const DeepCleanFolders& folders, Visit visit) {
     const std::string uid = std::to_string(folders.user);
     const std::string ownTrash = ".Trash-" + uid;
-    std::vector<fs::path> found;
     for (const fs::path& volume : externalVolumes(folders)) {
         FileDescriptor volumeFd = openSystemFolder(volume);
         if (!volumeFd.valid()) continue;
-        appendTrash(volumeFd.get(), ownTrash, volume / ownTrash, found);
+        visit(volumeFd.get(), ownTrash, volume / ownTrash);
         FileDescriptor shared = platform::openFolder(volumeFd.get(), ".Trash", platform::OpenFlags::noLink).fd;
-        if (shared.valid()) appendTrash(shared.get(), uid, volume / ".Trash" / uid, found);
+        if (shared.valid()) visit(shared.get(), uid, volume / ".Trash" / uid);
     }
+}
+
+std::vector<fs::path> externalTrashFolders(const DeepCleanFolders& folders) {
+    std::vector<fs::path> found;
+    eachExternalTrash(folders, [&found](int parent, const std::string& name, const fs::path& trash) {
+        if (platform::openFolder(parent, name, platform::OpenFlags::noLink).valid()) found.push_back(trash);
+    });
+    return found;
+}
+
+std::vector<fs::path> externalTrashItems(const DeepCleanFolders& folders) {
+    std::vector<fs::path> found;
+    eachExternalTrash(folders, [&found](int parent, const std::string& name, const fs::path& trash) {
+        appendTrash(parent, name, trash, found);
+    });
     return found;
 }
 

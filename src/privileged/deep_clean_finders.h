@@ -26,6 +26,8 @@ std::optional<std::filesystem::path> darwinFolder(int name);
 // order, except those on the root file system's device.
 std::vector<std::filesystem::path> externalVolumes(const DeepCleanFolders& folders);
 
+// The user's Trash folders on those volumes: ".Trash-<uid>", then ".Trash/<uid>"; none behind a link.
+std::vector<std::filesystem::path> externalTrashFolders(const DeepCleanFolders& folders);
 // The direct entries of the user's Trash folders on those volumes: ".Trash-<uid>", then ".Trash/<uid>".
 std::vector<std::filesystem::path> externalTrashItems(const DeepCleanFolders& folders);
 

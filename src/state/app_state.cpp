@@ -224,9 +224,7 @@ void AppState::selectAll(bool all) {
 
 void AppState::reveal(const QString& id) {
     const CleanCategory* found = category(id.toStdString());
-    if (!found || !services_.reveal) return;
-    const std::vector<std::filesystem::path> items = found->revealURLs();
-    if (!items.empty()) services_.reveal(items);
+    if (found) system_->reveal(found->revealURLs());
 }
 
 QString AppState::platformText(const QString& key) const {

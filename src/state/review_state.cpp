@@ -139,8 +139,7 @@ void ReviewState::removeChosen() {
 }
 
 void ReviewState::revealPath(const QString& path) {
-    const auto& reveal = state_.services().reveal;
-    if (reveal && !path.isEmpty()) reveal({std::filesystem::path(path.toStdString())});
+    if (!path.isEmpty()) state_.system().reveal({std::filesystem::path(path.toStdString())});
 }
 
 }  // namespace vastrel

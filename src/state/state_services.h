@@ -56,8 +56,11 @@ struct StateServices {
     std::function<std::optional<std::string>()> purgeMemory;
     std::function<std::vector<std::string>()> runningBrowsers;
     FolderPicker pickFolder;  // none: every request is refused
-    // Shows the given items selected in the desktop's file manager; none: revealing does nothing.
-    std::function<void(const std::vector<std::filesystem::path>&)> reveal;
+    // Shows the given items selected in the desktop's file manager. Where no file manager can, it hands
+    // the path to show instead to the second argument, maybe later from the event loop. None: revealing
+    // does nothing.
+    using PathShower = std::function<void(const std::filesystem::path&)>;
+    std::function<void(const std::vector<std::filesystem::path>&, const PathShower&)> reveal;
     StateTiming timing;
     std::function<std::time_t()> clock;  // what the age rule counts back from; none: the system's time
 };

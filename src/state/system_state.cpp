@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "state/system_state.h"
 
+#include <QPointer>
+
 #include "state/app_state.h"
 
 namespace vastrel {
@@ -33,6 +35,28 @@ void SystemState::openFullDiskAccessSettings() { vastrel::openFullDiskAccessSett
 
 void SystemState::recheckFullDiskAccess() {
     if (state_.services().probeFullDiskAccess) setFullDiskAccess(state_.services().probeFullDiskAccess());
+}
+
+void SystemState::reveal(const std::vector<std::filesystem::path>& items) {
+    const auto& reveal = state_.services().reveal;
+    if (!reveal || items.empty()) return;
+    // The answer may come after this state is gone.
+    reveal(items, [self = QPointer<SystemState>(this)](const std::filesystem::path& path) {
+        if (self) self->setPathToCopy(QString::fromStdString(path.string()));
+    });
+}
+
+void SystemState::dismissPathToCopy() { setPathToCopy({}); }
+
+void SystemState::setPathToCopy(const QString& path) {
+    // Shown again when asked again, even for the same path.
+    if (!pathToCopy_.isEmpty()) {
+        pathToCopy_.clear();
+        emit pathToCopyChanged();
+    }
+    if (path.isEmpty()) return;
+    pathToCopy_ = path;
+    emit pathToCopyChanged();
 }
 
 void SystemState::setDisk(DiskInfo disk) {

@@ -3,6 +3,8 @@
 
 #include <QObject>
 #include <QString>
+#include <filesystem>
+#include <vector>
 
 #include "model/results.h"
 #include "state/access_manager.h"
@@ -24,6 +26,8 @@ class SystemState : public QObject {
     // Whether the system keeps apps out of some folders until allowed (Full Disk Access); Linux has no such gate.
     Q_PROPERTY(bool accessGate READ accessGate CONSTANT)
     Q_PROPERTY(QString homeWarning READ homeWarning CONSTANT)
+    // The path of an item no file manager could show, for the user to copy; empty when there is none.
+    Q_PROPERTY(QString pathToCopy READ pathToCopy NOTIFY pathToCopyChanged)
 
 public:
     explicit SystemState(AppState& state);
@@ -38,6 +42,10 @@ public:
     QString homeWarning() const;
     // Reads the disk and Full Disk Access again.
     void refresh();
+    // Shows `items` in the desktop's file manager; without one, offers the first one's path to copy.
+    void reveal(const std::vector<std::filesystem::path>& items);
+    QString pathToCopy() const { return pathToCopy_; }
+    Q_INVOKABLE void dismissPathToCopy();
 
     Q_INVOKABLE void requestAccess();
     Q_INVOKABLE void openFullDiskAccessSettings();
@@ -48,17 +56,20 @@ signals:
     void diskChanged();
     void fullDiskAccessChanged();
     void accessChanged();
+    void pathToCopyChanged();
 
 private:
     double diskTotal() const { return double(disk_.total); }
     double diskFree() const { return double(disk_.free); }
     void setDisk(DiskInfo disk);
     void setFullDiskAccess(bool value);
+    void setPathToCopy(const QString& path);
 
     AppState& state_;
     AccessManager* access_ = nullptr;
     DiskInfo disk_;
     bool fullDiskAccess_ = false;
+    QString pathToCopy_;
 };
 
 }  // namespace vastrel

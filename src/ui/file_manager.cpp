@@ -6,7 +6,11 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QStringList>
+#include <cstdlib>
 #include <utility>
+
+#include "model/home.h"
+#include "platform/folder_handler.h"
 
 namespace vastrel {
 
@@ -26,11 +30,15 @@ path containingFolder(path item) {
 
 }  // namespace
 
-QDBusPendingCallWatcher* revealItems(const QDBusConnection& bus, const std::vector<path>& items, const UrlOpener& open,
-                                     std::chrono::milliseconds timeout) {
+QDBusPendingCallWatcher* revealItems(const QDBusConnection& bus, const std::vector<path>& items,
+                                     const RevealFallback& how, std::chrono::milliseconds timeout) {
     if (items.empty()) return nullptr;
-    auto fallback = [open, folder = fileUrl(containingFolder(items.front()))] {
-        if (open) open(folder);
+    auto fallback = [how, item = items.front()] {
+        if (how.opensFolders && how.opensFolders()) {
+            if (how.open) how.open(fileUrl(containingFolder(item)));
+        } else if (how.showPath) {
+            how.showPath(item);
+        }
     };
     // A call on a closed connection never finishes, so it would never fall back.
     if (!bus.isConnected()) {
@@ -54,14 +62,17 @@ QDBusPendingCallWatcher* revealItems(const QDBusConnection& bus, const std::vect
     return watcher;
 }
 
-ItemReveal fileManagerReveal(QDBusConnection bus, UrlOpener open) {
-    return [bus = std::move(bus), open = std::move(open)](const std::vector<path>& items) {
-        revealItems(bus, items, open, kAnswerTimeout);
+ItemReveal fileManagerReveal(QDBusConnection bus, UrlOpener open, std::function<bool()> opensFolders) {
+    return [bus = std::move(bus), open = std::move(open), opensFolders = std::move(opensFolders)](
+               const std::vector<path>& items, const PathShower& showPath) {
+        revealItems(bus, items, {open, opensFolders, showPath}, kAnswerTimeout);
     };
 }
 
 ItemReveal fileManagerReveal() {
-    return fileManagerReveal(QDBusConnection::sessionBus(), [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    return fileManagerReveal(
+        QDBusConnection::sessionBus(), [](const QUrl& url) { QDesktopServices::openUrl(url); },
+        [] { return platform::hasFolderHandler([](const char* name) { return std::getenv(name); }, realHomeURL()); });
 }
 
 }  // namespace vastrel

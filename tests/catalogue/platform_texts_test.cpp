@@ -2,14 +2,16 @@
 // Each system speaks of itself: the window's texts and the categories' details in the running
 // system's words, the macOS wording kept as that system's table, and only the categories with a
 // place here offered.
+#include "catalogue/platform_texts.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
 #include <set>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/platform_texts.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -77,7 +79,13 @@ TEST(PlatformTexts, MacOSKeepsItsOwnWording) {
     ASSERT_EQ(mac.size(), linux.size());
     for (size_t i = 0; i < mac.size(); ++i) {
         EXPECT_EQ(mac[i].id, linux[i].id);
-        EXPECT_EQ(mac[i].name, linux[i].name) << mac[i].id;
+        // CocoaPods is a macOS tool: its cache has no place here.
+        if (mac[i].id == "pip") {
+            EXPECT_EQ(mac[i].name, "pip & CocoaPods");
+            EXPECT_EQ(linux[i].name, "pip");
+        } else {
+            EXPECT_EQ(mac[i].name, linux[i].name) << mac[i].id;
+        }
         if (mac[i].id == "syscaches") {
             EXPECT_NE(mac[i].detail.find("/Library/Caches"), std::string::npos);
             EXPECT_NE(linux[i].detail.find("/var/cache/apt/archives"), std::string::npos);
@@ -85,28 +93,39 @@ TEST(PlatformTexts, MacOSKeepsItsOwnWording) {
         if (mac[i].id == "installers") {
             EXPECT_EQ(mac[i].detail.find(".deb"), std::string::npos);
             for (const char* type : {".deb", ".rpm", ".AppImage"}) EXPECT_NE(linux[i].detail.find(type), std::string::npos);
+            for (const char* type : {".dmg", ".pkg"}) EXPECT_EQ(linux[i].detail.find(type), std::string::npos);
         }
     }
 }
 
 // What has no place on this system is left out, in order; every group but Xcode keeps a category.
 TEST(PlatformTexts, OnlyCategoriesWithAPlaceHere) {
+    // A home holding a folder of every home category, and the system's usual folders.
+    test::TempDir root;
+    test::buildTree(root.path(),
+                    {"d home/.cache/org.swift.swiftpm", "d home/.gradle/caches", "d home/.android/avd", "d home/src",
+                     "d home/.npm/_cacache", "d home/.cache/Homebrew", "d home/.cache/pip",
+                     "d home/.cargo/registry/cache", "d home/go/pkg/mod", "d home/.m2/repository",
+                     "d home/.config/google-chrome", "f home/.config/Code/Cache/data 10", "d home/Downloads",
+                     "d home/.local/share/Trash/files", "d system/var/cache/apt/archives", "d system/var/log"});
+    CatalogueTools tools{.simctl = {}, .deep = test::deepFoldersIn(root / "system", ::getuid()), .admin = {}};
     std::vector<std::string> left, here;
     std::set<CategoryGroup> groups;
-    const std::vector<CleanCategory> all = catalogueIn(Platform::gnuLinux);
+    const std::vector<CleanCategory> all = allCategories(root / "home", tools, Platform::gnuLinux);
     for (const CleanCategory& c : all)
         if (!existsHere(c)) left.push_back(c.id);
     for (const CleanCategory& c : onlyThoseHere(all)) {
         here.push_back(c.id);
         groups.insert(c.group);
     }
-    // The macOS records, and those whose tool or folder this machine does not have.
-    std::vector<std::string> absent = kMacOSOnly;
-    absent.insert(absent.begin() + 8, {"cargo", "go", "maven", "containers", "unusedimages"});
-    absent.insert(absent.begin() + 17, std::string("flatpakunused"));
-    absent.insert(absent.end(), {"journal", "flatpaksystem", "snapdisabled", "coredumps"});
-    EXPECT_EQ(left, absent);
-    EXPECT_EQ(here.size() + left.size(), all.size());
+    // The macOS records, and those whose tool or disk this machine does not have.
+    std::set<std::string> absent(kMacOSOnly.begin(), kMacOSOnly.end());
+    absent.insert({"containers", "unusedimages", "flatpakunused", "externaltrash", "journal", "flatpaksystem",
+                   "snapdisabled", "coredumps"});
+    std::vector<std::string> expectedLeft, expectedHere;
+    for (const CleanCategory& c : all) (absent.contains(c.id) ? expectedLeft : expectedHere).push_back(c.id);
+    EXPECT_EQ(left, expectedLeft);
+    EXPECT_EQ(here, expectedHere);
     EXPECT_EQ(groups, (std::set<CategoryGroup>{CategoryGroup::devTools, CategoryGroup::system, CategoryGroup::deep}));
 }
 

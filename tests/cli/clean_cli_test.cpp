@@ -81,7 +81,7 @@ TEST_F(CleanCli, CleanRemovesExactlyWhatPreviewListed) {
     const Outcome clean = vastrel(args, categories);
     EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
     EXPECT_EQ(test::snapshot(home.path()), expected);
-    EXPECT_NE(clean.out.find("pip & CocoaPods (pip): removed 2 items"), std::string::npos) << clean.out;
+    EXPECT_NE(clean.out.find("pip (pip): removed 2 items"), std::string::npos) << clean.out;
     EXPECT_NE(clean.out.find("Trash (trash): removed 2 items,"), std::string::npos) << clean.out;
 }
 
@@ -95,8 +95,8 @@ TEST_F(CleanCli, ProgressLineOnlyOnATerminal) {
         const auto cats = homeCatalogue(home.path());
         std::ostringstream out, err;
         ASSERT_EQ(cli::run({"clean", "--yes", "pip"}, cats, {out, err, terminal}), 0) << err.str();
-        const std::string last = "\r\033[KCleaning pip & CocoaPods\u2026 5 items removed, " + formatBytes(figure) +
-                                 " of " + formatBytes(figure) + "\r\033[K";
+        const std::string last = "\r\033[KCleaning pip\u2026 5 items removed, " + formatBytes(figure) + " of " +
+                                 formatBytes(figure) + "\r\033[K";
         if (terminal)
             EXPECT_NE(err.str().find(last), std::string::npos) << err.str();
         else
@@ -108,6 +108,8 @@ TEST_F(CleanCli, ProgressLineOnlyOnATerminal) {
 }
 
 TEST_F(CleanCli, PreviewTextShowsEachItemWithItsSizeAndATotal) {
+    fs::create_directories(home.path() / ".gradle/caches");  // there, with nothing in it
+    categories = homeCatalogue(home.path());
     const Outcome r = vastrel({"preview", "brew", "gradle"}, categories);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Homebrew Downloads (brew): 1 item, 123 KB\n"), std::string::npos) << r.out;

@@ -557,8 +557,8 @@ TEST(CliBinary, ScanJsonOfTheRealHomeParses) {
     EXPECT_EQ(ids.size(), onlyThoseHere(allCategories()).size());
 }
 
-// The real tool lists the categories this system has (16, and those whose tool or folder this machine
-// holds), and with --all every one, in order.
+// The real tool lists the categories whose tool or folder this machine holds, and with --all every
+// one, in order.
 TEST(CliBinary, ListShowsTheCategoriesHereAndAllWithAll) {
     for (const bool all : {false, true}) {
         const std::string out = test::shellOutput(std::string(VASTREL_BINARY) + " list" + (all ? " --all" : ""));
@@ -570,7 +570,6 @@ TEST(CliBinary, ListShowsTheCategoriesHereAndAllWithAll) {
         for (const CleanCategory& c : allCategories())
             if (all || existsHere(c)) expected.push_back(c.id);
         if (all) EXPECT_EQ(ids.size(), allCategories().size());
-        EXPECT_GE(ids.size(), 16u);
         EXPECT_EQ(ids, expected);
         EXPECT_NE(out.find("\nsyslogs "), std::string::npos);
     }

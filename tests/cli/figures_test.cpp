@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     Homes, Figures,
     ::testing::Values(
         FigureCase{"LinkedTwiceInOneCategory", kLinkedInOne, {"dotcache"}},
-        FigureCase{"LinkedTwiceInOneCategoryWithAnother", kLinkedInOne, {"dotcache", "pip"}},
+        // pip's folder is there, empty.
+        FigureCase{"LinkedTwiceInOneCategoryWithAnother", with(kLinkedInOne, {"d .cache/pip"}), {"dotcache", "pip"}},
         FigureCase{"LinkedFromTwoCategoriesOneCleaned", kLinkedInTwo, {"dotcache"}},
         FigureCase{"LinkedFromTwoCategoriesBothCleaned", kLinkedInTwo, {"dotcache", "pip"}},
         FigureCase{"LinkOutsideEveryCategory", kLinkedOutside, {"dotcache"}},

@@ -187,7 +187,7 @@ TEST(LinkedLocation, IsReportedByScanPreviewAndCleanAndLeftAlone) {
     const Outcome scan = vastrel({"scan", "dotcache", "pip"}, categories);
     EXPECT_EQ(scan.status, 0);
     EXPECT_NE(scan.out.find("Tool Caches (~/.cache) (dotcache): " + note), std::string::npos) << scan.out;
-    EXPECT_NE(scan.out.find("pip & CocoaPods (pip): " + note), std::string::npos) << scan.out;
+    EXPECT_NE(scan.out.find("pip (pip): " + note), std::string::npos) << scan.out;
     const auto json = nlohmann::json::parse(vastrel({"scan", "dotcache", "--json"}, categories).out);
     EXPECT_EQ(json[0]["bytes"], 0);
     EXPECT_EQ(json[0]["notFollowed"],

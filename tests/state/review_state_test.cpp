@@ -27,7 +27,7 @@ protected:
     std::unique_ptr<AppState> makeReviewingState() {
         StateServices services = fakeServices(homeCatalogue(home, simctl.string(), platform::BaseFolders{}));
         services.keepFile = dir / "config/vastrel/keep";
-        services.reveal = [this](const std::vector<fs::path>& items) { revealed = items; };
+        services.reveal = [this](const std::vector<fs::path>& items, const auto&) { revealed = items; };
         return makeState(std::move(services));
     }
 

@@ -77,9 +77,13 @@ protected:
     }
 
     // Reveals on the private bus and returns once the answer, if one was asked for, has been handled.
+    RevealFallback fallback() {
+        return {[this](const QUrl& url) { opened.push_back(encoded(url)); }, [this] { return opensFolders; },
+                [this](const path& item) { shown.push_back(item); }};
+    }
+
     void reveal(const std::vector<path>& items, std::chrono::milliseconds timeout = 10s) {
-        QDBusPendingCallWatcher* watcher = revealItems(
-            client_, items, [this](const QUrl& url) { opened.push_back(encoded(url)); }, timeout);
+        QDBusPendingCallWatcher* watcher = revealItems(client_, items, fallback(), timeout);
         if (!watcher) return;
         bool settled = false;
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [&settled] { settled = true; });
@@ -90,6 +94,8 @@ protected:
     QDBusConnection client_{QString()};
     std::unique_ptr<FakeFileManager> fake_;
     std::vector<std::string> opened;
+    std::vector<path> shown;
+    bool opensFolders = true;  // whether the desktop has a handler for folders that is no web browser
 };
 
 TEST_F(RevealTest, AnsweringFileManagerGetsEveryItemAsAnEncodedFileUri) {
@@ -115,6 +121,9 @@ TEST_F(RevealTest, AnsweringFileManagerGetsEveryItemAsAnEncodedFileUri) {
     EXPECT_EQ(fileManager.calls[0].uris, uris);
     EXPECT_EQ(fileManager.calls[0].startupId, "");
     EXPECT_TRUE(opened.empty()) << "opened " << opened.front() << " although the file manager answered";
+    opensFolders = false;
+    reveal(items);
+    EXPECT_TRUE(shown.empty()) << "a path shown although the file manager answered";
 }
 
 TEST_F(RevealTest, StartupIdIsTheActivationToken) {
@@ -143,10 +152,22 @@ TEST_P(RevealFailureTest, OpensTheFolderOfTheFirstItem) {
     FakeFileManager* fileManager = failure.registered ? &serve(failure.answer) : nullptr;
     reveal({"/home/ana/Café/a b/cache.db", "/var/tmp/other"}, failure.timeout);
     EXPECT_EQ(opened, std::vector<std::string>{"file:///home/ana/Caf%C3%A9/a%20b"});
+    EXPECT_TRUE(shown.empty());
     // Asked first: the folder stands in for an answer that failed, not for a call never made.
     if (fileManager) {
         EXPECT_EQ(fileManager->calls.size(), 1u);
     }
+}
+
+// Without a handler for folders (i3, sway: xdg-open would start a web browser on file://), the first
+// item's path is shown to copy instead, once, and nothing is opened.
+TEST_P(RevealFailureTest, WithoutAHandlerForFoldersShowsTheFirstPath) {
+    const Failure& failure = GetParam();
+    if (failure.registered) serve(failure.answer);
+    opensFolders = false;
+    reveal({"/home/ana/Café/a b/cache.db", "/var/tmp/other"}, failure.timeout);
+    EXPECT_EQ(shown, std::vector<path>{"/home/ana/Café/a b/cache.db"});
+    EXPECT_TRUE(opened.empty()) << opened.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, RevealFailureTest,
@@ -176,8 +197,7 @@ TEST_F(RevealTest, WithoutABusTheFolderOpensAtOnce) {
     QDBusConnection none =
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
     ASSERT_FALSE(none.isConnected());
-    revealItems(
-        none, {"/home/ana/.cache/thumbnails"}, [this](const QUrl& url) { opened.push_back(encoded(url)); }, 10s);
+    revealItems(none, {"/home/ana/.cache/thumbnails"}, fallback(), 10s);
     EXPECT_EQ(opened, std::vector<std::string>{"file:///home/ana/.cache"});
     QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
 }
@@ -185,9 +205,7 @@ TEST_F(RevealTest, WithoutABusTheFolderOpensAtOnce) {
 TEST_F(RevealTest, NoItemsAskNothingAndOpenNothing) {
     FakeFileManager& fileManager = serve(Answer::Shown);
     reveal({});
-    revealItems(
-        QDBusConnection(QStringLiteral("nowhere")), {}, [this](const QUrl& url) { opened.push_back(encoded(url)); },
-        10s);
+    revealItems(QDBusConnection(QStringLiteral("nowhere")), {}, fallback(), 10s);
     // A later call is answered after anything the first sent, so one call here means the first sent none.
     reveal({"/home/ana/.cache"});
     ASSERT_EQ(fileManager.calls.size(), 1u);

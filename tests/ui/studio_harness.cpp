@@ -9,9 +9,10 @@
 // Scenarios: access, normal, advanced (the pointer rests over a row), normal-minimum and advanced-minimum
 // (the window at its minimum size), menu (the Clean menu open), cleaning, removing (a real clean of
 // --home, caught while it runs), purging, clearing (the browser caches), toast-success, toast-failure,
-// review (the sheet of pip & CocoaPods as "Clean only this" opens it, with the time to its first rows and
-// to the whole list), review-chosen (that sheet filtered, a row unchecked), confirm (the question a Free Up of every category asks first). Texts are in the system
-// locale's language (LANG, LANGUAGE), as in the application.
+// review (the sheet of pip as "Clean only this" opens it, with the time to its first rows and
+// to the whole list), review-chosen (that sheet filtered, a row unchecked), confirm (the question a Free Up of every
+// category asks first), no-file-manager (revealing where nothing can show a folder). Texts are in the system locale's
+// language (LANG, LANGUAGE), as in the application.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -44,30 +45,6 @@ namespace {
 
 using vastrel::AppState;
 using vastrel::test::ViewFixture;
-
-QPalette darkPalette() {
-    QPalette p;
-    const QColor window(0x1f, 0x20, 0x23), base(0x2a, 0x2b, 0x2f), text(0xe8, 0xe8, 0xea);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x33, 0x35, 0x3a));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, QColor(0x8a, 0x8b, 0x90));
-    p.setColor(QPalette::Highlight, QColor(0x33, 0x59, 0xfa));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Light, QColor(0x45, 0x47, 0x4d));
-    p.setColor(QPalette::Mid, QColor(0x3a, 0x3c, 0x41));
-    p.setColor(QPalette::Dark, QColor(0x15, 0x16, 0x18));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x84));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x84));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x84));
-    return p;
-}
 
 // The fields of /proc/self/stat from the third (the state) on, as numbers; empty when unreadable.
 std::vector<unsigned long long> statFields() {
@@ -220,6 +197,13 @@ void play(const QString& scenario, QQuickWindow& window, AppState& state, ViewFi
             state.review().open(QStringLiteral("dotcache"), true);
         });
     }
+    // Revealing with no file manager and no application for folders: the path, to copy.
+    if (scenario == "no-file-manager") {
+        return afterScan([&state, settled, later] {
+            state.reveal(QStringLiteral("dotcache"));
+            later(600, settled);
+        });
+    }
     if (scenario == "confirm") {
         return afterScan([&state, settled, later] {
             state.selectAll(true);
@@ -292,7 +276,7 @@ int main(int argc, char** argv) {
         QCoreApplication::exit(1);
     });
 
-    if (parser.value("palette") == "dark") QApplication::setPalette(darkPalette());
+    if (parser.value("palette") == "dark") QApplication::setPalette(vastrel::test::darkPalette());
     ViewFixture fixture;
     const QString scenario = parser.value("scenario");
     // The window as it runs here: no access gate to offer; "access" is the prompt inside a Flatpak sandbox.
@@ -308,6 +292,7 @@ int main(int argc, char** argv) {
     if (parser.isSet("home")) options["home"] = QFileInfo(parser.value("home")).absoluteFilePath();
     if (scenario == "access") options["sandboxed"] = true;
     if (scenario == "toast-failure") options["cleanFailure"] = true;
+    if (scenario == "no-file-manager") options["fileManager"] = false;
     // At rest the memory reading moves a little, as on a quiet machine, or as the machine's own does.
     if (timed) options["memoryReading"] = parser.isSet("real-memory") ? "real" : "jitter";
     auto* state = static_cast<AppState*>(fixture.makeState(options));

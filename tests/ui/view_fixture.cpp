@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view_fixture.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QQmlEngine>
 #include <QSettings>
@@ -234,6 +236,10 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
         } else {
             generateHome(home, 200);
         }
+        // Before the catalogue is built: a category is offered only where its folders are.
+        const QVariantMap files = options.value("files").toMap();
+        for (auto file = files.begin(); file != files.end(); ++file)
+            allocateFile(home / file.key().toStdString(), file.value().toLongLong());
         categories = homeCategories(home, base, gates_, fail, options.value("realClean").toBool());
         home_ = home;
     } else {
@@ -280,7 +286,12 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
                 gates->tally("picker");
                 done(answer);
             },
-        .reveal = [gates](const std::vector<std::filesystem::path>&) { gates->tally("reveal"); },
+        .reveal =
+            [gates, fileManager = options.value("fileManager", true).toBool()](
+                const std::vector<std::filesystem::path>& items, const StateServices::PathShower& showPath) {
+                gates->tally("reveal");
+                if (!fileManager) showPath(items.front());
+            },
         .timing = {.memoryInterval = std::chrono::milliseconds(3000), .purgeSettle = std::chrono::milliseconds(50)},
     };
     states_.push_back(std::make_unique<AppState>(std::move(services)));
@@ -326,7 +337,38 @@ bool ViewFixture::useLanguage(const QString& language) {
     return true;
 }
 
+QString ViewFixture::clipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+void ViewFixture::usePalette(const QString& name) {
+    QGuiApplication::setPalette(name == "dark" ? darkPalette() : QPalette());
+}
+
+QPalette darkPalette() {
+    QPalette p;
+    const QColor window(0x1f, 0x20, 0x23), base(0x2a, 0x2b, 0x2f), text(0xe8, 0xe8, 0xea);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x33, 0x35, 0x3a));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(0x8a, 0x8b, 0x90));
+    p.setColor(QPalette::Highlight, QColor(0x33, 0x59, 0xfa));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, QColor(0x45, 0x47, 0x4d));
+    p.setColor(QPalette::Mid, QColor(0x3a, 0x3c, 0x41));
+    p.setColor(QPalette::Dark, QColor(0x15, 0x16, 0x18));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x84));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x84));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x84));
+    return p;
+}
+
 void ViewFixture::reset() {
+    QGuiApplication::setPalette(QPalette());
     if (translator_) {
         QCoreApplication::removeTranslator(translator_.get());
         translator_.reset();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPalette>
 #include <QString>
 #include <QTranslator>
 #include <QVariant>
@@ -49,6 +50,8 @@ public:
     //   cleanFailure    true: every clean reports one item it could not remove
     //   purgeFailure    a reason: the memory purge fails with it
     //   realClean   with "home": cleans really delete, in the fixture home and fixture system folders
+    //   files       with "home": relative path → size of files written before the catalogue is built
+    //   fileManager false: revealing finds no file manager and hands over the first item's path instead
     Q_INVOKABLE QObject* makeState(const QVariantMap& options = {});
     // Gates "scan", "clean" (or a category's own) and "purge" hold that work until released; all
     // start open.
@@ -71,6 +74,10 @@ public:
     // The views in `language` (its translation and its locale's numbers), as a user of it sees them; reset
     // returns to English.
     Q_INVOKABLE bool useLanguage(const QString& language);
+    // The window's colours: "dark" a dark desktop's palette, "light" the default one; reset returns to light.
+    Q_INVOKABLE void usePalette(const QString& name);
+    // What the clipboard holds.
+    Q_INVOKABLE QString clipboardText() const;
 
     AppState* latest() const;
     const std::filesystem::path& root() const { return dir_.path(); }
@@ -84,6 +91,9 @@ private:
     std::vector<std::unique_ptr<AppState>> states_;
     std::unique_ptr<QTranslator> translator_;
 };
+
+// The palette of a dark desktop, as a dark Plasma or GNOME theme hands it to Qt.
+QPalette darkPalette();
 
 // Fills `home` with a few of each kind of data the catalogue looks for, `files` files in all, of
 // which the small ones are spread over many folders.

@@ -168,26 +168,7 @@ FocusScope {
                 padding: 0
                 font.pixelSize: Typography.caption
                 Accessible.name: text
-                // Drawn rather than the style's picture, and in the window's own colours, legible in
-                // the dark palette too.
-                indicator: Rectangle {
-                    implicitWidth: 14
-                    implicitHeight: 14
-                    x: untouchedOnly.leftPadding
-                    y: (untouchedOnly.height - height) / 2
-                    radius: 4
-                    color: untouchedOnly.checked ? StudioPalette.blue : "transparent"
-                    border.width: untouchedOnly.checked ? 0 : 1
-                    border.color: StudioPalette.secondary
-                    Symbol {
-                        anchors.centerIn: parent
-                        visible: untouchedOnly.checked
-                        name: "checkmark"
-                        size: 10
-                        weight: Font.Bold
-                        color: "white"
-                    }
-                }
+                indicator: CheckIndicator { control: untouchedOnly }
                 // The window's own colours, legible in the dark palette too.
                 contentItem: Text {
                     leftPadding: untouchedOnly.indicator.width + untouchedOnly.spacing
@@ -254,28 +235,8 @@ FocusScope {
             padding: 0
             scale: 0.8
             Accessible.name: row.name
-            Rectangle {
-                objectName: "switchOffOutline"
-                parent: toggleSwitch.indicator
-                anchors.fill: parent
-                radius: 2
-                color: "transparent"
-                border.width: 1
-                border.color: StudioPalette.switchOffOutline
-                visible: !toggleSwitch.checked && border.color.a > 0
-            }
-            // The style draws no focus on a switch; a ring around its track shows where Tab went.
-            Rectangle {
-                objectName: "switchFocus"
-                parent: toggleSwitch.indicator
-                anchors.fill: parent
-                anchors.margins: -3
-                radius: height / 2
-                color: "transparent"
-                border.width: 2
-                border.color: StudioPalette.blue
-                visible: toggleSwitch.visualFocus
-            }
+            palette.highlight: StudioPalette.blue
+            SwitchMarks { control: toggleSwitch }
             onToggled: {
                 row.appState.toggle(row.categoryId)
                 checked = Qt.binding(() => row.selected)

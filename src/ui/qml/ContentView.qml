@@ -43,6 +43,10 @@ Item {
         target: content.appState.cleanRun
         function onConfirmationRequested() { confirmSheet.open() }
     }
+    PathToCopyDialog {
+        z: 2  // over the review sheet a path can be revealed from
+        appState: content.appState
+    }
     ReviewSheet {
         id: reviewSheet
         z: 1  // over the question a review can be opened from

@@ -130,10 +130,12 @@ Dialog {
                     anchors.rightMargin: 14
                     spacing: 12
                     CheckBox {
+                        id: reviewCheck
                         objectName: "reviewCheck"
                         visible: sheet.appState.review.offersClean
                         checked: entry.checked
                         Accessible.name: qsTr("Remove %1").arg(entry.path)
+                        indicator: CheckIndicator { control: reviewCheck }
                         onToggled: sheet.appState.review.model.setChecked(entry.index, checked)
                     }
                     Text {
@@ -173,6 +175,8 @@ Dialog {
                         text: qsTr("Keep")
                         checked: entry.kept
                         Accessible.name: qsTr("Keep %1").arg(entry.path)
+                        palette.highlight: StudioPalette.blue
+                        SwitchMarks { control: keep }
                         // Checked at once; the row leaves once the item is kept, or unchecks with the reason.
                         onToggled: if (checked) sheet.appState.review.keep(entry.index)
                         Connections {

@@ -35,13 +35,13 @@ MenuBar {
         Action {
             objectName: "quitAction"
             text: qsTr("&Quit")
-            // The linter of Qt 6.4 does not resolve the key sequence enumeration QtQuick exports as StandardKey.
-            shortcut: StandardKey.Quit // qmllint disable unqualified
+            // Spelled out: a platform theme may bind nothing to the standard Quit key (qt6ct does).
+            shortcut: "Ctrl+Q"
             onTriggered: bar.quitRequested()
         }
     }
     StudioMenu {
-        title: qsTr("Clean")
+        title: qsTr("&Clean")
         Action {
             objectName: "rescanAction"
             text: qsTr("Rescan")
@@ -121,6 +121,13 @@ MenuBar {
             text: qsTr("About %1").arg(qsTr("Vastrel Studio"))
             onTriggered: aboutDialog.open()
         }
+    }
+
+    // F10 opens the first menu, as on every desktop; the arrow keys then move along the bar.
+    Shortcut {
+        objectName: "menuBarKey"
+        sequence: "F10"
+        onActivated: (bar.itemAt(0) as MenuBarItem).triggered()
     }
 
     AboutDialog {

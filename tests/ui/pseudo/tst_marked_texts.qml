@@ -39,8 +39,9 @@ ViewCase {
         "Downloads/tool_1.0_amd64.deb",
     ]
     function showOnHome(options, fresh) {
-        const state = Fixture.makeState(Object.assign({ catalogue: "home", emptyHome: true }, options))
-        for (const file of homeFiles) Fixture.writeFile(file, 2000000)
+        const files = {}
+        for (const file of homeFiles) files[file] = 2000000
+        const state = Fixture.makeState(Object.assign({ catalogue: "home", emptyHome: true, files: files }, options))
         if (!fresh) scanned(state)
         return showState(state)
     }

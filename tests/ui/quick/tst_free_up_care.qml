@@ -18,10 +18,8 @@ ViewCase {
     // The main window over a fixture home holding an installer, a note and a pip cache, scanned, with
     // only `selected` chosen in Advanced mode.
     function showMain(mode, selected) {
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: mode })
-        Fixture.writeFile("Downloads/tool_1.0_amd64.deb", 50000)
-        Fixture.writeFile("Downloads/notes.txt", 50)
-        Fixture.writeFile(".cache/pip/http-v2/a/big", 20000)
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: mode,
+                                          files: { "Downloads/tool_1.0_amd64.deb": 50000, "Downloads/notes.txt": 50, ".cache/pip/http-v2/a/big": 20000 } })
         const window = createTemporaryObject(mainComponent, null, { appState: state })
         tryCompare(window, "visible", true)
         activate(window)
@@ -162,8 +160,10 @@ ViewCase {
         ]
     }
     function test_filteredReviewRemovesOnlyShownCheckedRows(data) {
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
-        for (const [i, file] of data.files.entries()) Fixture.writeFile(file, 10000 * (i + 1))
+        const files = {}
+        for (const [i, file] of data.files.entries()) files[file] = 10000 * (i + 1)
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced",
+                                          files: files })
         const view = showState(scanned(state))
         state.review.open(data.id, true)
         const sheet = item(view, "reviewSheet")
@@ -208,8 +208,8 @@ ViewCase {
     }
 
     function test_nothingCheckedRemovesNothing() {
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
-        Fixture.writeFile("Downloads/a_1.deb", 10000)
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced",
+                                          files: { "Downloads/a_1.deb": 10000 } })
         const view = showState(scanned(state))
         state.review.open("installers", true)
         const sheet = item(view, "reviewSheet")

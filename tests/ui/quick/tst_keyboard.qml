@@ -121,15 +121,19 @@ ViewCase {
         compare(state.review.category, "npm")
     }
 
-    // Where Tab lands shows: a ring on the mode picker's segment and on a row's switch.
+    // Where Tab lands shows: a ring on the mode picker's segment, on a row's switch and on the age check box.
     function test_focusIsMarked_data() {
         return [
             { tag: "mode segment", control: "modeAdvanced", mark: "focusRing" },
             { tag: "row switch", control: "switch", mark: "switchFocus" },
+            { tag: "age check box", control: "untouchedOnly", mark: "focusRing",
+              categories: [{ id: "buildfolders", bytes: 2000000, flags: "CA", group: "devTools" }] },
         ]
     }
     function test_focusIsMarked(data) {
-        const view = showContent({ mode: "Advanced" })
+        const options = { mode: "Advanced" }
+        if (data.categories) options.categories = data.categories
+        const view = showContent(options)
         activate(Window.window)
         const focused = tabTo(data.control)
         const mark = findChild(focused, data.mark)

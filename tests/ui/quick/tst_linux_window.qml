@@ -35,18 +35,26 @@ ViewCase {
         for (const text of texts) verify(!otherSystems.test(text), where + " shows: " + text)
     }
 
+    // A home with pip's cache and a Trash, on a system with a temporary folder: the categories whose
+    // folders and tools are not here are neither shown nor counted, in either mode.
     function test_onlyCategoriesHereInBothModes() {
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, accessGate: false, mode: "Advanced" })
-        Fixture.writeFile(".cache/pip/http-v2/a/wheel", 20000)
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, accessGate: false, mode: "Advanced",
+                                          files: { ".cache/pip/http-v2/a/wheel": 20000,
+                                                   ".local/share/Trash/files/old.txt": 1000 } })
         const view = showState(scanned(state))
-        for (const id of notHere) {
+        const absent = ["swiftpm", "gradle", "android", "buildfolders", "npm", "brew", "cargo", "go", "maven",
+                        "containers", "unusedimages", "browsers", "electron", "installers", "flatpakunused",
+                        "externaltrash", "syscaches", "syslogs", "journal", "flatpaksystem", "snapdisabled",
+                        "coredumps"]
+        for (const id of notHere.concat(absent)) {
             verify(!findChild(view, "row-" + id), "row " + id)
             verify(!findChild(view, "chip-" + id), "chip " + id)
         }
+        for (const id of ["dotcache", "pip", "trash", "darwintemp"]) verify(findChild(view, "row-" + id), "row " + id)
         verify(!findChild(view, "group-Xcode"), "the Xcode group is gone")
         for (const group of ["Developer Tools", "System", "Deep Clean"]) verify(findChild(view, "group-" + group), group)
-        compare(state.figures.visibleCount, 16)
-        verify(state.figures.visibleSelectedCount <= state.figures.visibleCount)
+        compare(state.figures.visibleCount, 4)
+        compare(item(view, "selectionCount").text, state.figures.visibleSelectedCount + " of 4 selected")
         expectNoOtherSystem(shownTexts(view), "Advanced")
         mouseClick(item(view, "modeNormal"))
         tryVerify(() => item(view, "normalPane").visible)

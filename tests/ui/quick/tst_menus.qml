@@ -12,14 +12,6 @@ ViewCase {
         Main {}
     }
 
-    // What this platform binds to the standard Quit key, as Qt's own Shortcut writes it: Ctrl+Q on a
-    // Linux desktop, nothing under the offscreen platform.
-    Shortcut {
-        id: platformQuit
-        sequence: StandardKey.Quit // qmllint disable unqualified
-        enabled: false
-    }
-
     function showMain() {
         const state = Fixture.makeState({ accessGate: true })
         const window = createTemporaryObject(mainComponent, null, { appState: state })
@@ -52,7 +44,9 @@ ViewCase {
     function test_entriesShowTheirShortcutsOnTheRight_data() {
         return [
             { tag: "Show", action: "showAction", keys: "Ctrl+Shift+1" },
-            { tag: "Quit", action: "quitAction", keys: platformQuit.nativeText },
+            // Whatever the platform theme binds to the standard Quit key: the offscreen platform binds
+            // nothing to it, as qt6ct does.
+            { tag: "Quit", action: "quitAction", keys: "Ctrl+Q" },
             { tag: "Rescan", action: "rescanAction", keys: "Ctrl+R" },
             { tag: "Free Up", action: "freeUpAction", keys: "Ctrl+Return" },
             { tag: "Select All", action: "selectAllAction", keys: "Ctrl+A" },
@@ -113,7 +107,9 @@ ViewCase {
             { tag: "opened by a click", title: 0, click: true },
             { tag: "opened by a click on another title", title: 1, click: true },
             { tag: "opened with Alt+F", title: 0, key: Qt.Key_F },
+            { tag: "opened with Alt+C", title: 1, key: Qt.Key_C },
             { tag: "opened with Alt+H", title: 3, key: Qt.Key_H },
+            { tag: "opened with F10", title: 0, key: Qt.Key_F10, plain: true },
         ]
     }
     function test_escapeLeavesNoTitleLit(data) {
@@ -127,7 +123,7 @@ ViewCase {
                 mouseMove(title, title.width / 2, title.height / 2)
                 mouseClick(title, title.width / 2, title.height / 2)
             } else {
-                keyClick(data.key, Qt.AltModifier)
+                keyClick(data.key, data.plain ? Qt.NoModifier : Qt.AltModifier)
             }
             tryCompare(menu, "opened", true)
         }
@@ -157,10 +153,36 @@ ViewCase {
         mouseMove(clean, 5, 5)
         tryCompare(bar.menuAt(1), "opened", true)
         verify(!bar.menuAt(0).visible, "the first menu closed")
-        compare(litTitles(bar), ["Clean"])
+        compare(litTitles(bar), ["&Clean"])
         keyClick(Qt.Key_Escape)
         tryCompare(bar.menuAt(1), "visible", false)
         mouseMove(window.contentItem, window.contentItem.width / 2, window.contentItem.height / 2)
         compare(litTitles(bar), [])
+    }
+
+    // Ctrl+Q quits wherever the focus is, even where the platform binds nothing to the standard key.
+    function test_controlQQuits() {
+        const window = showMain()
+        const quit = signalSpy.createObject(window, { target: window.menuBar, signalName: "quitRequested" })
+        keyClick(Qt.Key_Q, Qt.ControlModifier)
+        compare(quit.count, 1)
+    }
+
+    // From F10 the arrow keys move along the bar, as from a menu opened with the pointer.
+    function test_f10ThenArrowsMoveAlongTheBar() {
+        const window = showMain()
+        const bar = window.menuBar
+        keyClick(Qt.Key_F10)
+        tryCompare(bar.menuAt(0), "opened", true)
+        keyClick(Qt.Key_Right)
+        tryCompare(bar.menuAt(1), "opened", true)
+        verify(!bar.menuAt(0).visible, "the first menu closed")
+        keyClick(Qt.Key_Escape)
+        tryCompare(bar.menuAt(1), "visible", false)
+    }
+
+    Component {
+        id: signalSpy
+        SignalSpy {}
     }
 }

@@ -8,10 +8,8 @@ ViewCase {
     name: "RealClean"
 
     function test_freeUpRemovesWhatTwoSelectedRowsHold() {
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
-        Fixture.writeFile(".gradle/caches/modules-2/lib.jar", 40000)
-        Fixture.writeFile(".cache/pip/http-v2/a/wheel", 20000)
-        Fixture.writeFile(".npm/_cacache/index-v5/entry", 30000)
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced",
+                                          files: { ".gradle/caches/modules-2/lib.jar": 40000, ".cache/pip/http-v2/a/wheel": 20000, ".npm/_cacache/index-v5/entry": 30000 } })
         const view = showState(scanned(state))
         mouseClick(item(view, "selectNone"))
         for (const id of ["gradle", "pip"]) {
@@ -42,8 +40,10 @@ ViewCase {
     // While a category goes, the subtitle's place says what went against its figure, and the bar fills;
     // both are gone once the clean ends.
     function test_cleanShowsWhatWentAgainstTheFigure() {
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
-        for (let i = 0; i < 200; ++i) Fixture.writeFile(".cache/pip/http-v2/" + (i % 10) + "/f" + i, 4000)
+        const files = {}
+        for (let i = 0; i < 200; ++i) files[".cache/pip/http-v2/" + (i % 10) + "/f" + i] = 4000
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced",
+                                          files: files })
         const view = showState(scanned(state))
         const progress = item(view, "cleanProgress")
         const bar = item(progress, "cleanProgressBar")
@@ -60,22 +60,45 @@ ViewCase {
         verify(!Fixture.exists(".cache/pip/http-v2"))
         verify(seen.length >= 2, JSON.stringify(seen))
         const first = seen[0], last = seen[seen.length - 1]
-        compare(first.name, "pip & CocoaPods")
-        compare(first.text, "Cleaning pip & CocoaPods…", "nothing counted yet")
+        compare(first.name, "pip")
+        compare(first.text, "Cleaning pip…", "nothing counted yet")
         verify(first.shown)
         const figure = state.formatBytes(state.cleanRun.cleaningBytes)
-        compare(last.text, "pip & CocoaPods: " + figure + " of " + figure + " removed, 211 items")
+        compare(last.text, "pip: " + figure + " of " + figure + " removed, 211 items")
         compare(last.fill, 1)
         verify(!progress.visible, "gone once the clean ended")
     }
 
     function test_revealAsksTheFileManagerForExistingFolders() {
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
-        Fixture.writeFile(".gradle/caches/lib.jar", 4000)
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced",
+                                          files: { ".gradle/caches/lib.jar": 4000 } })
         const view = showState(scanned(state))
         const row = item(view, "row-gradle")
         row.forceActiveFocus()
         mouseClick(item(row, "reveal"))
         compare(Fixture.count("reveal"), 1)
+    }
+
+    // Without a file manager, nor an application for folders (i3, sway), the path shows with a Copy
+    // button, instead of a web browser on file://.
+    function test_withoutAFileManagerThePathIsOfferedToCopy() {
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced",
+                                          fileManager: false, files: { ".gradle/caches/lib.jar": 4000 } })
+        const view = showState(scanned(state))
+        const row = item(view, "row-gradle")
+        row.forceActiveFocus()
+        mouseClick(item(row, "reveal"))
+        const dialog = item(view, "pathToCopyDialog")
+        tryCompare(dialog, "opened", true)
+        const path = item(dialog.contentItem, "pathToCopy")
+        compare(path.text, Fixture.home() + "/.gradle/caches")
+        mouseClick(item(dialog.contentItem, "copyPath"))
+        compare(Fixture.clipboardText(), path.text)
+        mouseClick(item(dialog.footer, "pathToCopyClose"))
+        tryCompare(dialog, "visible", false)
+        compare(state.system.pathToCopy, "")
+        // Asked again, it shows again.
+        mouseClick(item(row, "reveal"))
+        tryCompare(dialog, "opened", true)
     }
 }

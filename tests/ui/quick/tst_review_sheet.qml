@@ -25,16 +25,14 @@ ViewCase {
     }
 
     function test_listsInOrderKeepsAndFilters() {
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
-        Fixture.writeFile(".cache/pip/http-v2/a/big", 60000)
-        Fixture.writeFile(".cache/pip/wheels/w.whl", 20000)
-        Fixture.writeFile(".cache/pip/selfcheck.json", 100)
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced",
+                                          files: { ".cache/pip/http-v2/a/big": 60000, ".cache/pip/wheels/w.whl": 20000, ".cache/pip/selfcheck.json": 100 } })
         const view = showState(scanned(state))
         const row = item(view, "row-pip")
         row.forceActiveFocus()
         mouseClick(item(row, "review"))
         const sheet = sheetOf(view)
-        compare(sheet.title, "pip & CocoaPods")
+        compare(sheet.title, "pip")
         const filter = item(sheet.contentItem, "reviewFilter")
         verify(filter.activeFocus, "the filter has the focus when the sheet opens")
         verify(!item(sheet.footer, "reviewRemove").visible, "a review alone offers no clean")
@@ -89,9 +87,8 @@ ViewCase {
     }
 
     function test_cleanOnlyOnACautionRowOpensTheSheetFirst() {
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
-        Fixture.writeFile("Downloads/tool_1.0_amd64.deb", 50000)
-        Fixture.writeFile("Downloads/notes.txt", 50)
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced",
+                                          files: { "Downloads/tool_1.0_amd64.deb": 50000, "Downloads/notes.txt": 50 } })
         const view = showState(scanned(state))
         const row = item(view, "row-installers")
         // Its row lies below the fold: the keyboard reaches it where a pointer would have to scroll.
@@ -117,8 +114,8 @@ ViewCase {
     }
 
     function test_aChipInNormalOpensItsReview() {
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Normal" })
-        Fixture.writeFile(".cache/pip/http-v2/a/big", 60000)
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Normal",
+                                          files: { ".cache/pip/http-v2/a/big": 60000 } })
         const view = showState(scanned(state))
         mouseClick(item(view, "chip-pip"))
         const sheet = sheetOf(view)
