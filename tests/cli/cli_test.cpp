@@ -133,7 +133,7 @@ TEST_F(Cli, ProgressOnlyOnATerminalAndNeverInTheResults) {
     for (bool terminal : {false, true}) {
         std::ostringstream out, err;
         ASSERT_EQ(cli::run({"scan", "--json"}, categories, {out, err, terminal}), 0);
-        EXPECT_NO_THROW((void)nlohmann::json::parse(out.str()));
+        EXPECT_TRUE(nlohmann::json::accept(out.str()));
         if (terminal) {
             const std::string here = std::to_string(onlyThoseHere(categories).size());
             EXPECT_NE(err.str().find(here + " of " + here), std::string::npos) << err.str();
