@@ -40,7 +40,12 @@ void printTable(const std::vector<const CleanCategory*>& selected, const std::ve
         total.items += results[i].items;
     }
     // A file linked from several categories is freed once, and only when they hold all its links.
-    row(totalName, formatBytes(combinedBytes(results)), std::to_string(total.items));
+    // With nothing measured there is no total, not a total of nothing.
+    const bool none = std::all_of(results.begin(), results.end(), [](const Measurement& m) { return m.failure; });
+    if (none && !results.empty())
+        row(totalName, "-", "-");
+    else
+        row(totalName, formatBytes(combinedBytes(results)), std::to_string(total.items));
     for (size_t i = 0; i < selected.size(); ++i)
         if (results[i].inUseBy)
             out << selected[i]->name << " (" << selected[i]->id << "): " << *results[i].failure << "\n";
@@ -65,9 +70,9 @@ void printJson(const std::vector<const CleanCategory*>& selected, const std::vec
                             {"bytes", nullptr},
                             {"items", nullptr},
                             {"failure", Scanner::toValidUTF8(*m.failure)}});
-        if (m.inUseBy) list.back()["inUseBy"] = Scanner::toValidUTF8(*m.inUseBy);
         else
             list.push_back({{"id", selected[i]->id}, {"bytes", m.bytes}, {"items", m.items}});
+        if (m.inUseBy) list.back()["inUseBy"] = Scanner::toValidUTF8(*m.inUseBy);
         if (m.unreadable > 0) list.back()["incomplete"] = unreadableJson(m);
         if (!m.notFollowed.empty()) list.back()["notFollowed"] = notFollowedJson(m.notFollowed);
     }
