@@ -49,6 +49,7 @@ public:
     //   cleanFailure    true: every clean reports one item it could not remove
     //   purgeFailure    a reason: the memory purge fails with it
     //   realClean   with "home": cleans really delete, in the fixture home and fixture system folders
+    //   systemFiles with "home": {relative path: bytes} written into the fixture system folders first
     Q_INVOKABLE QObject* makeState(const QVariantMap& options = {});
     // Gates "scan", "clean" (or a category's own) and "purge" hold that work until released; all
     // start open.
@@ -66,6 +67,10 @@ public:
     Q_INVOKABLE QString home() const;
     Q_INVOKABLE void writeFile(const QString& relative, int bytes);
     Q_INVOKABLE bool exists(const QString& relative) const;
+    // Takes a lock on the file `relative` (made when missing) in the latest state's fixture system
+    // folders, as a tool holds its lock file, until released or reset.
+    Q_INVOKABLE void holdLock(const QString& relative);
+    Q_INVOKABLE void releaseLock(const QString& relative);
     // Drops every state (waiting for their jobs) and opens the gates.
     Q_INVOKABLE void reset();
     // The views in `language` (its translation and its locale's numbers), as a user of it sees them; reset
@@ -80,6 +85,8 @@ private:
     std::shared_ptr<Gates> gates_;
     QString settingsFile_;
     std::filesystem::path home_;
+    std::filesystem::path system_;
+    std::map<QString, std::unique_ptr<HeldLock>> locks_;
     int made_ = 0;
     std::vector<std::unique_ptr<AppState>> states_;
     std::unique_ptr<QTranslator> translator_;
