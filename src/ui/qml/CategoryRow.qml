@@ -167,7 +167,8 @@ FocusScope {
                 text: row.failure
                 font.pixelSize: Typography.caption
                 font.weight: Font.Medium
-                color: StudioPalette.orange
+                // Orange as a text is too light on the light palette to be read.
+                color: StudioPalette.dark ? StudioPalette.orange : Qt.darker(StudioPalette.orange, 1.6)
                 wrapMode: Text.WordWrap
             }
             // Projects and installers still in use can be left alone: one setting for both rows.

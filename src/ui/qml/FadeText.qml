@@ -38,7 +38,7 @@ Item {
     SequentialAnimation {
         id: fade
         NumberAnimation { target: front; property: "opacity"; to: 0; duration: Motion.fade / 2 }
-        PropertyAction { target: front; property: "text"; value: root.text }
+        ScriptAction { script: front.text = root.text }
         NumberAnimation { target: front; property: "opacity"; to: 1; duration: Motion.fade / 2 }
     }
 }

@@ -101,6 +101,11 @@ ViewCase {
         Fixture.release("scan")
         tryVerify(() => !state.isScanning && state.figures.hasMeasured, 5000)
         verify(item(view, "freeUp").text.indexOf("Free Up 2") === 0, item(view, "freeUp").text)
+        // The figure is drawn once measured, as the only text in its place: no two texts fade over each other.
+        const subtitle = item(view, "subtitle")
+        verify(subtitle.text !== state.platformText("scanning"))
+        tryCompare(item(subtitle, "fadeFront"), "text", subtitle.text)
+        compare(subtitle.children.length, 1)
 
         Fixture.hold("scan")
         state.scanAll()
