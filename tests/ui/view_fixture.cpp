@@ -238,6 +238,9 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
         } else {
             generateHome(home, 200);
         }
+        const QVariantMap homeFiles = options.value("homeFiles").toMap();
+        for (auto file = homeFiles.begin(); file != homeFiles.end(); ++file)
+            vastrel::test::writeFile(home / file.key().toStdString(), std::size_t(file.value().toLongLong()));
         categories = homeCategories(home, base, gates_, fail, options.value("realClean").toBool());
         home_ = home;
     } else {

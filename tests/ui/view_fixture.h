@@ -50,6 +50,8 @@ public:
     //   purgeFailure    a reason: the memory purge fails with it
     //   realClean   with "home": cleans really delete, in the fixture home and fixture system folders
     //   systemFiles with "home": {relative path: bytes} written into the fixture system folders first
+    //   homeFiles   with "home": {relative path: bytes} written into the home first, so that the
+    //               categories they make present are listed
     Q_INVOKABLE QObject* makeState(const QVariantMap& options = {});
     // Gates "scan", "clean" (or a category's own) and "purge" hold that work until released; all
     // start open.

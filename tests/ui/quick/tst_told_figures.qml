@@ -119,10 +119,15 @@ ViewCase {
     // of the Free Up give the total of what it cleans, though more is listed.
     function test_oneTotalForOneSet_data() {
         return [ { tag: "Normal", mode: "Normal", picked: [] },
-                 { tag: "Advanced", mode: "Advanced", picked: ["npm", "pip", "go"] } ]
+                 { tag: "Advanced", mode: "Advanced", picked: ["npm", "pip"] } ]
     }
     function test_oneTotalForOneSet(data) {
-        const state = Fixture.makeState({ catalogue: "home", mode: data.mode })
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, mode: data.mode, homeFiles: {
+            ".cache/pip/http-v2/a/big": 200000,
+            ".npm/_cacache/content-v2/pack": 300000,
+            "go/pkg/mod/cache/download/x.zip": 100000,
+            ".m2/repository/org/x/1.0/x.jar": 500000  // Maven: listed, but marked caution
+        } })
         measuredOnce(state)
         const view = showState(state)
         if (data.mode === "Advanced") {
@@ -131,7 +136,7 @@ ViewCase {
         }
         const expected = data.mode === "Advanced" ? state.figures.selectedBytes : state.figures.safeBytes
         verify(expected > 0)
-        verify(state.figures.visibleBytes > expected, "more is listed than the set holds (Maven, installers)")
+        verify(state.figures.visibleBytes > expected, "more is listed than the set holds (Maven)")
         const total = state.formatBytes(expected)
         compare(state.figures.reclaimableBytes, expected)
         const subtitle = item(view, "subtitle").text
