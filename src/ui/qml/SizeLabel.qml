@@ -24,8 +24,9 @@ Item {
     // A done figure with a failure text is incomplete: some folders could not be read.
     readonly property bool incomplete: scanState === "done" && (failure !== "" || note !== "")
     readonly property string warningText: failure !== "" && note !== "" ? failure + "\n" + note : failure + note
-    // A location behind a link measures nothing, which is not the same as clean.
+    // Nothing to free, and nothing kept or missed either.
     readonly property bool clean: bytes === 0 && !incomplete && keptText === ""
+    // A location behind a link measures nothing, which is not the same as clean.
     readonly property string shownText: bytes === 0 && note !== "" ? qsTr("Link not followed")
         : bytes === 0 && !incomplete && keptText !== "" ? qsTr("%1 kept").arg(keptText)
         : bytes === 0 && !incomplete ? qsTr("Clean") : sizeText
