@@ -745,6 +745,11 @@
         <source>%1 is a link to %2; not followed</source>
         <translation>%1 ist ein Link auf %2; nicht gefolgt</translation>
     </message>
+    <message>
+        <location line="+9"/>
+        <source>In use by %1 — try again when it finishes</source>
+        <translation>Wird von %1 benutzt – versuchen Sie es erneut, wenn es fertig ist</translation>
+    </message>
 </context>
 <context>
     <name>CategoryRow</name>
@@ -944,6 +949,11 @@
         <location line="+21"/>
         <source>%1 of junk found</source>
         <translation>%1 Datenmüll gefunden</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>%1 selected to free</source>
+        <translation>%1 zum Freigeben ausgewählt</translation>
     </message>
 </context>
 <context>
@@ -1321,6 +1331,11 @@
         <location line="-4"/>
         <source>Link not followed</source>
         <translation>Link nicht gefolgt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 kept</source>
+        <translation>%1 behalten</translation>
     </message>
     <message>
         <location line="+1"/>

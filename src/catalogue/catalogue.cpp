@@ -143,6 +143,9 @@ CleanCategory category(const CategoryRecord& r, const RecordContext& c) {
     made.ageRule = r.ageRule;
     made.panel = r.panel;
     made.needsSimulator = r.needsSimulator;
+    made.locks.tool = r.locks.tool;
+    for (const fs::path file : r.locks.files)
+        made.locks.files.push_back(file.is_absolute() ? c.tools.deep.systemRoot / file.relative_path() : c.home / file);
     return made;
 }
 

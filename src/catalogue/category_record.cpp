@@ -198,7 +198,10 @@ const std::vector<CategoryRecord>& sharedRecords() {
                "password once.",
      .linuxDetail = "Packages apt downloaded to /var/cache/apt/archives, kept after they were installed. Owned by "
                     "the system, so it asks for your password once.",
-     .scope = Scope::deep, .build = deepFolders<systemCachesKind, systemCachesPresent>},
+     .scope = Scope::deep, .build = deepFolders<systemCachesKind, systemCachesPresent>,
+     // apt holds its archives' lock while it fetches or installs them, dpkg's front-end lock while any
+     // package manager installs.
+     .locks = {"apt", {"/var/cache/apt/archives/lock", "/var/lib/dpkg/lock-frontend"}}},
     {.number = 340, .id = "syslogs", .group = deepGroup, .name = "System Logs & Diagnostics",
      .symbol = "doc.text.magnifyingglass", .flags = A | P,
      .detail = "Crash reports and diagnostics in /Library/Logs plus rotated system logs in /var/log. Live logs are "

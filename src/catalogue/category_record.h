@@ -70,6 +70,14 @@ struct Built {
     std::function<bool()> present = {};
 };
 
+// The lock files the tool that owns a category's items takes while it works on them, and its name
+// as the window says it. Absolute paths lie on the system (below DeepCleanFolders::systemRoot), others
+// below the home.
+struct RecordLocks {
+    std::string_view tool;
+    std::vector<std::string_view> files;
+};
+
 struct CategoryRecord;
 using RecordBuilder = Built (*)(const CategoryRecord& record, const RecordContext& context);
 using Finder = std::vector<std::filesystem::path> (*)(const std::filesystem::path& home,
@@ -103,6 +111,7 @@ struct CategoryRecord {
     AgeRule ageRule = AgeRule::none;
     Panel panel = Panel::none;
     bool needsSimulator = false;  // measured and cleaned through the simulator tool
+    RecordLocks locks = {};       // while one is held, the category is in use
 };
 
 // Every record, in catalogue order: the ones every system has and those only macOS has.

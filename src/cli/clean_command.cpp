@@ -125,6 +125,12 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
         const std::string progress = "\r\033[K" + doing;
         if (io.errIsTerminal) io.err << progress << std::flush;
         const Measurement before = Scanner::measureCategory(*c, anchors);
+        if (before.inUseBy) {
+            if (io.errIsTerminal) io.err << "\r\033[K" << std::flush;
+            io.out << c->name << " (" << c->id << "): " << *before.failure << "\n";
+            ++failures;
+            continue;
+        }
         // One password prompt per category, as in the window, and none when there is nothing to remove.
         if (c->needsAdmin && hasWork(*c, before)) {
             if (io.errIsTerminal) io.err << "\r\033[K";
@@ -137,7 +143,7 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
             RemovalProgress removed;
             std::optional<ProgressLine> line;
             if (io.errIsTerminal && !c->needsAdmin) line.emplace(io.err, doing, removed, before.bytes);
-            outcome = Scanner::cleanKind(c->kind, anchors, line ? &removed : nullptr);
+            outcome = Scanner::cleanCategory(*c, anchors, line ? &removed : nullptr);
         }
         // When the engine removed every item, what was measured is what was freed. A partial clean is
         // measured again, and so is every clean a tool did: a tool may exit 0 and leave what it was to take.

@@ -16,7 +16,8 @@ namespace vastrel::cli {
 
 namespace {
 
-// A category whose walk was cut short shows as failed: its figures would be too small.
+// A category whose walk was cut short shows as failed: its figures would be too small. One whose
+// tool holds its lock is in use, and measured at all only once that tool is done.
 void printTable(const std::vector<const CleanCategory*>& selected, const std::vector<Measurement>& results,
                 std::ostream& out) {
     bool anyFailed = false;
@@ -32,16 +33,23 @@ void printTable(const std::vector<const CleanCategory*>& selected, const std::ve
     Measurement total;
     for (size_t i = 0; i < selected.size(); ++i) {
         if (results[i].failure) {
-            row(selected[i]->name, "failed", "-");
+            row(selected[i]->name, results[i].inUseBy ? "in use" : "failed", "-");
             continue;
         }
         row(selected[i]->name, formatBytes(results[i].bytes), std::to_string(results[i].items));
         total.items += results[i].items;
     }
     // A file linked from several categories is freed once, and only when they hold all its links.
-    row(totalName, formatBytes(combinedBytes(results)), std::to_string(total.items));
+    // With nothing measured there is no total, not a total of nothing.
+    const bool none = std::all_of(results.begin(), results.end(), [](const Measurement& m) { return m.failure; });
+    if (none && !results.empty())
+        row(totalName, "-", "-");
+    else
+        row(totalName, formatBytes(combinedBytes(results)), std::to_string(total.items));
     for (size_t i = 0; i < selected.size(); ++i)
-        if (results[i].failure)
+        if (results[i].inUseBy)
+            out << selected[i]->name << " (" << selected[i]->id << "): " << *results[i].failure << "\n";
+        else if (results[i].failure)
             out << selected[i]->name << " (" << selected[i]->id
                 << ") could not be measured: " << shownPath(*results[i].failure) << "\n";
         else if (results[i].unreadable > 0)
@@ -64,6 +72,7 @@ void printJson(const std::vector<const CleanCategory*>& selected, const std::vec
                             {"failure", Scanner::toValidUTF8(*m.failure)}});
         else
             list.push_back({{"id", selected[i]->id}, {"bytes", m.bytes}, {"items", m.items}});
+        if (m.inUseBy) list.back()["inUseBy"] = Scanner::toValidUTF8(*m.inUseBy);
         if (m.unreadable > 0) list.back()["incomplete"] = unreadableJson(m);
         if (!m.notFollowed.empty()) list.back()["notFollowed"] = notFollowedJson(m.notFollowed);
     }

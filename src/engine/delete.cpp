@@ -16,6 +16,7 @@
 #include "engine/protected_names.h"
 #include "engine/remove_tree.h"
 #include "engine/rooted_removal.h"
+#include "engine/tool_locks.h"
 #include "engine/trash_info.h"
 #include "engine/tree_walk.h"
 #include "engine/unlock_folders.h"
@@ -275,5 +276,10 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalPro
 }
 
 CleanOutcome cleanKind(const CleanKind& kind) { return cleanKind(kind, Anchors()); }
+
+CleanOutcome cleanCategory(const CleanCategory& category, const Anchors& anchors, RemovalProgress* progress) {
+    if (const std::optional<std::string> tool = lockedBy(category, anchors)) return {.failed = {inUseText(*tool)}};
+    return cleanKind(category.kind, anchors, progress);
+}
 
 }  // namespace vastrel::Scanner

@@ -63,4 +63,8 @@ inline constexpr const char* kCouldNotBeRead = "could not be read, so nothing in
 CleanOutcome cleanKind(const CleanKind& kind);
 CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalProgress* progress = nullptr);
 
+// cleanKind of the category's kind, unless one of its lock files is held just before: then nothing
+// is removed, and `failed` says which tool is at work.
+CleanOutcome cleanCategory(const CleanCategory& category, const Anchors& anchors, RemovalProgress* progress = nullptr);
+
 }  // namespace vastrel::Scanner

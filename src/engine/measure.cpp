@@ -16,6 +16,7 @@
 #include "engine/figure_tally.h"
 #include "engine/remove_tree.h"
 #include "engine/rooted_removal.h"
+#include "engine/tool_locks.h"
 #include "engine/trash_info.h"
 #include "engine/tree_walk.h"
 #include "platform/open_folder.h"
@@ -380,6 +381,9 @@ void addUnreadableRoots(Measurement& into, const std::vector<std::filesystem::pa
 }
 
 Measurement measureCategory(const CleanCategory& category, const Anchors& anchors) {
+    // What its tool is working on now would be measured half done: it waits until the tool is.
+    if (const std::optional<std::string> tool = lockedBy(category, anchors))
+        return Measurement{.failure = inUseText(*tool), .inUseBy = *tool};
     return std::visit(
         [&anchors](const auto& kind) -> Measurement {
             using Kind = std::decay_t<decltype(kind)>;

@@ -40,7 +40,8 @@ void addUnreadableRoots(Measurement& into, const std::vector<std::filesystem::pa
 
 // What a scan reports for a category, by its kind. A walk that ran out of descriptors or memory
 // carries the reason in `failure`; a location behind a link is named in `notFollowed`. Every
-// location is reached from `anchors`, which a scan opens once for all its categories.
+// location is reached from `anchors`, which a scan opens once for all its categories. While one of
+// its lock files is held, nothing is measured: `inUseBy` names the tool and `failure` says so.
 Measurement measureCategory(const CleanCategory& category);
 Measurement measureCategory(const CleanCategory& category, const Anchors& anchors);
 

@@ -85,6 +85,13 @@ using CleanKind = std::variant<ContentsKind, EntriesKind, CustomKind>;
 // project's last change) or loose items (by their own).
 enum class AgeRule { none, projects, items };
 
+// The lock files the tool that owns a category's items takes while it works on them, and that tool's
+// name: while another process holds one, the category is in use, neither measured nor cleaned.
+struct ToolLocks {
+    std::string tool;
+    std::vector<fs::path> files;
+};
+
 // A panel of the window that shows the category beside its row.
 enum class Panel { none, browsers };
 
@@ -106,6 +113,7 @@ struct CleanCategory {
     Panel panel = Panel::none;
     // Shown only while the simulator tool is installed, asked afresh: it may come or go while the window runs.
     bool needsSimulator = false;
+    ToolLocks locks = {};
 
     // The kind's first list of folders, keeping those that exist, in order.
     std::vector<fs::path> revealURLs() const;

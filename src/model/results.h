@@ -59,6 +59,9 @@ struct Measurement {
     std::vector<std::string> firstUnreadable;
     std::vector<LinkedLocation> notFollowed;
     PartlyLinked partlyLinked;
+    // The tool holding a lock the category names, which `failure` then gives as the reason: it was
+    // not measured, and is not cleaned, until that tool is done.
+    std::optional<std::string> inUseBy;
     friend bool operator==(const Measurement&, const Measurement&) = default;
 };
 
@@ -74,6 +77,8 @@ struct Done {
     std::string firstUnreadable;
     std::vector<LinkedLocation> notFollowed;
     PartlyLinked partlyLinked;
+    // What the kept paths inside it hold, measured only when nothing else is left to free.
+    std::int64_t kept = 0;
     friend bool operator==(const Done&, const Done&) = default;
 };
 struct Failed {
@@ -86,10 +91,16 @@ struct Pending {
 struct Scanning {
     friend bool operator==(const Scanning&, const Scanning&) = default;
 };
+// Not measured because `tool` holds a lock the category names: it waits for a rescan.
+struct InUse {
+    std::string tool;
+    friend bool operator==(const InUse&, const InUse&) = default;
+};
 }  // namespace scan_state
 
 // Equal when the same case holds equal payloads (std::variant's own equality).
-using ScanState = std::variant<scan_state::Done, scan_state::Failed, scan_state::Pending, scan_state::Scanning>;
+using ScanState =
+    std::variant<scan_state::Done, scan_state::Failed, scan_state::Pending, scan_state::Scanning, scan_state::InUse>;
 
 // One item a clean left in place, and why. `path` is empty when a whole command failed.
 struct CleanFailure {

@@ -24,11 +24,11 @@ struct DeepCleanFolders {
     std::filesystem::path systemLogs{"/Library/Logs"};
     std::filesystem::path logFolder{"/var/log"};
     std::filesystem::path packageArchives{"/var/cache/apt/archives"};  // downloaded packages, kept by apt
-    std::filesystem::path lockTable{"/proc/locks"};                     // the file locks held right now
     std::vector<std::filesystem::path> volumeFolders{"/media", "/run/media"};  // where removable disks are mounted
     std::filesystem::path mountTable{"/proc/self/mountinfo"};
     std::string tmutil{"/usr/bin/tmutil"};
     std::filesystem::path startupVolume{"/"};
+    std::filesystem::path systemRoot{"/"};  // what the records' absolute lock files lie below
     uid_t user = 0;  // whose Trash and temporary items count
     // What the age of temporary items and ASL logs counts back from.
     std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };

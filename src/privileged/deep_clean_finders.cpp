@@ -3,16 +3,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <string_view>
 
@@ -286,21 +283,8 @@ std::vector<fs::path> systemLogItems(const DeepCleanFolders& folders) {
     return found;
 }
 
-bool lockHeld(const fs::path& file, const fs::path& table) {
-    struct stat st;
-    if (::stat(file.c_str(), &st) != 0) return false;
-    // Each lock names its file as MAJOR:MINOR:INODE, the device numbers in hexadecimal.
-    char id[64];
-    std::snprintf(id, sizeof id, "%02x:%02x:%ju", ::major(st.st_dev), ::minor(st.st_dev), std::uintmax_t(st.st_ino));
-    std::ifstream in(table);
-    for (std::string word; in >> word;)
-        if (word == id) return true;
-    return false;
-}
-
 std::vector<fs::path> packageArchiveItems(const DeepCleanFolders& folders) {
     std::vector<fs::path> found;
-    if (lockHeld(folders.packageArchives / "lock", folders.lockTable)) return found;
     FileDescriptor fd = openSystemFolder(folders.packageArchives);
     for (const DirectoryEntry& e : listing(fd.get())) {
         if (e.name == "partial" && isFolder(fd.get(), e).value_or(false))

@@ -43,12 +43,9 @@ std::vector<std::filesystem::path> oldItems(const std::filesystem::path& folder,
 // rotated logs directly inside its other subfolders (but the journal's).
 std::vector<std::filesystem::path> systemLogItems(const DeepCleanFolders& folders);
 
-// Whether `table` (as /proc/locks writes it) lists a lock on the file `file`.
-bool lockHeld(const std::filesystem::path& file, const std::filesystem::path& table);
-
 // The downloaded package files of the package manager: its archives' ".deb" files and what its
-// "partial" folder holds. The folders and apt's lock stay; none while apt holds that lock, since it
-// is fetching or installing them.
+// "partial" folder holds. The folders and apt's lock stay (the category's record names that lock:
+// while apt holds it, the category is in use and not cleaned).
 std::vector<std::filesystem::path> packageArchiveItems(const DeepCleanFolders& folders);
 
 }  // namespace vastrel

@@ -125,6 +125,14 @@ CategoryList AppState::selectionCleanable() const {
     return list;
 }
 
+CategoryList AppState::freeUpCategories() const {
+    return mode_ == AppMode::advanced ? selectionCleanable() : safeCleanable();
+}
+
+bool AppState::isInUse(const std::string& id) const {
+    return std::holds_alternative<scan_state::InUse>(state(id));
+}
+
 const CleanCategory* AppState::browsersCategory() const {
     for (const CleanCategory& c : categories_)
         if (c.panel == Panel::browsers) return &c;
@@ -154,20 +162,39 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
     if (list.empty()) return finish();
     // The home and "/" are opened once for the whole scan and shared by its jobs.
     const auto anchors = std::make_shared<const Anchors>();
+    struct Scanned {
+        Measurement measured;
+        std::int64_t kept = 0;
+    };
     for (const CleanCategory* category : list) {
-        // Each job measures its own copy, with the rules as they are now.
+        // Each job measures its own copy, with the rules as they are now. One left with nothing to
+        // free is measured again without the user's keeps, when some lie in it: what it holds is kept.
+        std::optional<CleanCategory> unkept = keeps_->withoutKeeps(*category);
         jobs_.run([ruled = std::make_shared<const CleanCategory>(keeps_->ruled(*category)),
-                   anchors] { return Scanner::measureCategory(*ruled, *anchors); },
-                  [](std::string reason) { return Measurement{.failure = std::move(reason)}; },
-                  [this, id = category->id, finish](Measurement measured) {
-                      if (measured.failure)
+                   unkept = unkept ? std::make_shared<const CleanCategory>(std::move(*unkept)) : nullptr, anchors] {
+                      Scanned scanned{Scanner::measureCategory(*ruled, *anchors)};
+                      const Measurement& m = scanned.measured;
+                      if (unkept && !m.failure && m.bytes == 0 && m.unreadable == 0) {
+                          const Measurement all = Scanner::measureCategory(*unkept, *anchors);
+                          if (!all.failure) scanned.kept = all.bytes;
+                      }
+                      return scanned;
+                  },
+                  [](std::string reason) { return Scanned{Measurement{.failure = std::move(reason)}}; },
+                  [this, id = category->id, finish](Scanned scanned) {
+                      const Measurement& measured = scanned.measured;
+                      if (measured.inUseBy) {
+                          setState(id, scan_state::InUse{*measured.inUseBy});
+                          if (selected_.contains(id)) toggle(QString::fromStdString(id));
+                      } else if (measured.failure) {
                           setState(id, scan_state::Failed{*measured.failure});
-                      else
+                      } else {
                           setState(id, scan_state::Done{measured.bytes, measured.items, measured.unreadable,
                                                         measured.firstUnreadable.empty()
                                                             ? std::string()
                                                             : measured.firstUnreadable.front(),
-                                                        measured.notFollowed, measured.partlyLinked});
+                                                        measured.notFollowed, measured.partlyLinked, scanned.kept});
+                      }
                       if (--scansLeft_ == 0) finish();
                   });
     }
@@ -211,14 +238,16 @@ void AppState::storeMode() {
 void AppState::toggle(const QString& id) {
     std::set<std::string> selected = selected_;
     const std::string key = id.toStdString();
-    if (!selected.erase(key)) selected.insert(key);
+    // What its tool is working on is not offered until a rescan finds it free.
+    if (!selected.erase(key) && !isInUse(key)) selected.insert(key);
     setSelected(std::move(selected));
 }
 
 void AppState::selectAll(bool all) {
     std::set<std::string> selected;
     if (all)
-        for (const auto& category : categories_) selected.insert(category.id);
+        for (const auto& category : categories_)
+            if (!isInUse(category.id)) selected.insert(category.id);
     setSelected(std::move(selected));
 }
 
@@ -255,7 +284,9 @@ void AppState::setWarmingUp(bool value) {
 }
 
 void AppState::setIsScanning(bool value) {
-    if (std::exchange(isScanning_, value) != value) emit isScanningChanged();
+    if (std::exchange(isScanning_, value) == value) return;
+    emit isScanningChanged();
+    figures_->changed();  // a total is final only once no scan runs
 }
 
 QString AppState::modeName() const {

@@ -89,6 +89,11 @@ public:
     CategoryList categories(CategoryGroup group) const;
     CategoryList safeCleanable() const;
     CategoryList selectionCleanable() const;
+    // What a Free Up cleans in the current mode: the one set whose total the button, the subtitle,
+    // the card and the toast give.
+    CategoryList freeUpCategories() const;
+    // Whether its tool held its lock at its last measurement: it cannot be selected until a rescan finds it free.
+    bool isInUse(const std::string& id) const;
     const CleanCategory* browsersCategory() const;
     // Cleaned by a normal Free Up: what safeBytes adds up.
     static bool isSafe(const CleanCategory& category);

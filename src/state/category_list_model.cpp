@@ -22,6 +22,7 @@ struct StateFields {
     qint64 items = 0;
     QString failure;
     QString notFollowed;
+    qint64 kept = 0;
 };
 
 // Why a figure is too small: some folders could not be read.
@@ -41,9 +42,13 @@ StateFields fieldsOf(const ScanState& state) {
                 for (const LinkedLocation& l : s.notFollowed)
                     lines << QCoreApplication::translate("CategoryListModel", "%1 is a link to %2; not followed")
                                  .arg(text(l.path), text(l.target));
-                return {"done", s.bytes, s.items, incompleteText(s), lines.join('\n')};
+                return {"done", s.bytes, s.items, incompleteText(s), lines.join('\n'), s.kept};
             }
             if constexpr (std::is_same_v<S, scan_state::Failed>) return {"failed", 0, 0, text(s.reason)};
+            if constexpr (std::is_same_v<S, scan_state::InUse>)
+                return {"inUse", 0, 0,
+                        QCoreApplication::translate("CategoryListModel", "In use by %1 — try again when it finishes")
+                            .arg(text(s.tool))};
             if constexpr (std::is_same_v<S, scan_state::Scanning>) return {"scanning"};
             return {"pending"};
         },
@@ -63,7 +68,7 @@ CategoryListModel::CategoryListModel(AppState& state) : QAbstractListModel(&stat
         safePosition_.push_back(AppState::isSafe(category) ? safe++ : -1);
     }
     connect(&state, &AppState::categoryStateChanged, this, [this](const QString& id) {
-        rowChanged(id, {StateRole, BytesRole, ItemsRole, FailureRole, NotFollowedRole});
+        rowChanged(id, {StateRole, BytesRole, ItemsRole, FailureRole, NotFollowedRole, KeptRole});
     });
     connect(&state, &AppState::selectionChanged, this, [this](const QString& id) { rowChanged(id, {SelectedRole}); });
     connect(&state.cleanRun(), &CleanRun::cleaningIDChanged, this,
@@ -114,6 +119,8 @@ QVariant CategoryListModel::data(const QModelIndex& index, int role) const {
             return fieldsOf(state_.state(category.id)).failure;
         case NotFollowedRole:
             return fieldsOf(state_.state(category.id)).notFollowed;
+        case KeptRole:
+            return fieldsOf(state_.state(category.id)).kept;
         case SelectedRole:
             return state_.isSelected(category.id);
         case CleaningRole:
@@ -152,7 +159,8 @@ QHash<int, QByteArray> CategoryListModel::roleNames() const {
             {PositionRole, "position"},
             {SafePositionRole, "safePosition"},
             {NotFollowedRole, "notFollowed"},
-            {AgedRole, "aged"}};
+            {AgedRole, "aged"},
+            {KeptRole, "kept"}};
 }
 
 void CategoryListModel::rowChanged(const QString& id, const QList<int>& roles) {

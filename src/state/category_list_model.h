@@ -27,10 +27,10 @@ public:
         CautionRole,
         AdvancedOnlyRole,
         NeedsAdminRole,
-        StateRole,  // "pending", "scanning", "done" or "failed"
+        StateRole,  // "pending", "scanning", "done", "failed" or "inUse"
         BytesRole,
         ItemsRole,
-        FailureRole,  // why measuring failed, or why a done figure is incomplete (unreadable folders)
+        FailureRole,  // why measuring failed or the tool at work, or why a done figure is incomplete (unreadable folders)
         SelectedRole,
         CleaningRole,
         VisibleRole,  // listed in the current mode
@@ -39,6 +39,7 @@ public:
         SafePositionRole,  // place among the safe categories, -1 for the others
         NotFollowedRole,   // the locations behind a link, one line each; empty when none
         AgedRole,          // the "untouched for N days" setting applies to it
+        KeptRole,          // bytes of kept paths in it, when nothing else is left to free
     };
 
     explicit CategoryListModel(AppState& state);
@@ -55,7 +56,7 @@ private:
     std::vector<int> safePosition_;
 };
 
-// "pending", "scanning", "done" or "failed", as the views read a scan state.
+// "pending", "scanning", "done", "failed" or "inUse", as the views read a scan state.
 QString scanStateName(const ScanState& state);
 
 }  // namespace vastrel

@@ -106,7 +106,7 @@ QVariantList CleanRun::awaiting() const {
 }
 
 void CleanRun::freeUp() {
-    const CategoryList list = state_.mode() == AppMode::advanced ? state_.selectionCleanable() : state_.safeCleanable();
+    const CategoryList list = state_.freeUpCategories();
     const bool care = std::any_of(list.begin(), list.end(), [](const CleanCategory* c) { return needsCare(*c); });
     if (!care || isCleaning_ || !state_.system().hasAccess()) return clean(list);
     awaiting_ = list;
@@ -205,7 +205,7 @@ void CleanRun::cleanNext(std::shared_ptr<Run> run, std::size_t index) {
     if (run->choice) ruled.kind = run->choice->applied(std::move(ruled.kind));
     state_.jobs().run(
         [ruled = std::make_shared<const CleanCategory>(std::move(ruled)), removing = removing_,
-         anchors = run->anchors] { return Scanner::cleanKind(ruled->kind, *anchors, removing.get()); },
+         anchors = run->anchors] { return Scanner::cleanCategory(*ruled, *anchors, removing.get()); },
         [](std::string reason) { return CleanOutcome{.failed = {std::move(reason)}}; },
         [this, run, index](CleanOutcome outcome) {
             readProgress();  // the last count, however fast the clean was

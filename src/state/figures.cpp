@@ -41,9 +41,7 @@ std::int64_t Figures::safeBytes() const {
 
 std::int64_t Figures::visibleBytes() const { return combinedMeasuredBytes(state_.visibleCategories()); }
 
-std::int64_t Figures::reclaimableBytes() const {
-    return state_.mode() == AppMode::advanced ? selectedBytes() : safeBytes();
-}
+std::int64_t Figures::reclaimableBytes() const { return combinedMeasuredBytes(state_.freeUpCategories()); }
 
 std::int64_t Figures::browserBytes() const {
     const CleanCategory* browsers = state_.browsersCategory();
@@ -57,10 +55,12 @@ QString Figures::browserScanState() const {
 
 bool Figures::hasMeasured() const {
     return std::any_of(state_.states().begin(), state_.states().end(), [](const auto& entry) {
-        return std::holds_alternative<scan_state::Done>(entry.second) ||
-               std::holds_alternative<scan_state::Failed>(entry.second);
+        return !std::holds_alternative<scan_state::Pending>(entry.second) &&
+               !std::holds_alternative<scan_state::Scanning>(entry.second);
     });
 }
+
+bool Figures::totalKnown() const { return hasMeasured() && !state_.isScanning(); }
 
 int Figures::visibleCount() const { return int(state_.visibleCategories().size()); }
 

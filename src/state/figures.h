@@ -28,6 +28,8 @@ class Figures : public QObject {
     Q_PROPERTY(int visibleCount READ visibleCount NOTIFY figuresChanged)
     Q_PROPERTY(int visibleSelectedCount READ visibleSelectedCount NOTIFY figuresChanged)
     Q_PROPERTY(bool hasMeasured READ hasMeasured NOTIFY figuresChanged)
+    // Something was measured and no scan runs: only then is a total shown.
+    Q_PROPERTY(bool totalKnown READ totalKnown NOTIFY figuresChanged)
 
 public:
     explicit Figures(AppState& state);
@@ -37,6 +39,7 @@ public:
     std::int64_t selectedBytes() const;
     std::int64_t safeBytes() const;
     std::int64_t visibleBytes() const;
+    // What a Free Up would free now: the total of AppState::freeUpCategories().
     std::int64_t reclaimableBytes() const;
     std::int64_t browserBytes() const;
     QString browserScanState() const;
@@ -44,6 +47,7 @@ public:
     int visibleSelectedCount() const;
     // Some category holds a finished measurement: until then there is no figure to show, not zero.
     bool hasMeasured() const;
+    bool totalKnown() const;
 
     // A scan state changed: the totals are computed afresh.
     void forgetTotals() { combinedCache_.clear(); }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "state/keep_state.h"
 
+#include <algorithm>
+
 #include "catalogue/user_rules.h"
 #include "platform/path.h"
 #include "state/app_state.h"
@@ -27,6 +29,15 @@ CleanCategory KeepState::ruled(const CleanCategory& category) const {
         services.keepFile.empty() ? kept_ : withKeepFileFolder(kept_, services.keepFile, services.home);
     const std::time_t now = services.clock ? services.clock() : std::time(nullptr);
     return withKept(withOlderThan({category}, olderThanDays_, now), kept).front();
+}
+
+std::optional<CleanCategory> KeepState::withoutKeeps(const CleanCategory& category) const {
+    if (std::none_of(kept_.begin(), kept_.end(), [&](const std::string& k) { return mayHold(category, k); }))
+        return std::nullopt;
+    const StateServices& services = state_.services();
+    const KeepList none = services.keepFile.empty() ? KeepList{} : withKeepFileFolder({}, services.keepFile, services.home);
+    const std::time_t now = services.clock ? services.clock() : std::time(nullptr);
+    return withKept(withOlderThan({category}, olderThanDays_, now), none).front();
 }
 
 bool KeepState::reload() {

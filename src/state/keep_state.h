@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     bool busy() const { return running_ > 0; }
     // The category as a scan and a clean take it now: kept paths left alone, the age rule applied.
     CleanCategory ruled(const CleanCategory& category) const;
+    // The same with none of the user's kept paths left alone, when one lies in its places; else none.
+    std::optional<CleanCategory> withoutKeeps(const CleanCategory& category) const;
     // Reads the keep file again; false when it is there but cannot be read. A line it does not
     // understand is said in a toast when first seen.
     bool reload();

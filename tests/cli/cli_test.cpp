@@ -302,6 +302,35 @@ TEST(CliScanFailure, ACategoryCutShortIsReportedAsFailedNotSmaller) {
                                          "failure": "Too many open files"}])"));
 }
 
+// While apt holds its lock, Shared System Caches is in use: scan says so in text and JSON rather
+// than "Zero KB", clean removes nothing, and both exit 1.
+TEST(CliScanFailure, ACategoryInUseSaysWhichToolAndExitsOne) {
+    TempDir dir;
+    test::buildTree(dir.path(), {"f var/cache/apt/archives/app_1.0_amd64.deb 3000", "f var/cache/apt/archives/lock 0"});
+    test::RecordingAdmin admin;
+    const std::vector<CleanCategory> categories = deepCategories(test::deepFoldersIn(dir.path(), ::getuid()), admin.runner());
+    const auto before = test::snapshot(dir.path());
+    const test::HeldLock held(dir / "var/cache/apt/archives/lock");
+    const std::string reason = "In use by apt \u2014 try again when it finishes";
+
+    const CliResult table = vastrelRun({"scan", "syscaches"}, categories);
+    EXPECT_EQ(table.status, 1);
+    EXPECT_NE(table.out.find("Shared System Caches        in use           -\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("Shared System Caches (syscaches): " + reason + "\n"), std::string::npos) << table.out;
+    EXPECT_EQ(table.out.find("Zero KB"), std::string::npos) << table.out;
+
+    const CliResult json = vastrelRun({"scan", "syscaches", "--json"}, categories);
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(nlohmann::json::parse(json.out), nlohmann::json::parse(R"([{"id": "syscaches", "bytes": null, "items": null,
+                                         "failure": ")" + reason + R"(", "inUseBy": "apt"}])"));
+
+    const CliResult clean = vastrelRun({"clean", "syscaches", "--yes"}, categories);
+    EXPECT_EQ(clean.status, 1);
+    EXPECT_NE(clean.out.find("Shared System Caches (syscaches): " + reason + "\n"), std::string::npos) << clean.out;
+    EXPECT_TRUE(admin.commands.empty());
+    EXPECT_EQ(test::snapshot(dir.path()), before);
+}
+
 // A folder nobody may read makes the dotcache figure incomplete: scan text and JSON and preview say
 // so with the count and the first paths, and the status is 1. As nobody, since root reads everything.
 TEST(CliScanFailure, UnreadableFoldersMarkTheFigureIncompleteInEveryView) {

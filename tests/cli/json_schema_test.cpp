@@ -72,8 +72,12 @@ const Shape kIncompleteShape{{"unreadableFolders", Kind::integer}, {"first", Kin
 const Field kNotFollowed{"notFollowed", Kind::array, false};
 const Shape kScanMeasured{
     {"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::integer}, kIncomplete, kNotFollowed};
-const Shape kScanFailed{
-    {"id", Kind::string}, {"bytes", Kind::null}, {"items", Kind::null}, {"failure", Kind::string}};
+// "inUseBy" only when the tool that owns it holds its lock.
+const Shape kScanFailed{{"id", Kind::string},
+                        {"bytes", Kind::null},
+                        {"items", Kind::null},
+                        {"failure", Kind::string},
+                        {"inUseBy", Kind::string, false}};
 const Shape kPreviewCategory{
     {"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::array}, kIncomplete, kNotFollowed};
 const Shape kPreviewItem{{"path", Kind::string}, {"bytes", Kind::integer}, {"pathBytes", Kind::string, false}};
@@ -94,14 +98,20 @@ TEST(JsonSchema, ScanGivesFiguresOrTheFailure) {
         {.id = "cut", .name = "Cut Short", .kind = CustomKind{{}, measured({1024, 1, "Too many open files"}), {}}},
         {.id = "part",
          .name = "Part",
-         .kind = CustomKind{{}, measured({1024, 1, std::nullopt, 5, {"/a", "/b", "/c"}}), {}}}};
+         .kind = CustomKind{{}, measured({1024, 1, std::nullopt, 5, {"/a", "/b", "/c"}}), {}}},
+        {.id = "busy",
+         .name = "Busy",
+         .kind = CustomKind{{}, measured({.failure = "In use by apt \u2014 try again when it finishes", .inUseBy = "apt"}),
+                            {}}}};
     const json scan = runJson({"scan", "--json"}, categories, 1);
-    ASSERT_EQ(scan.size(), 3u);
+    ASSERT_EQ(scan.size(), 4u);
     expectShape(scan.at(0), kScanMeasured, "scan[whole]");
     expectShape(scan.at(1), kScanFailed, "scan[cut]");
     expectShape(scan.at(2), kScanMeasured, "scan[part]");
     ASSERT_TRUE(scan.at(2).contains("incomplete")) << scan.dump();
     expectShape(scan.at(2).at("incomplete"), kIncompleteShape, "scan[part].incomplete");
+    expectShape(scan.at(3), kScanFailed, "scan[busy]");
+    EXPECT_EQ(scan.at(3).at("inUseBy"), "apt");
 }
 
 TEST(JsonSchema, PreviewGivesCategoriesWithTheirItems) {

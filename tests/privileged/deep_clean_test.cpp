@@ -648,37 +648,30 @@ TEST(DeepCleanAdmin, PackageDownloadsGoAndTheFoldersAptNeedsStay) {
     EXPECT_EQ(test::snapshot(dir.path()), expected);
 }
 
-// While apt holds its archives' lock it is fetching or installing those packages: none is listed.
-TEST(DeepCleanAdmin, PackageDownloadsStayWhileAptHoldsItsLock) {
-    TempDir dir;
-    test::buildTree(dir.path(), {"f var/cache/apt/archives/app_1.0_amd64.deb 3000", "f var/cache/apt/archives/lock 0"});
-    const DeepCleanFolders folders = fixtureFolders(dir);
-    EXPECT_EQ(packageArchiveItems(folders).size(), 1u);
-    struct stat st;
-    ASSERT_EQ(::stat((dir / "var/cache/apt/archives/lock").c_str(), &st), 0);
-    char id[64];
-    std::snprintf(id, sizeof id, "%02x:%02x:%ju", ::major(st.st_dev), ::minor(st.st_dev), std::uintmax_t(st.st_ino));
-    const std::string other = std::string("1: POSIX  ADVISORY  WRITE 99 ") + "00:01:1 0 EOF\n";
-    std::ofstream(dir / "locks") << other;
-    EXPECT_EQ(packageArchiveItems(folders).size(), 1u) << "another file's lock";
-    std::ofstream(dir / "locks") << other << "2: POSIX  ADVISORY  WRITE 1234 " << id << " 0 EOF\n";
-    EXPECT_TRUE(packageArchiveItems(folders).empty());
-}
-
-// A real lock taken the way apt takes it shows in the system's table.
-TEST(LockHeld, SeesAnFcntlLockInTheSystemTable) {
-    TempDir dir;
-    test::writeFile(dir / "lock");
-    EXPECT_FALSE(lockHeld(dir / "lock", "/proc/locks"));
-    const int fd = ::open((dir / "lock").c_str(), O_RDWR);
-    ASSERT_GE(fd, 0);
-    struct flock lock{};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
-    EXPECT_TRUE(lockHeld(dir / "lock", "/proc/locks"));
-    ::close(fd);
-    EXPECT_FALSE(lockHeld(dir / "lock", "/proc/locks"));
+// While apt holds its archives' lock, or dpkg its front end's, packages are being fetched or
+// installed: Shared System Caches is in use, neither measured nor cleaned, and nothing goes.
+TEST(DeepCleanAdmin, SystemCachesAreInUseWhileAptOrDpkgHoldsItsLock) {
+    for (const char* lock : {"var/cache/apt/archives/lock", "var/lib/dpkg/lock-frontend"}) {
+        TempDir dir;
+        test::buildTree(dir.path(), {"f var/cache/apt/archives/app_1.0_amd64.deb 3000",
+                                     "f var/cache/apt/archives/lock 0", "f var/lib/dpkg/lock-frontend 0"});
+        test::RecordingAdmin admin;
+        const CleanCategory caches = byId(deepCategories(fixtureFolders(dir), admin.runner()), "syscaches");
+        const auto before = test::snapshot(dir.path());
+        {
+            const test::HeldLock held(dir / lock);
+            const Anchors anchors;
+            const Measurement m = Scanner::measureCategory(caches, anchors);
+            EXPECT_EQ(m.inUseBy, std::optional<std::string>("apt")) << lock;
+            EXPECT_EQ(m.failure, std::optional<std::string>("In use by apt \u2014 try again when it finishes")) << lock;
+            EXPECT_EQ(Scanner::cleanCategory(caches, anchors).deleted, 0) << lock;
+            EXPECT_TRUE(admin.commands.empty()) << lock;
+            EXPECT_EQ(test::snapshot(dir.path()), before) << lock;
+        }
+        const Measurement free = Scanner::measureCategory(caches);
+        EXPECT_EQ(free.inUseBy, std::nullopt) << lock;
+        EXPECT_EQ(free.items, 1) << lock;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "catalogue/catalogue.h"
 #include "engine/keep_list.h"
+#include "engine/measure.h"
 #include "state/state_fixture.h"
 
 namespace vastrel {
@@ -91,6 +92,25 @@ TEST_F(KeepState, KeptPathsStayAndAreNotCounted) {
         return false;
     });
     EXPECT_EQ(test::snapshot(home), expected);
+}
+
+// A category whose every item is kept has nothing to free, and its figure is what it keeps rather
+// than Clean; one with something left to free, or nothing kept, keeps no figure of that kind.
+TEST_F(KeepState, ACategoryAllKeptSaysWhatItKeeps) {
+    const auto state = makeKeepingState();
+    const CleanCategory* pip = state->category("pip");
+    ASSERT_NE(pip, nullptr);
+    const std::int64_t whole = Scanner::measureCategory(*pip).bytes;
+    ASSERT_GT(whole, 0);
+    EXPECT_TRUE(kept(*state, home / ".cache/pip"));
+    EXPECT_TRUE(kept(*state, home / "Projects/app/node_modules/left-pad/index.js"));
+    scanAllAndWait(*state);
+    const auto done = [&](const std::string& id) { return std::get<scan_state::Done>(state->state(id)); };
+    EXPECT_EQ(done("pip").bytes, 0);
+    EXPECT_EQ(done("pip").kept, whole);
+    EXPECT_GT(done("buildfolders").bytes, 0);
+    EXPECT_EQ(done("buildfolders").kept, 0) << "something is left to free";
+    EXPECT_EQ(done("installers").kept, 0) << "nothing kept in it";
 }
 
 // A clean asked for while a keep is still being checked waits for it: the item just kept stays.

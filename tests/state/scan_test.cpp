@@ -79,6 +79,34 @@ TEST_F(ScanTest, UnreadableFoldersMakeTheRowSayItsFigureIsIncomplete) {
     EXPECT_EQ(failure(1).toString(), "");
 }
 
+// While its tool holds its lock a category is in use: the row says which tool, it leaves the
+// selection and cannot be picked again until a rescan finds it free.
+TEST_F(ScanTest, ACategoryInUseCannotBeSelectedUntilARescanFindsItFree) {
+    CleanCategory busy = fixedCategory("busy", D, 40);
+    busy.locks = {"apt", {dir / "lock"}};
+    const auto state = makeState({busy, fixedCategory("b", D, 20)});
+    auto lock = std::make_unique<test::HeldLock>(dir / "lock");
+    scanAllAndWait(*state);
+    EXPECT_EQ(stateName(state->state("busy")), "inUse(apt)");
+    EXPECT_FALSE(state->isSelected("busy")) << "it leaves the selection";
+    EXPECT_EQ(state->figures().selectedBytes(), 20);
+    state->toggle("busy");
+    EXPECT_FALSE(state->isSelected("busy"));
+    state->selectAll(true);
+    EXPECT_FALSE(state->isSelected("busy"));
+    EXPECT_TRUE(state->isSelected("b"));
+    auto* model = state->categoryModel();
+    const auto role = [&](const char* name) { return model->data(model->index(0), model->roleNames().key(name)); };
+    EXPECT_EQ(role("scanState").toString(), "inUse");
+    EXPECT_EQ(role("failure").toString(), QString::fromUtf8("In use by apt \u2014 try again when it finishes"));
+
+    lock.reset();
+    scanAllAndWait(*state);
+    EXPECT_EQ(stateName(state->state("busy")), "done(40,1)");
+    state->toggle("busy");
+    EXPECT_TRUE(state->isSelected("busy"));
+}
+
 TEST_F(ScanTest, ASecondScanWhileOneRunsIsDropped) {
     auto gate = std::make_shared<Gate>();
     const auto state = makeState({gatedCategory("a", gate, 10), fixedCategory("b", D, 20)});

@@ -62,6 +62,7 @@ std::string stateName(const ScanState& state) {
         return "done(" + std::to_string(done->bytes) + "," + std::to_string(done->items) + ")";
     if (std::holds_alternative<scan_state::Scanning>(state)) return "scanning";
     if (std::holds_alternative<scan_state::Pending>(state)) return "pending";
+    if (const auto* inUse = std::get_if<scan_state::InUse>(&state)) return "inUse(" + inUse->tool + ")";
     return "failed(" + std::get<scan_state::Failed>(state).reason + ")";
 }
 

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -209,6 +210,24 @@ std::string forked(const std::function<std::string()>& job, bool asNobody) {
 std::string runInChild(const std::function<std::string()>& job) { return forked(job, false); }
 std::string runAsNobody(const std::function<std::string()>& job) { return forked(job, true); }
 
+HeldLock::HeldLock(const fs::path& file, Kind kind) {
+    if (!fs::exists(file)) writeFile(file);
+    fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    check(fd_ >= 0, "open " + file.string());
+    if (kind == Kind::flock) {
+        check(::flock(fd_, LOCK_EX | LOCK_NB) == 0, "flock " + file.string());
+        return;
+    }
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    check(::fcntl(fd_, F_OFD_SETLK, &lock) == 0, "lock " + file.string());
+}
+
+HeldLock::~HeldLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 void setAge(const fs::path& entry, std::chrono::hours age) {
     const auto when = std::chrono::system_clock::now() - age;
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
@@ -254,11 +273,11 @@ DeepCleanFolders deepFoldersIn(const fs::path& root, uid_t user) {
         .systemLogs = root / "Library/Logs",
         .logFolder = root / "var/log",
         .packageArchives = root / "var/cache/apt/archives",
-        .lockTable = root / "locks",
         .volumeFolders = {root / "media", root / "run/media"},
         .mountTable = root / "mountinfo",
         .tmutil = (root / "tmutil").string(),
         .startupVolume = root,
+        .systemRoot = root,
         .user = user,
     };
 }

@@ -70,6 +70,21 @@ std::string runInChild(const std::function<std::string()>& job);
 std::string runAsNobody(const std::function<std::string()>& job);
 bool canSwitchUser();
 
+// Holds a lock on `file` (made when missing) as a tool holds its lock file, until destroyed: an
+// fcntl write lock on an open file description of its own (so a probe from this process sees
+// another holder), or a flock lock.
+class HeldLock {
+public:
+    enum class Kind { fcntl, flock };
+    explicit HeldLock(const fs::path& file, Kind kind = Kind::fcntl);
+    ~HeldLock();
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 // A shell script at `file` running `body` (after the interpreter line), with `mode`; returns its path.
 // Tests stand in for outside tools with these.
 std::string writeScript(const fs::path& file, const std::string& body, unsigned mode = 0755);

@@ -11,7 +11,8 @@
 // --home, caught while it runs), purging, clearing (the browser caches), toast-success, toast-failure,
 // review (the sheet of pip as "Clean only this" opens it, with the time to its first rows and
 // to the whole list), review-chosen (that sheet filtered, a row unchecked), confirm (the question a Free Up of every
-// category asks first), no-file-manager (revealing where nothing can show a folder). Texts are in the system locale's
+// category asks first), no-file-manager (revealing where nothing can show a folder), scanning (the window while its first scan
+// runs), advanced-in-use (apt holds its lock: Shared System Caches in use). Texts are in the system locale's
 // language (LANG, LANGUAGE), as in the application.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -142,6 +143,14 @@ void scrollReview(const std::function<void()>& settled) {
     step->start(16);
 }
 
+// The item named `name` among the visual descendants of `root` (a Loader's item is no QObject child).
+QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
+    if (!root || root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = itemNamed(child, name)) return found;
+    return nullptr;
+}
+
 // Brings the state to the scenario, then calls `settled`.
 void play(const QString& scenario, QQuickWindow& window, AppState& state, ViewFixture& fixture,
           const std::function<void()>& settled) {
@@ -156,6 +165,20 @@ void play(const QString& scenario, QQuickWindow& window, AppState& state, ViewFi
     };
     auto later = [](int ms, std::function<void()> next) { QTimer::singleShot(ms, next); };
     if (scenario == "access") return later(900, settled);
+    if (scenario == "scanning") return later(1500, settled);
+    if (scenario == "advanced-in-use") {
+        // apt holds its lock: Shared System Caches says so, scrolled into sight.
+        return afterScan([&window, settled, later] {
+            later(2600, [&window, settled, later] {
+                auto* list = itemNamed(window.contentItem(), "categoryList");
+                QQuickItem* row = itemNamed(window.contentItem(), "row-syscaches");
+                auto* flick = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+                auto* content = flick ? flick->property("contentItem").value<QQuickItem*>() : nullptr;
+                if (row && content) flick->setProperty("contentY", row->mapToItem(content, QPointF(0, 0)).y() - 300);
+                later(800, settled);
+            });
+        });
+    }
     if (scenario.startsWith("normal") || scenario.startsWith("advanced"))
         return afterScan([=] { later(2600, settled); });
     if (scenario == "menu") {
@@ -257,8 +280,10 @@ int main(int argc, char** argv) {
     vastrel::installTranslations();  // the system locale's, as the application does
     QCommandLineParser parser;
     parser.addOptions({
-        {"scenario", "access, normal, advanced, normal-minimum, advanced-minimum, menu, cleaning, removing, purging, "
-                     "clearing, toast-success, toast-failure, review, review-chosen or confirm", "name", "normal"},
+        {"scenario",
+         "access, normal, advanced, normal-minimum, advanced-minimum, menu, cleaning, removing, purging, clearing, "
+         "toast-success, toast-failure, review, review-chosen, confirm, scanning or advanced-in-use",
+         "name", "normal"},
         {"palette", "light or dark", "name", "light"},
         {"home", "home folder to scan with the real catalogue", "folder"},
         {"screenshot", "PNG to write once the scenario has settled", "file"},
@@ -293,9 +318,14 @@ int main(int argc, char** argv) {
     if (scenario == "access") options["sandboxed"] = true;
     if (scenario == "toast-failure") options["cleanFailure"] = true;
     if (scenario == "no-file-manager") options["fileManager"] = false;
+    if (scenario == "advanced-in-use")
+        options["systemFiles"] = QVariantMap{{"var/cache/apt/archives/app_1.0_amd64.deb", 52'000'000},
+                                             {"var/cache/apt/archives/lock", 0}};
     // At rest the memory reading moves a little, as on a quiet machine, or as the machine's own does.
     if (timed) options["memoryReading"] = parser.isSet("real-memory") ? "real" : "jitter";
     auto* state = static_cast<AppState*>(fixture.makeState(options));
+    if (scenario == "advanced-in-use") fixture.holdLock("var/cache/apt/archives/lock");
+    if (scenario == "scanning") fixture.hold("scan");  // before the window starts its first scan
 
     vastrel::prepareViewStyle();
     QQmlApplicationEngine engine;
@@ -393,6 +423,6 @@ int main(int argc, char** argv) {
     });
     const int status = QApplication::exec();
     // Held work finishes before the state goes, and the state goes after the views.
-    for (const char* gate : {"clean", "purge"}) fixture.release(gate);
+    for (const char* gate : {"clean", "purge", "scan"}) fixture.release(gate);
     return status;
 }

@@ -228,6 +228,10 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
     const bool fail = options.value("cleanFailure").toBool();
     std::filesystem::path home = base / "home";
     std::vector<CleanCategory> categories;
+    system_ = base / "system";
+    const QVariantMap systemFiles = options.value("systemFiles").toMap();
+    for (auto file = systemFiles.begin(); file != systemFiles.end(); ++file)
+        vastrel::test::writeFile(system_ / file.key().toStdString(), std::size_t(file.value().toLongLong()));
     if (options.value("catalogue").toString() == "home") {
         if (options.contains("home")) {
             home = options.value("home").toString().toStdString();
@@ -367,8 +371,15 @@ QPalette darkPalette() {
     return p;
 }
 
+void ViewFixture::holdLock(const QString& relative) {
+    locks_[relative] = std::make_unique<HeldLock>(system_ / relative.toStdString());
+}
+
+void ViewFixture::releaseLock(const QString& relative) { locks_.erase(relative); }
+
 void ViewFixture::reset() {
     QGuiApplication::setPalette(QPalette());
+    locks_.clear();
     if (translator_) {
         QCoreApplication::removeTranslator(translator_.get());
         translator_.reset();

@@ -52,6 +52,7 @@ public:
     //   realClean   with "home": cleans really delete, in the fixture home and fixture system folders
     //   files       with "home": relative path → size of files written before the catalogue is built
     //   fileManager false: revealing finds no file manager and hands over the first item's path instead
+    //   systemFiles with "home": {relative path: bytes} written into the fixture system folders first
     Q_INVOKABLE QObject* makeState(const QVariantMap& options = {});
     // Gates "scan", "clean" (or a category's own) and "purge" hold that work until released; all
     // start open.
@@ -69,6 +70,10 @@ public:
     Q_INVOKABLE QString home() const;
     Q_INVOKABLE void writeFile(const QString& relative, int bytes);
     Q_INVOKABLE bool exists(const QString& relative) const;
+    // Takes a lock on the file `relative` (made when missing) in the latest state's fixture system
+    // folders, as a tool holds its lock file, until released or reset.
+    Q_INVOKABLE void holdLock(const QString& relative);
+    Q_INVOKABLE void releaseLock(const QString& relative);
     // Drops every state (waiting for their jobs) and opens the gates.
     Q_INVOKABLE void reset();
     // The views in `language` (its translation and its locale's numbers), as a user of it sees them; reset
@@ -87,6 +92,8 @@ private:
     std::shared_ptr<Gates> gates_;
     QString settingsFile_;
     std::filesystem::path home_;
+    std::filesystem::path system_;
+    std::map<QString, std::unique_ptr<HeldLock>> locks_;
     int made_ = 0;
     std::vector<std::unique_ptr<AppState>> states_;
     std::unique_ptr<QTranslator> translator_;

@@ -24,14 +24,17 @@ FocusScope {
     required property string notFollowed
     required property bool selected
     required property bool cleaning
+    required property real kept
 
     readonly property bool measuredEmpty: scanState === "done" && bytes === 0
+    // Its tool holds its lock: it cannot be picked until a rescan finds it free.
+    readonly property bool inUse: scanState === "inUse"
     readonly property bool hasBytes: scanState === "done" && bytes !== 0
     readonly property bool focusWithin: activeFocus
     readonly property bool showActions: hover.hovered || focusWithin
 
     function toggle() {
-        if (!appState.cleanRun.isCleaning) appState.toggle(categoryId)
+        if (!appState.cleanRun.isCleaning && !inUse) appState.toggle(categoryId)
     }
 
     objectName: "row-" + categoryId
@@ -157,6 +160,17 @@ FocusScope {
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
+            Text {
+                objectName: "inUse"
+                width: parent.width
+                visible: row.inUse
+                text: row.failure
+                font.pixelSize: Typography.caption
+                font.weight: Font.Medium
+                // Orange as a text is too light on the light palette to be read.
+                color: StudioPalette.dark ? StudioPalette.orange : Qt.darker(StudioPalette.orange, 1.6)
+                wrapMode: Text.WordWrap
+            }
             // Projects and installers still in use can be left alone: one setting for both rows.
             CheckBox {
                 id: untouchedOnly
@@ -225,13 +239,14 @@ FocusScope {
             failure: row.failure
         note: row.notFollowed
             sizeText: row.appState.formatBytes(row.bytes)
+            keptText: row.kept > 0 ? row.appState.formatBytes(row.kept) : ""
         }
 
         Switch {
             id: toggleSwitch
             objectName: "switch"
             checked: row.selected
-            enabled: !row.appState.cleanRun.isCleaning
+            enabled: !row.appState.cleanRun.isCleaning && !row.inUse
             padding: 0
             scale: 0.8
             Accessible.name: row.name

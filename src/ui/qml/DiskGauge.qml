@@ -224,8 +224,8 @@ Item {
             objectName: "pendingLine"
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 5
-            // Nothing is said about what is ready to free before anything was measured.
-            opacity: gauge.appState.figures.hasMeasured ? 1 : 0
+            // Nothing is said about what is ready to free before it was measured, nor while a scan runs.
+            opacity: gauge.appState.figures.totalKnown ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 200 } }
             readonly property bool nothing: gauge.pending < 1
             Symbol {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
-// Text whose changes cross-fade: the content transition of changing numbers and labels.
+// Text whose changes fade: the old text fades out, then the new one in, so two texts are never
+// drawn over each other. The content transition of changing numbers and labels.
 Item {
     id: root
     property string text
@@ -18,31 +19,26 @@ Item {
     Accessible.name: text
 
     Text {
-        id: back
-        width: root.width
-        font: front.font
-        color: front.color
-        horizontalAlignment: front.horizontalAlignment
-        elide: front.elide
-        opacity: 0
-    }
-    Text {
         id: front
+        objectName: "fadeFront"
         width: root.width
-        text: root.text
     }
 
-    property string shown
-    Component.onCompleted: shown = text
+    Component.onCompleted: front.text = text
+    // Hidden, it takes the new text at once: an old figure never shows again when it reappears.
     onTextChanged: {
-        if (shown === text) return
-        back.text = shown
-        shown = text
-        fade.restart()
+        if (!visible) {
+            fade.stop()
+            front.opacity = 1
+            front.text = text
+        } else if (front.text !== text || fade.running) {
+            fade.restart()
+        }
     }
-    ParallelAnimation {
+    SequentialAnimation {
         id: fade
-        NumberAnimation { target: back; property: "opacity"; from: 1; to: 0; duration: Motion.fade }
-        NumberAnimation { target: front; property: "opacity"; from: 0; to: 1; duration: Motion.fade }
+        NumberAnimation { target: front; property: "opacity"; to: 0; duration: Motion.fade / 2 }
+        ScriptAction { script: front.text = root.text }
+        NumberAnimation { target: front; property: "opacity"; to: 1; duration: Motion.fade / 2 }
     }
 }

@@ -13,12 +13,13 @@ PrimaryButton {
     busy: appState.cleanRun.isCleaning
     symbol: "wand.and.stars"
     enabled: !appState.cleanRun.isCleaning && !appState.isScanning && appState.figures.reclaimableBytes > 0
-    // "Nothing to free" only once measured: while a scan runs (or before the first) it is not known yet.
-    readonly property bool known: appState.figures.hasMeasured && !appState.isScanning
+    // A figure, or "Nothing to free", only once measured: while a scan runs (or before the first) the
+    // total is not known yet.
+    readonly property bool known: appState.figures.totalKnown
     text: appState.cleanRun.isCleaning ? qsTr("Cleaning…")
+        : !known ? qsTr("Free Up")
         : appState.figures.reclaimableBytes > 0
             ? qsTr("Free Up %1").arg(appState.formatBytes(appState.figures.reclaimableBytes))
-        : known ? qsTr("Nothing to free")
-        : qsTr("Free Up")
+        : qsTr("Nothing to free")
     onClicked: appState.cleanRun.freeUp()
 }

@@ -76,6 +76,7 @@ Column {
                     notFollowed: slot.model.notFollowed
                     selected: slot.model.selected
                     cleaning: slot.model.cleaning
+                    kept: slot.model.kept
                 }
             }
             // qmllint enable unqualified

@@ -46,13 +46,16 @@ Item {
                         width: parent.width
                         opacity: pane.appState.cleanRun.isCleaning ? 0 : 1
                         // No figure before anything was measured: the scan is about to start, or waits
-                        // for access and the line stays empty.
+                        // for access and the line stays empty. The figure is the one the button frees.
                         text: pane.appState.isScanning
                                   || (pane.appState.system.hasAccess && !pane.appState.figures.hasMeasured)
                             ? pane.appState.platformText("scanning")
                             : !pane.appState.figures.hasMeasured ? ""
+                            : pane.advanced
+                                ? qsTr("%1 selected to free")
+                                      .arg(pane.appState.formatBytes(pane.appState.figures.reclaimableBytes))
                             : qsTr("%1 of junk found")
-                                  .arg(pane.appState.formatBytes(pane.appState.figures.visibleBytes))
+                                  .arg(pane.appState.formatBytes(pane.appState.figures.reclaimableBytes))
                         font.pixelSize: Typography.subheadline
                         color: StudioPalette.secondary
                     }

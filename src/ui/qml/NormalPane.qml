@@ -91,6 +91,7 @@ Item {
                                 failure: slot.model.failure
                                 notFollowed: slot.model.notFollowed
                                 cleaning: slot.model.cleaning
+                                kept: slot.model.kept
                             }
                         }
                         // qmllint enable unqualified

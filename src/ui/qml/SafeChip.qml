@@ -15,6 +15,7 @@ Item {
     required property string notFollowed
     required property bool cleaning
     required property string categoryId
+    required property real kept
 
     objectName: "chip-" + categoryId
     implicitHeight: Math.max(row.implicitHeight, twoLines.implicitHeight) + 20
@@ -103,5 +104,6 @@ Item {
         failure: chip.failure
         note: chip.notFollowed
         sizeText: chip.appState.formatBytes(chip.bytes)
+        keptText: chip.kept > 0 ? chip.appState.formatBytes(chip.kept) : ""
     }
 }

@@ -2,9 +2,10 @@
 import QtQuick
 import QtQuick.Controls
 
-// A category's figure: a shimmering bar while it is measured, a warning when that failed, else its
-// size (or "Clean" with a check mark) and, when not compact, how many items. A figure that misses
-// something (unreadable folders, a location behind a link) carries a warning mark that says what.
+// A category's figure: a shimmering bar while it is measured, a warning when that failed, a lock
+// while its tool holds its lock, else its size (or "Clean" with a check mark, or what is kept when
+// that is all it holds) and, when not compact, how many items. A figure that misses something
+// (unreadable folders, a location behind a link) carries a warning mark that says what.
 Item {
     id: label
     property string scanState: "pending"
@@ -14,23 +15,29 @@ Item {
     // Locations behind a link that were not followed, one line each.
     property string note
     property string sizeText
+    // What the kept paths inside it hold, as text; empty when none.
+    property string keptText
     property bool compact: false
 
-    readonly property bool measuring: scanState !== "done" && scanState !== "failed"
+    readonly property bool measuring: scanState !== "done" && scanState !== "failed" && scanState !== "inUse"
+    readonly property bool stopped: scanState === "failed" || scanState === "inUse"
     // A done figure with a failure text is incomplete: some folders could not be read.
     readonly property bool incomplete: scanState === "done" && (failure !== "" || note !== "")
     readonly property string warningText: failure !== "" && note !== "" ? failure + "\n" + note : failure + note
+    // Nothing to free, and nothing kept or missed either.
+    readonly property bool clean: bytes === 0 && !incomplete && keptText === ""
     // A location behind a link measures nothing, which is not the same as clean.
     readonly property string shownText: bytes === 0 && note !== "" ? qsTr("Link not followed")
+        : bytes === 0 && !incomplete && keptText !== "" ? qsTr("%1 kept").arg(keptText)
         : bytes === 0 && !incomplete ? qsTr("Clean") : sizeText
     readonly property string itemsText: qsTr("%n item(s)", "", items)
     // What a screen reader says for the figure.
     readonly property string spoken: measuring ? qsTr("Measuring…")
-        : scanState === "failed" ? failure
+        : stopped ? failure
         : incomplete ? shownText + ", " + warningText
         : shownText
 
-    implicitWidth: measuring ? skeleton.implicitWidth : scanState === "failed" ? warning.implicitWidth : done.implicitWidth
+    implicitWidth: measuring ? skeleton.implicitWidth : stopped ? warning.implicitWidth : done.implicitWidth
     implicitHeight: Math.max(done.implicitHeight, skeleton.implicitHeight)
 
     SkeletonBar {
@@ -49,8 +56,8 @@ Item {
         objectName: "warning"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        visible: label.scanState === "failed"
-        name: "exclamationmark.triangle.fill"
+        visible: label.stopped
+        name: label.scanState === "inUse" ? "lock.fill" : "exclamationmark.triangle.fill"
         color: StudioPalette.orange
         size: label.compact ? 13 : 14
         HoverHandler { id: warningHover }
@@ -88,7 +95,7 @@ Item {
             Symbol {
                 objectName: "cleanMark"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: label.bytes === 0 && !label.incomplete
+                visible: label.clean
                 name: "checkmark.circle.fill"
                 color: StudioPalette.cyan
                 size: label.compact ? 11 : 12

@@ -7,9 +7,10 @@ import Vastrel
 Item {
     id: card
     required property AppState appState
-    readonly property string headline: appState.isScanning ? qsTr("Looking around…")
-        : appState.figures.safeBytes > 0
-            ? qsTr("%1 can go right now").arg(appState.formatBytes(appState.figures.safeBytes))
+    // Nothing is called clean before it was measured: until then, and while a scan runs, it looks.
+    readonly property string headline: !appState.figures.totalKnown ? qsTr("Looking around…")
+        : appState.figures.reclaimableBytes > 0
+            ? qsTr("%1 can go right now").arg(appState.formatBytes(appState.figures.reclaimableBytes))
         : card.appState.platformText("alreadyClean")
 
     implicitHeight: row.implicitHeight + 44
@@ -74,7 +75,7 @@ Item {
                     id: trash
                     objectName: "trashIcon"
                     anchors.fill: parent
-                    full: card.appState.figures.safeBytes > 0 || card.appState.isScanning
+                    full: card.appState.figures.reclaimableBytes > 0 || !card.appState.figures.totalKnown
                     layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software  // a shadow needs a GPU renderer
                     layer.effect: DropShadow {
                         verticalOffset: 4

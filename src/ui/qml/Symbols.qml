@@ -43,6 +43,7 @@ QtObject {
         "ipad.landscape": 0xe330,                            // tablet_android
         "iphone.gen3": 0xe325,                               // phone_iphone
         "iphone.slash": 0xe327,                              // phonelink_off
+        "lock.fill": 0xe897,                                 // lock
         "lock.open": 0xe898,                                 // lock_open
         "lock.open.laptopcomputer": 0xe30a,                  // computer
         "lock.shield": 0xe32a,                               // security

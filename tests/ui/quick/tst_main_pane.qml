@@ -43,19 +43,19 @@ ViewCase {
     function test_subtitleFollowsTheScan() {
         const view = showContent({})
         const subtitle = item(view, "subtitle")
-        compare(subtitle.text, view.appState.formatBytes(listedBytes) + " of junk found")
+        compare(subtitle.text, view.appState.formatBytes(safeBytes) + " of junk found")
         Fixture.hold("scan")
         mouseClick(item(view, "rescan"))
         compare(subtitle.text, "Scanning your computer…")
         Fixture.release("scan")
-        tryCompare(subtitle, "text", view.appState.formatBytes(listedBytes) + " of junk found")
+        tryCompare(subtitle, "text", view.appState.formatBytes(safeBytes) + " of junk found")
     }
 
     // The first frames come before anything is measured: no "Zero KB" then, and no "Nothing to free"
     // while it is not known yet; once the first scan has measured, the figures stand.
     function test_firstScanTexts_data() {
         return [
-            { tag: "something to free", categories: undefined, junk: listedBytes, free: safeBytes },
+            { tag: "something to free", categories: undefined, junk: safeBytes, free: safeBytes },
             { tag: "nothing to free", categories: [{ id: "logs", bytes: 0, flags: "D" }], junk: 0, free: 0 },
         ]
     }
@@ -82,8 +82,8 @@ ViewCase {
         compare(freeUp.enabled, data.free > 0)
     }
 
-    function test_subtitleCountsWhatTheModeLists() {
-        // An advanced-only category is listed, and counted, in Advanced mode only.
+    function test_subtitleCountsWhatFreeUpFrees() {
+        // An advanced-only category is counted once it is selected, in Advanced mode only.
         const categories = [
             { id: "logs", bytes: 120000000, flags: "D" },
             { id: "deep", bytes: 5000000000, flags: "A", group: "deep" },
@@ -92,7 +92,9 @@ ViewCase {
         const subtitle = item(view, "subtitle")
         compare(subtitle.text, view.appState.formatBytes(120000000) + " of junk found")
         mouseClick(item(view, "modeAdvanced"))
-        compare(subtitle.text, view.appState.formatBytes(5120000000) + " of junk found")
+        compare(subtitle.text, view.appState.formatBytes(120000000) + " selected to free")
+        view.appState.toggle("deep")
+        compare(subtitle.text, view.appState.formatBytes(5120000000) + " selected to free")
     }
 
     function test_tappingTheCurrentModeStoresIt_data() {

@@ -46,15 +46,14 @@ ViewCase {
     }
 
     function test_freeUpDisabledWhileScanning() {
-        // A clean rescans only what it cleaned, so the other figures stay known meanwhile.
+        // A clean rescans only what it cleaned; until that is measured the total is not known.
         const view = showContent({})
         const state = view.appState
         const freeUp = item(view, "freeUp")
         Fixture.hold("scan")
         state.cleanRun.cleanOnly("logs")
         tryVerify(() => state.isScanning, 2000, "the clean's rescan runs")
-        const left = state.formatBytes(safeBytes - 120000000)
-        compare(freeUp.text, "Free Up " + left)
+        compare(freeUp.text, "Free Up")
         verify(!freeUp.enabled)
         mouseClick(freeUp)
         compare(Fixture.count("clean"), 1, "only the clean of logs")
