@@ -66,6 +66,8 @@ public:
     Q_INVOKABLE QString home() const;
     Q_INVOKABLE void writeFile(const QString& relative, int bytes);
     Q_INVOKABLE bool exists(const QString& relative) const;
+    // The latest state's keep file as it stands on disk; empty when there is none.
+    Q_INVOKABLE QString keepFileText() const;
     // Drops every state (waiting for their jobs) and opens the gates.
     Q_INVOKABLE void reset();
     // The views in `language` (its translation and its locale's numbers), as a user of it sees them; reset
@@ -79,6 +81,7 @@ private:
     TempDir dir_;
     std::shared_ptr<Gates> gates_;
     QString settingsFile_;
+    std::filesystem::path keepFile_;
     std::filesystem::path home_;
     int made_ = 0;
     std::vector<std::unique_ptr<AppState>> states_;

@@ -148,57 +148,81 @@ FocusScope {
                     }
                 }
             }
+            // Whole, on as many lines as it takes: a narrow window or a longer language cuts nothing.
             Text {
+                objectName: "rowDetail"
                 width: parent.width
                 text: row.detail
                 font.pixelSize: Typography.caption
                 color: StudioPalette.secondary
                 wrapMode: Text.WordWrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
             }
-            // Projects and installers still in use can be left alone: one setting for both rows.
-            CheckBox {
-                id: untouchedOnly
-                objectName: "untouchedOnly"
+            // Projects and installers still in use can be left alone: each row its own rule and days.
+            Row {
+                id: ageRule
+                readonly property var rule: row.appState.keeps.ageRules[row.categoryId] || { on: false, days: 30 }
                 visible: row.aged
-                text: qsTr("Only when untouched for 30 days")
-                checked: row.appState.keeps.olderThanDays > 0
-                enabled: !row.appState.cleanRun.isCleaning
-                padding: 0
-                font.pixelSize: Typography.caption
-                Accessible.name: text
-                // Drawn rather than the style's picture, and in the window's own colours, legible in
-                // the dark palette too.
-                indicator: Rectangle {
-                    implicitWidth: 14
-                    implicitHeight: 14
-                    x: untouchedOnly.leftPadding
-                    y: (untouchedOnly.height - height) / 2
-                    radius: 4
-                    color: untouchedOnly.checked ? StudioPalette.blue : "transparent"
-                    border.width: untouchedOnly.checked ? 0 : 1
-                    border.color: StudioPalette.secondary
-                    Symbol {
-                        anchors.centerIn: parent
-                        visible: untouchedOnly.checked
-                        name: "checkmark"
-                        size: 10
-                        weight: Font.Bold
-                        color: "white"
+                spacing: 8
+                CheckBox {
+                    id: untouchedOnly
+                    objectName: "untouchedOnly"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Only when untouched for %1 day(s)", "", ageRule.rule.days)
+                              .arg(row.appState.formatCount(ageRule.rule.days))
+                    checked: ageRule.rule.on
+                    enabled: !row.appState.cleanRun.isCleaning
+                    padding: 0
+                    font.pixelSize: Typography.caption
+                    Accessible.name: text
+                    // Drawn rather than the style's picture, and in the window's own colours, legible in
+                    // the dark palette too.
+                    indicator: Rectangle {
+                        implicitWidth: 14
+                        implicitHeight: 14
+                        x: untouchedOnly.leftPadding
+                        y: (untouchedOnly.height - height) / 2
+                        radius: 4
+                        color: untouchedOnly.checked ? StudioPalette.blue : "transparent"
+                        border.width: untouchedOnly.checked ? 0 : 1
+                        border.color: StudioPalette.secondary
+                        Symbol {
+                            anchors.centerIn: parent
+                            visible: untouchedOnly.checked
+                            name: "checkmark"
+                            size: 10
+                            weight: Font.Bold
+                            color: "white"
+                        }
+                    }
+                    // The window's own colours, legible in the dark palette too.
+                    contentItem: Text {
+                        leftPadding: untouchedOnly.indicator.width + untouchedOnly.spacing
+                        text: untouchedOnly.text
+                        font: untouchedOnly.font
+                        color: StudioPalette.secondary
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    onToggled: {
+                        row.appState.keeps.setAgeRule(row.categoryId, checked, ageRule.rule.days)
+                        checked = Qt.binding(() => ageRule.rule.on)
                     }
                 }
-                // The window's own colours, legible in the dark palette too.
-                contentItem: Text {
-                    leftPadding: untouchedOnly.indicator.width + untouchedOnly.spacing
-                    text: untouchedOnly.text
-                    font: untouchedOnly.font
-                    color: StudioPalette.secondary
-                    verticalAlignment: Text.AlignVCenter
-                }
-                onToggled: {
-                    row.appState.keeps.olderThanDays = checked ? 30 : 0
-                    checked = Qt.binding(() => row.appState.keeps.olderThanDays > 0)
+                SpinBox {
+                    id: days
+                    objectName: "untouchedDays"
+                    anchors.verticalCenter: parent.verticalCenter
+                    from: 1
+                    to: 3650
+                    value: ageRule.rule.days
+                    editable: true
+                    enabled: !row.appState.cleanRun.isCleaning
+                    font.pixelSize: Typography.caption
+                    implicitHeight: 24
+                    Accessible.name: qsTr("Days untouched for %1").arg(row.name)
+                    onValueModified: {
+                        row.appState.keeps.setAgeRule(row.categoryId, ageRule.rule.on, value)
+                        value = Qt.binding(() => ageRule.rule.days)
+                    }
                 }
             }
         }
@@ -244,6 +268,7 @@ FocusScope {
             failure: row.failure
         note: row.notFollowed
             sizeText: row.appState.formatBytes(row.bytes)
+            countText: row.appState.formatCount(row.items)
         }
 
         Switch {

@@ -103,5 +103,6 @@ Item {
         failure: chip.failure
         note: chip.notFollowed
         sizeText: chip.appState.formatBytes(chip.bytes)
+        countText: chip.appState.formatCount(chip.items)
     }
 }

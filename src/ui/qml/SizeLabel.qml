@@ -14,6 +14,7 @@ Item {
     // Locations behind a link that were not followed, one line each.
     property string note
     property string sizeText
+    property string countText  // the item count as the window writes counts
     property bool compact: false
 
     readonly property bool measuring: scanState !== "done" && scanState !== "failed"
@@ -23,7 +24,7 @@ Item {
     // A location behind a link measures nothing, which is not the same as clean.
     readonly property string shownText: bytes === 0 && note !== "" ? qsTr("Link not followed")
         : bytes === 0 && !incomplete ? qsTr("Clean") : sizeText
-    readonly property string itemsText: qsTr("%n item(s)", "", items)
+    readonly property string itemsText: qsTr("%1 item(s)", "", items).arg(countText)
     // What a screen reader says for the figure.
     readonly property string spoken: measuring ? qsTr("Measuring…")
         : scanState === "failed" ? failure
