@@ -22,6 +22,7 @@ QString ageKey(const std::string& id, const char* field) {
 }  // namespace
 
 KeepState::KeepState(AppState& state) : QObject(&state), state_(state), items_(new KeptItems(state, *this)) {
+    connect(items_, &KeptItems::requested, this, &KeepState::itemsRequested);
     QSettings& settings = state.settings();
     const int old = settings.value(kOldOlderThanKey, 0).toInt();
     for (const CleanCategory& c : state.categories()) {

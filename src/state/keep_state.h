@@ -74,6 +74,8 @@ signals:
     void keepFinished(const QString& path, bool done);
     // The same, byte for byte, for the parts that act on it.
     void pathChanged(const std::string& path, bool keep);
+    // The Kept Items window is asked for (its list just read again).
+    void itemsRequested();
 
 private:
     void setRefusal(QString reason);

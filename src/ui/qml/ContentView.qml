@@ -58,8 +58,8 @@ Item {
         appState: content.appState
     }
     Connections {
-        target: content.appState.keeps.items
-        function onRequested() { keptSheet.open() }
+        target: content.appState.keeps
+        function onItemsRequested() { keptSheet.open() }
     }
 
     // One view per message; a replaced one leaves while its successor comes in, and its timer goes with it.

@@ -87,18 +87,8 @@ Item {
     }
 
     // A control reached with Tab scrolls into view.
-    Connections {
-        target: sidebar.Window.window
-        function onActiveFocusItemChanged() {
-            const focused = sidebar.Window.activeFocusItem
-            let inside = focused
-            while (inside && inside !== upper) inside = inside.parent
-            if (!inside || !panels.interactive) return
-            const top = focused.mapToItem(upper, 0, 0).y
-            if (top < panels.contentY) panels.contentY = Math.max(0, top - 8)
-            else if (top + focused.height > panels.contentY + panels.height)
-                panels.contentY = Math.min(panels.contentHeight - panels.height, top + focused.height - panels.height + 8)
-        }
+    FocusInSight {
+        flickable: panels
     }
 
     Column {
