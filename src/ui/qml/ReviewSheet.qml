@@ -106,7 +106,7 @@ Dialog {
                 Text {
                     id: noticeText
                     objectName: "keptNoticeText"
-                    Layout.fillWidth: true
+                    Layout.maximumWidth: notice.width - 140
                     text: qsTr("Kept %1").arg(sheet.appState.review.lastKept)
                     elide: Text.ElideMiddle
                     font.pixelSize: 13
@@ -125,6 +125,7 @@ Dialog {
                     Accessible.name: qsTr("Undo keeping %1").arg(sheet.appState.review.lastKept)
                     onClicked: sheet.appState.review.undoKeep()
                 }
+                Item { Layout.fillWidth: true }
             }
             Timer {
                 id: keptTimer
