@@ -217,6 +217,7 @@ FocusScope {
                     editable: true
                     enabled: !row.appState.cleanRun.isCleaning
                     font.pixelSize: Typography.caption
+                    implicitWidth: 96
                     implicitHeight: 24
                     Accessible.name: qsTr("Days untouched for %1").arg(row.name)
                     onValueModified: {
