@@ -732,14 +732,6 @@
 </context>
 <context>
     <name>CategoryListModel</name>
-    <message numerus="yes">
-        <location filename="../src/state/category_list_model.cpp" line="+30"/>
-        <source>%n folder(s) could not be read, such as %1</source>
-        <translation>
-            <numerusform>%n Ordner konnte nicht gelesen werden: %1</numerusform>
-            <numerusform>%n Ordner konnten nicht gelesen werden, etwa %1</numerusform>
-        </translation>
-    </message>
     <message>
         <location line="+12"/>
         <source>%1 is a link to %2; not followed</source>
@@ -749,6 +741,13 @@
         <location line="+9"/>
         <source>In use by %1 — try again when it finishes</source>
         <translation>Wird von %1 benutzt – versuchen Sie es erneut, wenn es fertig ist</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 folder(s) could not be read, such as %2</source>
+        <translation>
+            <numerusform>%1 Ordner konnte nicht gelesen werden: %2</numerusform>
+            <numerusform>%1 Ordner konnten nicht gelesen werden, etwa %2</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -779,11 +778,6 @@
         <translation>ERWEITERT</translation>
     </message>
     <message>
-        <location line="+20"/>
-        <source>Only when untouched for 30 days</source>
-        <translation>Nur wenn 30 Tage unberührt</translation>
-    </message>
-    <message>
         <location line="+51"/>
         <source>Show in File Manager</source>
         <translation>In der Dateiverwaltung zeigen</translation>
@@ -798,19 +792,20 @@
         <source>Clean only this</source>
         <translation>Nur dies bereinigen</translation>
     </message>
+    <message numerus="yes">
+        <source>Only when untouched for %1 day(s)</source>
+        <translation>
+            <numerusform>Nur wenn %1 Tag unberührt</numerusform>
+            <numerusform>Nur wenn %1 Tage unberührt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Days untouched for %1</source>
+        <translation>Tage unberührt für %1</translation>
+    </message>
 </context>
 <context>
     <name>CleanProgress</name>
-    <message>
-        <location filename="../src/ui/qml/CleanProgress.qml" line="+14"/>
-        <source>1 item</source>
-        <translation>1 Objekt</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>%L1 items</source>
-        <translation>%L1 Objekte</translation>
-    </message>
     <message>
         <location line="+14"/>
         <source>Cleaning %1…</source>
@@ -820,6 +815,13 @@
         <location line="+1"/>
         <source>%1: %2 of %3 removed, %4</source>
         <translation>%1: %2 von %3 entfernt, %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 item(s)</source>
+        <translation>
+            <numerusform>%1 Objekt</numerusform>
+            <numerusform>%1 Objekte</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -923,6 +925,41 @@
         <location line="+2"/>
         <source>Check again</source>
         <translation>Erneut prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>KeptItemsSheet</name>
+    <message>
+        <source>Kept Items</source>
+        <translation>Behaltene Objekte</translation>
+    </message>
+    <message>
+        <source>No clean removes these. Forget one to let cleans remove it again.</source>
+        <translation>Keine Bereinigung entfernt diese. Vergessen Sie eines, damit Bereinigungen es wieder entfernen dürfen.</translation>
+    </message>
+    <message>
+        <source>Measuring…</source>
+        <translation>Wird gemessen…</translation>
+    </message>
+    <message>
+        <source>Not there</source>
+        <translation>Nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Vergessen</translation>
+    </message>
+    <message>
+        <source>Forget %1</source>
+        <translation>%1 vergessen</translation>
+    </message>
+    <message>
+        <source>Nothing is kept.</source>
+        <translation>Nichts wird behalten.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
@@ -1146,22 +1183,6 @@
 <context>
     <name>ResultTexts</name>
     <message numerus="yes">
-        <location filename="../src/state/result_texts.cpp" line="+34"/>
-        <source>Freed %1 — %n item(s) skipped</source>
-        <translation>
-            <numerusform>%1 freigegeben — %n Objekt übersprungen</numerusform>
-            <numerusform>%1 freigegeben — %n Objekte übersprungen</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+8"/>
-        <source>%n category(ies) cleaned.</source>
-        <translation>
-            <numerusform>%n Kategorie bereinigt.</numerusform>
-            <numerusform>%n Kategorien bereinigt.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <location line="+3"/>
         <source>%1 were open, so a little cache was locked. Quit and run again for a full clean.</source>
         <translation>
@@ -1208,6 +1229,20 @@
         <location filename="../src/state/app_state_startup.cpp" line="+21"/>
         <source>Not the home folder $HOME names</source>
         <translation>Nicht der persönliche Ordner aus $HOME</translation>
+    </message>
+    <message numerus="yes">
+        <source>Freed %1 — %2 item(s) skipped</source>
+        <translation>
+            <numerusform>%1 freigegeben — %2 Objekt übersprungen</numerusform>
+            <numerusform>%1 freigegeben — %2 Objekte übersprungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 category(ies) cleaned.</source>
+        <translation>
+            <numerusform>%1 Kategorie bereinigt.</numerusform>
+            <numerusform>%1 Kategorien bereinigt.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1277,18 +1312,33 @@
         <source>Remove %1</source>
         <translation>Entfernen %1</translation>
     </message>
-    <message numerus="yes">
-        <location line="+1"/>
-        <source>Remove %n item(s), %1</source>
-        <translation>
-            <numerusform>Entfernen: %n Eintrag, %1</numerusform>
-            <numerusform>Entfernen: %n Einträge, %1</numerusform>
-        </translation>
-    </message>
     <message>
         <location line="+11"/>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove %1 item(s), %2</source>
+        <translation>
+            <numerusform>Entfernen: %1 Eintrag, %2</numerusform>
+            <numerusform>Entfernen: %1 Einträge, %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Kept %1</source>
+        <translation>%1 behalten</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Undo keeping %1</source>
+        <translation>Behalten von %1 rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Kept Items…</source>
+        <translation>Behaltene Objekte…</translation>
     </message>
 </context>
 <context>
@@ -1314,14 +1364,6 @@
 </context>
 <context>
     <name>SizeLabel</name>
-    <message numerus="yes">
-        <location filename="../src/ui/qml/SizeLabel.qml" line="+26"/>
-        <source>%n item(s)</source>
-        <translation>
-            <numerusform>%n Objekt</numerusform>
-            <numerusform>%n Objekte</numerusform>
-        </translation>
-    </message>
     <message>
         <location line="+2"/>
         <source>Measuring…</source>
@@ -1341,6 +1383,13 @@
         <location line="+1"/>
         <source>Clean</source>
         <translation>Sauber</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 item(s)</source>
+        <translation>
+            <numerusform>%1 Objekt</numerusform>
+            <numerusform>%1 Objekte</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1451,6 +1500,10 @@
         <location line="+3"/>
         <source>About %1</source>
         <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>Kept Items…</source>
+        <translation>Behaltene Objekte…</translation>
     </message>
 </context>
 <context>

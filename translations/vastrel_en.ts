@@ -4,32 +4,35 @@
 <context>
     <name>CategoryListModel</name>
     <message numerus="yes">
-        <location filename="../src/state/category_list_model.cpp" line="+30"/>
-        <source>%n folder(s) could not be read, such as %1</source>
+        <source>%1 folder(s) could not be read, such as %2</source>
         <translation>
-            <numerusform>%n folder could not be read: %1</numerusform>
-            <numerusform>%n folders could not be read, such as %1</numerusform>
+            <numerusform>%1 folder could not be read: %2</numerusform>
+            <numerusform>%1 folders could not be read, such as %2</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CategoryRow</name>
+    <message numerus="yes">
+        <source>Only when untouched for %1 day(s)</source>
+        <translation>
+            <numerusform>Only when untouched for %1 day</numerusform>
+            <numerusform>Only when untouched for %1 days</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CleanProgress</name>
+    <message numerus="yes">
+        <source>%1 item(s)</source>
+        <translation>
+            <numerusform>%1 item</numerusform>
+            <numerusform>%1 items</numerusform>
         </translation>
     </message>
 </context>
 <context>
     <name>ResultTexts</name>
-    <message numerus="yes">
-        <location filename="../src/state/result_texts.cpp" line="+69"/>
-        <source>Freed %1 — %n item(s) skipped</source>
-        <translation>
-            <numerusform>Freed %1 — %n item skipped</numerusform>
-            <numerusform>Freed %1 — %n items skipped</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+8"/>
-        <source>%n category(ies) cleaned.</source>
-        <translation>
-            <numerusform>%n category cleaned.</numerusform>
-            <numerusform>%n categories cleaned.</numerusform>
-        </translation>
-    </message>
     <message numerus="yes">
         <location line="+3"/>
         <source>%1 were open, so a little cache was locked. Quit and run again for a full clean.</source>
@@ -38,26 +41,38 @@
             <numerusform>%1 were open, so a little cache was locked. Quit and run again for a full clean.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Freed %1 — %2 item(s) skipped</source>
+        <translation>
+            <numerusform>Freed %1 — %2 item skipped</numerusform>
+            <numerusform>Freed %1 — %2 items skipped</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 category(ies) cleaned.</source>
+        <translation>
+            <numerusform>%1 category cleaned.</numerusform>
+            <numerusform>%1 categories cleaned.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ReviewSheet</name>
     <message numerus="yes">
-        <location filename="../src/ui/qml/ReviewSheet.qml" line="+209"/>
-        <source>Remove %n item(s), %1</source>
+        <source>Remove %1 item(s), %2</source>
         <translation>
-            <numerusform>Remove %n item, %1</numerusform>
-            <numerusform>Remove %n items, %1</numerusform>
+            <numerusform>Remove %1 item, %2</numerusform>
+            <numerusform>Remove %1 items, %2</numerusform>
         </translation>
     </message>
 </context>
 <context>
     <name>SizeLabel</name>
     <message numerus="yes">
-        <location filename="../src/ui/qml/SizeLabel.qml" line="+26"/>
-        <source>%n item(s)</source>
+        <source>%1 item(s)</source>
         <translation>
-            <numerusform>%n item</numerusform>
-            <numerusform>%n items</numerusform>
+            <numerusform>%1 item</numerusform>
+            <numerusform>%1 items</numerusform>
         </translation>
     </message>
 </context>

@@ -263,6 +263,8 @@ QString AppState::platformText(const QString& key) const {
 
 QString AppState::formatBytes(qint64 bytes) const { return localizedBytes(bytes); }
 
+QString AppState::formatCount(qint64 count) const { return localizedCount(count); }
+
 void AppState::setState(const std::string& id, ScanState state) {
     states_[id] = std::move(state);
     figures_->forgetTotals();

@@ -124,6 +124,8 @@ public:
     Q_INVOKABLE void reveal(const QString& id);
     // A byte count as the window shows it.
     Q_INVOKABLE QString formatBytes(qint64 bytes) const;
+    // A count as the window shows it, with the locale's grouping: every count on screen goes through here.
+    Q_INVOKABLE QString formatCount(qint64 count) const;
 
 signals:
     void warmingUpChanged();

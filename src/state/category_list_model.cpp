@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "state/app_state.h"
+#include "state/result_texts.h"
 
 namespace vastrel {
 
@@ -28,9 +29,9 @@ struct StateFields {
 // Why a figure is too small: some folders could not be read.
 QString incompleteText(const scan_state::Done& done) {
     if (done.unreadable == 0) return {};
-    return QCoreApplication::translate("CategoryListModel", "%n folder(s) could not be read, such as %1", "",
+    return QCoreApplication::translate("CategoryListModel", "%1 folder(s) could not be read, such as %2", "",
                                        int(done.unreadable))
-        .arg(text(done.firstUnreadable));
+        .arg(localizedCount(done.unreadable), text(done.firstUnreadable));
 }
 
 StateFields fieldsOf(const ScanState& state) {

@@ -6,19 +6,66 @@
 #include "catalogue/user_rules.h"
 #include "platform/path.h"
 #include "state/app_state.h"
+#include "state/kept_items.h"
+#include "state/result_texts.h"
 
 namespace vastrel {
 
 namespace {
 
-constexpr const char* kOlderThanKey = "olderThanDays";
+// The one setting that once stood for both categories; read once into each, then dropped.
+constexpr const char* kOldOlderThanKey = "olderThanDays";
+constexpr int kDefaultDays = 30;
 
-bool agedCategory(const CleanCategory& c) { return c.ageRule != AgeRule::none; }
+QString ageKey(const std::string& id, const char* field) {
+    return QStringLiteral("ageRules/%1/%2").arg(QString::fromStdString(id), QLatin1String(field));
+}
 
 }  // namespace
 
-KeepState::KeepState(AppState& state) : QObject(&state), state_(state) {
-    olderThanDays_ = std::max(0, state.settings().value(kOlderThanKey, 0).toInt());
+KeepState::KeepState(AppState& state) : QObject(&state), state_(state), items_(new KeptItems(state, *this)) {
+    connect(items_, &KeptItems::requested, this, &KeepState::itemsRequested);
+    QSettings& settings = state.settings();
+    const int old = settings.value(kOldOlderThanKey, 0).toInt();
+    for (const CleanCategory& c : state.categories()) {
+        if (c.ageRule == AgeRule::none) continue;
+        if (old > 0 && !settings.contains(ageKey(c.id, "on"))) {
+            settings.setValue(ageKey(c.id, "on"), true);
+            settings.setValue(ageKey(c.id, "days"), old);
+        }
+        ageRules_[c.id] = {settings.value(ageKey(c.id, "on"), false).toBool(),
+                           std::max(1, settings.value(ageKey(c.id, "days"), kDefaultDays).toInt())};
+    }
+    if (settings.contains(kOldOlderThanKey)) {
+        settings.remove(kOldOlderThanKey);
+        settings.sync();
+    }
+}
+
+int KeepState::olderThanDays(const std::string& id) const {
+    const auto found = ageRules_.find(id);
+    return found != ageRules_.end() && found->second.on ? found->second.days : 0;
+}
+
+QVariantMap KeepState::ageRules() const {
+    QVariantMap rules;
+    for (const auto& [id, rule] : ageRules_)
+        rules.insert(QString::fromStdString(id), QVariantMap{{"on", rule.on}, {"days", rule.days}});
+    return rules;
+}
+
+void KeepState::setAgeRule(const QString& id, bool on, int days) {
+    const auto found = ageRules_.find(id.toStdString());
+    if (found == ageRules_.end()) return;
+    days = std::max(1, days);
+    if (found->second.on == on && found->second.days == days) return;
+    const bool counts = found->second.on || on;  // a change of days while off changes no figure
+    found->second = {on, days};
+    state_.settings().setValue(ageKey(found->first, "on"), on);
+    state_.settings().setValue(ageKey(found->first, "days"), days);
+    state_.settings().sync();
+    emit ageRulesChanged();
+    if (counts) state_.rescan([key = found->first](const CleanCategory& c) { return c.id == key; });
 }
 
 CleanCategory KeepState::ruled(const CleanCategory& category) const {
@@ -28,7 +75,7 @@ CleanCategory KeepState::ruled(const CleanCategory& category) const {
     const KeepList kept =
         services.keepFile.empty() ? kept_ : withKeepFileFolder(kept_, services.keepFile, services.home);
     const std::time_t now = services.clock ? services.clock() : std::time(nullptr);
-    return withKept(withOlderThan({category}, olderThanDays_, now), kept).front();
+    return withKept(withOlderThan({category}, olderThanDays(category.id), now), kept).front();
 }
 
 std::optional<CleanCategory> KeepState::withoutKeeps(const CleanCategory& category) const {
@@ -66,18 +113,8 @@ QString KeepState::problem() const {
         tr("keep file line %1 not understood: %2 (%3)")
             .arg(line.number)
             .arg(QString::fromUtf8(line.text.data(), qsizetype(line.text.size())), QString::fromStdString(line.why));
-    if (notUnderstood_.size() > 1) text += " " + tr("and %1 more").arg(notUnderstood_.size() - 1);
+    if (notUnderstood_.size() > 1) text += " " + tr("and %1 more").arg(localizedCount(std::int64_t(notUnderstood_.size() - 1)));
     return text;
-}
-
-void KeepState::setOlderThanDays(int days) {
-    days = std::max(0, days);
-    if (days == olderThanDays_) return;
-    olderThanDays_ = days;
-    state_.settings().setValue(kOlderThanKey, days);
-    state_.settings().sync();
-    emit olderThanDaysChanged();
-    state_.rescan(agedCategory);
 }
 
 void KeepState::setRefusal(QString reason) {
@@ -120,8 +157,8 @@ void KeepState::change(const std::string& path, bool keep) {
 void KeepState::answered(const std::string& path, const QString& shown, bool keep,
                          const std::vector<Refusal>& refused) {
     if (refused.empty()) {
-        if (keep) state_.review().model()->markKept(path);
         listChanged(path);
+        emit pathChanged(path, keep);
         emit keepFinished(shown, true);
         return;
     }

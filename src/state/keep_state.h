@@ -3,6 +3,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,6 +13,7 @@
 
 #include "engine/keep_list.h"
 #include "model/category.h"
+#include "state/kept_items.h"
 
 namespace vastrel {
 
@@ -21,9 +24,12 @@ struct Refusal;
 // command line) and the age rule.
 class KeepState : public QObject {
     Q_OBJECT
-    // Days a project (its build folders aside) or an installer must be untouched before Project
-    // Build Folders or Installers counts it; 0: always. Stored; a change measures both again.
-    Q_PROPERTY(int olderThanDays READ olderThanDays WRITE setOlderThanDays NOTIFY olderThanDaysChanged)
+    // The age rule of each category that offers one, by id: {"on": bool, "days": int}. When on, Project
+    // Build Folders counts a build folder only when its project (build folders aside) was untouched
+    // for that many days, Installers an installer only when it was. Stored per category.
+    Q_PROPERTY(QVariantMap ageRules READ ageRules NOTIFY ageRulesChanged)
+    // The paths kept, with their sizes and a way to forget each.
+    Q_PROPERTY(vastrel::KeptItems* items READ items CONSTANT)
     // Why the last keep() or forget() was refused, in the user's language; empty after one that was not.
     Q_PROPERTY(QString refusal READ refusal NOTIFY refusalChanged)
     // A keep or release is being checked and written; a clean asked for meanwhile waits for it.
@@ -32,8 +38,13 @@ class KeepState : public QObject {
 public:
     explicit KeepState(AppState& state);
 
-    int olderThanDays() const { return olderThanDays_; }
-    void setOlderThanDays(int days);
+    // Days the category's items must be untouched before it counts them; 0: its rule is off, or it has none.
+    int olderThanDays(const std::string& id) const;
+    QVariantMap ageRules() const;
+    // Turns the category's age rule on or off with its number of days (at least 1), stores it and
+    // measures the category again.
+    Q_INVOKABLE void setAgeRule(const QString& id, bool on, int days);
+    KeptItems* items() const { return items_; }
     // The paths kept, as last read from the keep file.
     const KeepList& kept() const { return kept_; }
     QString refusal() const { return refusal_; }
@@ -58,12 +69,16 @@ public:
     Q_INVOKABLE void forget(const QString& path);
 
 signals:
-    void olderThanDaysChanged();
+    void ageRulesChanged();
     void refusalChanged();
     void busyChanged();
     void keptChanged();
     // A keep or release of `path` (the item's full path, as the review shows it) is done.
     void keepFinished(const QString& path, bool done);
+    // The same, byte for byte, for the parts that act on it.
+    void pathChanged(const std::string& path, bool keep);
+    // The Kept Items window is asked for (its list just read again).
+    void itemsRequested();
 
 private:
     void setRefusal(QString reason);
@@ -75,7 +90,12 @@ private:
     AppState& state_;
     KeepList kept_;
     std::vector<KeepLine> notUnderstood_;
-    int olderThanDays_ = 0;
+    struct AgeSetting {
+        bool on = false;
+        int days = 0;
+    };
+    std::map<std::string, AgeSetting> ageRules_;  // every category that offers the rule
+    KeptItems* items_ = nullptr;
     QString refusal_;
     int running_ = 0;
     std::shared_ptr<std::mutex> fileLock_ = std::make_shared<std::mutex>();  // one change of the file at a time

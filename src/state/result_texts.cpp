@@ -11,11 +11,24 @@
 
 namespace vastrel {
 
+namespace {
+
+QLocale grouping(const QLocale& locale) {
+    QLocale grouped = locale;
+    grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);  // "C" omits them by default
+    return grouped;
+}
+
+}  // namespace
+
+QString localizedCount(std::int64_t count, const QLocale& locale) { return grouping(locale).toString(qlonglong(count)); }
+
+QString localizedCount(std::int64_t count) { return localizedCount(count, QLocale()); }
+
 QString localizedBytes(std::int64_t bytes, const QLocale& locale) {
     if (bytes == 0) return QCoreApplication::translate("Bytes", "Zero KB");
     const RoundedBytes r = roundedBytes(bytes);
-    QLocale grouped = locale;
-    grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);  // "C" omits them by default
+    const QLocale grouped = grouping(locale);
     QString number =
         (r.negative ? locale.negativeSign() : QString()) + grouped.toString(qulonglong(r.scaled / r.divisor));
     if (std::uint64_t fraction = r.scaled % r.divisor; fraction != 0) {
@@ -66,15 +79,15 @@ Toast cleanResultToast(std::int64_t freed, const std::vector<std::string>& failu
                                   : QString();
     if (const std::size_t k = failures.size(); k > 0) {
         const QString title =
-            QCoreApplication::translate("ResultTexts", "Freed %1 — %n item(s) skipped", nullptr, int(k))
-                .arg(bytes(freed));
+            QCoreApplication::translate("ResultTexts", "Freed %1 — %2 item(s) skipped", nullptr, int(k))
+                .arg(bytes(freed), localizedCount(std::int64_t(k)));
         const std::vector<std::string> shown(failures.begin(), failures.begin() + std::min<std::size_t>(k, 3));
         QStringList detail = qStrings(shown);
         if (!disk.isEmpty()) detail << disk;
         return toast(title, detail.join(QStringLiteral(" · ")), false);
     }
-    QString detail =
-        QCoreApplication::translate("ResultTexts", "%n category(ies) cleaned.", nullptr, int(categoryCount));
+    QString detail = QCoreApplication::translate("ResultTexts", "%1 category(ies) cleaned.", nullptr, int(categoryCount))
+                         .arg(localizedCount(std::int64_t(categoryCount)));
     if (!browsersOpen.empty()) {
         detail += QStringLiteral(" ") +
                   QCoreApplication::translate("ResultTexts",

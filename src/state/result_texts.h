@@ -19,6 +19,10 @@ namespace vastrel {
 // and the unit texts in the user's language (the command line keeps the C form).
 QString localizedBytes(std::int64_t bytes, const QLocale& locale);
 QString localizedBytes(std::int64_t bytes);
+// A count of items, categories or folders as the window shows it: `locale`'s digits with its grouping
+// ("3,240"), even where the locale leaves grouping out by default.
+QString localizedCount(std::int64_t count, const QLocale& locale);
+QString localizedCount(std::int64_t count);
 
 // One item a clean left, as the message names it: the category's name in the user's language, then the item.
 std::string failureText(const std::string& categoryName, const std::string& item);

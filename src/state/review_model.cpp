@@ -168,6 +168,28 @@ void ReviewModel::markKept(const std::string& path) {
     emit choiceChanged();
 }
 
+bool ReviewModel::markReleased(const std::string& path) {
+    const auto found =
+        std::find_if(items_.begin(), items_.end(), [&](const ReviewItem& item) { return item.path == path; });
+    if (found == items_.end()) return false;
+    if (!found->kept) return true;
+    found->kept = false;
+    if (!matches(*found)) {
+        emit choiceChanged();
+        return true;
+    }
+    // In its place among the rows shown, which keep the list's order.
+    const std::size_t index = std::size_t(found - items_.begin());
+    const auto at = std::lower_bound(shown_.begin(), shown_.end(), index);
+    const int row = int(at - shown_.begin());
+    beginInsertRows({}, row, row);
+    shown_.insert(at, index);
+    endInsertRows();
+    emit countChanged();
+    emit choiceChanged();
+    return true;
+}
+
 void ReviewModel::removeRow(int row) {
     if (!item(row)) return;
     beginRemoveRows({}, row, row);

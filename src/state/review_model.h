@@ -72,6 +72,8 @@ public:
     void removeRow(int row);
     // Marks the item at `path` kept, shown or not, and takes its row off the list.
     void markKept(const std::string& path);
+    // Brings the item at `path` back when it was taken off as kept; false when the list never had it.
+    bool markReleased(const std::string& path);
 
 signals:
     void filterChanged();

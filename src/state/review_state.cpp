@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "catalogue/user_rules.h"
 #include "engine/measure.h"
 #include "state/app_state.h"
 #include "state/result_texts.h"
@@ -48,6 +49,10 @@ ReviewState::ReviewState(AppState& state) : QObject(&state), state_(state), mode
     connect(&state, &AppState::categoryStateChanged, this, [this](const QString& id) {
         if (id.toStdString() == id_) emit reviewChanged();  // its figure changed
     });
+    connect(&state.keeps(), &KeepState::pathChanged, this, &ReviewState::keepChanged);
+    connect(&state.keeps(), &KeepState::keepFinished, this, [this](const QString&, bool done) {
+        if (!done) keeping_.clear();  // a refusal: its row stays, and the sheet says why
+    });
 }
 
 ReviewState::~ReviewState() = default;
@@ -61,14 +66,27 @@ double ReviewState::bytes() const {
 
 void ReviewState::open(const QString& id, bool offerClean) {
     const CleanCategory* found = state_.category(id.toStdString());
+    id_ = found ? found->id : std::string();
+    setLastKept({});
+    list(offerClean);
+    if (!found) return;
+    showing_ = true;
+    emit reviewRequested();
+}
+
+void ReviewState::closed() {
+    showing_ = false;
+    setLastKept({});
+}
+
+void ReviewState::list(bool offerClean) {
+    const CleanCategory* found = state_.category(id_);
     const int run = ++run_;
     model_->clear();
-    id_ = found ? found->id : std::string();
     busy_ = found != nullptr;
     offersClean_ = found && offerClean;
     emit reviewChanged();
     if (!found) return;
-    emit reviewRequested();
     // Kept from the command line since the last look: honoured here as a clean would.
     state_.keeps().reload();
     auto feed = std::make_shared<Feed>();
@@ -126,7 +144,40 @@ void ReviewState::take(int run, Feed& feed) {
 }
 
 void ReviewState::keep(int row) {
-    if (const ReviewItem* item = model_->item(row)) state_.keeps().keepPath(item->path);
+    const ReviewItem* item = model_->item(row);
+    if (!item) return;
+    keeping_.insert(item->path);
+    state_.keeps().keepPath(item->path);
+}
+
+void ReviewState::keepChanged(const std::string& path, bool keep) {
+    if (!keep) {
+        // Back on the list when it was there; one kept before this review began is looked for again.
+        if (showing_ && !model_->markReleased(path))
+            if (const CleanCategory* found = state_.category(id_); found && mayHold(*found, path)) list(offersClean_);
+        return;
+    }
+    model_->markKept(path);
+    if (keeping_.erase(path) > 0) setLastKept(path);
+}
+
+void ReviewState::setLastKept(std::string path) {
+    if (path.empty() && lastKept_.empty()) return;
+    lastKept_ = std::move(path);
+    lastKeptName_ = lastKept_.empty() ? QString()
+                                      : QString::fromStdString(std::filesystem::path(lastKept_).filename().string());
+    emit lastKeptChanged();
+}
+
+void ReviewState::undoKeep() {
+    if (lastKept_.empty()) return;
+    const std::string path = lastKept_;
+    setLastKept({});
+    state_.keeps().forgetPath(path);
+}
+
+void ReviewState::clearLastKept() {
+    if (!lastKept_.empty()) setLastKept({});
 }
 
 void ReviewState::removeChosen() {

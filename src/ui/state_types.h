@@ -4,6 +4,7 @@
 #include <QtQml/qqml.h>
 
 #include "state/app_state.h"
+#include "state/kept_items.h"
 
 namespace vastrel {
 
@@ -50,6 +51,13 @@ struct KeepStateForeign {
     QML_FOREIGN(vastrel::KeepState)
     QML_NAMED_ELEMENT(KeepState)
     QML_UNCREATABLE("Every AppState has its own keep list.")
+};
+
+struct KeptItemsForeign {
+    Q_GADGET
+    QML_FOREIGN(vastrel::KeptItems)
+    QML_NAMED_ELEMENT(KeptItems)
+    QML_UNCREATABLE("Every AppState has its own list of kept items.")
 };
 
 struct ReviewStateForeign {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include "catalogue/catalogue.h"
 #include "engine/keep_list.h"
 #include "engine/measure.h"
+#include "state/result_texts.h"
 #include "state/state_fixture.h"
 
 namespace vastrel {
@@ -235,14 +237,19 @@ TEST_F(KeepState, TheKeepFileIsReadAsTheCommandLineReadsIt) {
     }
 }
 
-TEST_F(KeepState, OlderThanIsStoredAndLeavesRecentProjectsAndInstallers) {
+// Each category's age rule is its own: turning on the projects' rule leaves the installers' figure
+// as it was, its number of days counts, and a new window reads both back. A clean leaves what is recent.
+TEST_F(KeepState, EachAgeRuleIsStoredAndLeavesWhatIsRecent) {
     test::buildTree(home, {"f Projects/old/package.json 10", "f Projects/old/node_modules/x/index.js 8000"});
     test::setAge(home / "Projects/old/package.json", 24h * 40);
     test::setAge(home / "Downloads/old.deb", 24h * 40);
     clock = [] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + kAhead); };
     for (const char* p : {"Projects/app/package.json", "Downloads/new.deb"}) test::setAge(home / p, 24h - kAhead);
     const auto state = makeKeepingState();
-    EXPECT_EQ(state->keeps().olderThanDays(), 0);
+    EXPECT_EQ(state->keeps().olderThanDays("buildfolders"), 0);
+    EXPECT_EQ(state->keeps().olderThanDays("installers"), 0);
+    EXPECT_EQ(state->keeps().ageRules().value("installers").toMap().value("days").toInt(), 30);
+    EXPECT_FALSE(state->keeps().ageRules().contains("pip"));
     scanAllAndWait(*state);
     const auto bytesOf = [&](const std::string& id) {
         for (const CleanCategory& c : state->categories())
@@ -250,29 +257,109 @@ TEST_F(KeepState, OlderThanIsStoredAndLeavesRecentProjectsAndInstallers) {
         return std::int64_t(-1);
     };
     const std::int64_t allBuild = bytesOf("buildfolders"), allInstallers = bytesOf("installers");
+    const std::int64_t recentProject = test::allocated(home / "Projects/app/node_modules") +
+                                       test::allocated(home / "Projects/app/node_modules/left-pad") +
+                                       test::allocated(home / "Projects/app/node_modules/right-pad") +
+                                       test::allocated(home / "Projects/app/node_modules/left-pad/index.js") +
+                                       test::allocated(home / "Projects/app/node_modules/left-pad/README") +
+                                       test::allocated(home / "Projects/app/node_modules/right-pad/index.js");
 
-    QSignalSpy changed(&state->keeps(), &vastrel::KeepState::olderThanDaysChanged);
-    state->keeps().setOlderThanDays(30);
+    QSignalSpy changed(&state->keeps(), &vastrel::KeepState::ageRulesChanged);
+    state->keeps().setAgeRule("buildfolders", true, 30);
     EXPECT_EQ(changed.size(), 1);
-    EXPECT_EQ(stored("olderThanDays").toInt(), 30);
+    EXPECT_EQ(stored("ageRules/buildfolders/on").toBool(), true);
+    EXPECT_EQ(stored("ageRules/buildfolders/days").toInt(), 30);
     ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
-    EXPECT_EQ(bytesOf("buildfolders"), allBuild - test::allocated(home / "Projects/app/node_modules") -
-                                           test::allocated(home / "Projects/app/node_modules/left-pad") -
-                                           test::allocated(home / "Projects/app/node_modules/right-pad") -
-                                           test::allocated(home / "Projects/app/node_modules/left-pad/index.js") -
-                                           test::allocated(home / "Projects/app/node_modules/left-pad/README") -
-                                           test::allocated(home / "Projects/app/node_modules/right-pad/index.js"));
-    EXPECT_EQ(bytesOf("installers"), allInstallers - test::allocated(home / "Downloads/new.deb"));
+    EXPECT_EQ(bytesOf("buildfolders"), allBuild - recentProject);
+    EXPECT_EQ(bytesOf("installers"), allInstallers) << "the installers' rule is still off";
 
-    // A new window reads the setting back, and its clean leaves what is recent.
+    // The old installer is 35 days untouched by the window's clock: 30 days count it, 50 do not.
+    state->keeps().setAgeRule("installers", true, 30);
+    ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
+    EXPECT_EQ(bytesOf("installers"), allInstallers - test::allocated(home / "Downloads/new.deb"));
+    state->keeps().setAgeRule("installers", true, 50);
+    ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
+    EXPECT_EQ(bytesOf("installers"), 0);
+    EXPECT_EQ(bytesOf("buildfolders"), allBuild - recentProject);
+
+    // A new window reads both back, and its clean leaves what is recent by each one's days.
     const auto again = makeKeepingState();
-    EXPECT_EQ(again->keeps().olderThanDays(), 30);
+    EXPECT_EQ(again->keeps().olderThanDays("buildfolders"), 30);
+    EXPECT_EQ(again->keeps().olderThanDays("installers"), 50);
     const auto before = test::snapshot(home);
     cleanAndWait(*again, "buildfolders");
     cleanAndWait(*again, "installers");
     auto expected = before;
+    std::erase_if(expected, [](const auto& e) { return e.first.starts_with("Projects/old/node_modules"); });
+    EXPECT_EQ(test::snapshot(home), expected);
+}
+
+// The one setting an earlier version stored for both rows becomes each category's own, once.
+TEST_F(KeepState, TheOldSingleAgeSettingBecomesEachCategorysOwn) {
+    const struct {
+        int old;
+        bool on;
+        int days;
+    } cases[] = {{45, true, 45}, {0, false, 30}};
+    for (const auto& c : cases) {
+        QSettings(settingsFile, QSettings::IniFormat).clear();
+        store("olderThanDays", c.old);
+        const auto state = makeKeepingState();
+        for (const char* id : {"buildfolders", "installers"}) {
+            const QVariantMap rule = state->keeps().ageRules().value(id).toMap();
+            EXPECT_EQ(rule.value("on").toBool(), c.on) << c.old << " " << id;
+            EXPECT_EQ(rule.value("days").toInt(), c.days) << c.old << " " << id;
+        }
+        EXPECT_FALSE(stored("olderThanDays").isValid()) << c.old;
+        // Changed since, one category's rule stays as changed in the next window.
+        state->keeps().setAgeRule("installers", !c.on, 7);
+        const auto again = makeKeepingState();
+        EXPECT_EQ(again->keeps().olderThanDays("installers"), c.on ? 0 : 7) << c.old;
+        EXPECT_EQ(again->keeps().olderThanDays("buildfolders"), c.on ? c.days : 0) << c.old;
+    }
+}
+
+// The Kept Items list shows the keep file's paths with what they hold, measured by the engine; a
+// forget there rewrites the keep file, and the next clean removes what was forgotten, nothing kept.
+TEST_F(KeepState, KeptItemsMeasureAndForget) {
+    const auto state = makeKeepingState();
+    EXPECT_TRUE(kept(*state, home / ".cache/pip/http/sub"));
+    EXPECT_TRUE(kept(*state, home / ".cache/pip/selfcheck.json"));
+    ASSERT_EQ(writeKeepList(keepFile, {(home / ".cache/pip/http/sub").string(),
+                                       (home / ".cache/pip/selfcheck.json").string(), (home / ".cache/pip/gone").string()}),
+              std::nullopt);
+    scanAllAndWait(*state);
+    KeptItems& items = *state->keeps().items();
+    QSignalSpy requested(&items, &KeptItems::requested);
+    items.open();
+    EXPECT_EQ(requested.size(), 1);
+    ASSERT_EQ(items.rowCount(), 3);
+    ASSERT_TRUE(waitUntil([&] { return !items.measuring(); }));
+    const auto field = [&](int row, KeptItems::Role role) { return items.data(items.index(row), role); };
+    EXPECT_EQ(field(0, KeptItems::PathRole).toString(), "~/.cache/pip/http/sub");
+    EXPECT_EQ(field(0, KeptItems::SizeTextRole).toString(),
+              localizedBytes(duBytes(home / ".cache/pip/http/sub")));
+    EXPECT_EQ(field(1, KeptItems::NameRole).toString(), "selfcheck.json");
+    EXPECT_TRUE(field(1, KeptItems::PresentRole).toBool());
+    EXPECT_FALSE(field(2, KeptItems::PresentRole).toBool()) << "a kept path that is not there";
+    EXPECT_TRUE(field(2, KeptItems::MeasuredRole).toBool());
+
+    QSignalSpy finished(&state->keeps(), &vastrel::KeepState::keepFinished);
+    items.forget(1);
+    ASSERT_TRUE(waitUntil([&] { return finished.size() == 1; }));
+    EXPECT_TRUE(finished.front().at(1).toBool());
+    EXPECT_EQ(readKeepFile(keepFile).paths,
+              (KeepList{(home / ".cache/pip/http/sub").string(), (home / ".cache/pip/gone").string()}));
+    ASSERT_EQ(items.rowCount(), 2);
+    EXPECT_EQ(field(1, KeptItems::NameRole).toString(), "gone");
+
+    ASSERT_TRUE(waitUntil([&] { return !state->isScanning(); }));
+    const auto before = test::snapshot(home);
+    cleanAndWait(*state, "pip");
+    auto expected = before;
     std::erase_if(expected, [](const auto& e) {
-        return e.first.starts_with("Projects/old/node_modules") || e.first == "Downloads/old.deb";
+        return e.first == ".cache/pip/selfcheck.json" || e.first == ".cache/pip/docs" ||
+               e.first == ".cache/pip/http/a";
     });
     EXPECT_EQ(test::snapshot(home), expected);
 }

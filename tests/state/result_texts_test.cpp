@@ -131,6 +131,30 @@ TEST(LocalizedBytes, FollowTheLocale) {
     }
 }
 
+// Every count in the window: the locale's digits with its grouping, the C locale's included.
+TEST(LocalizedCount, GroupsByTheLocale) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates), german(QLocale::German, QLocale::Germany);
+    const struct {
+        std::int64_t count;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {0, "0", "0"}, {999, "999", "999"}, {3240, "3,240", "3.240"}, {110'432, "110,432", "110.432"},
+        {12'345'678, "12,345,678", "12.345.678"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(localizedCount(c.count, english).toStdString(), c.english) << c.count;
+        EXPECT_EQ(localizedCount(c.count, german).toStdString(), c.german) << c.count;
+        EXPECT_EQ(localizedCount(c.count, QLocale::c()).toStdString(), c.english) << c.count;
+    }
+    // The messages count with it too.
+    const QLocale before;
+    QLocale::setDefault(english);
+    const Toast skipped = cleanResultToast(999, std::vector<std::string>(3240, "x"), 1, {});
+    EXPECT_EQ(skipped.title, "Freed " + formatBytes(999) + " \u2014 3,240 items skipped");
+    QLocale::setDefault(before);
+}
+
 // The German translation over the English one, for one test at a time.
 class GermanTexts : public ::testing::Test {
 protected:

@@ -10,10 +10,12 @@
 // (the window at its minimum size), menu (the Clean menu open), cleaning, removing (a real clean of
 // --home, caught while it runs), purging, clearing (the browser caches), toast-success, toast-failure,
 // review (the sheet of pip as "Clean only this" opens it, with the time to its first rows and
-// to the whole list), review-chosen (that sheet filtered, a row unchecked), confirm (the question a Free Up of every
-// category asks first), no-file-manager (revealing where nothing can show a folder), scanning (the window while its first scan
-// runs), advanced-in-use (apt holds its lock: Shared System Caches in use). Texts are in the system locale's
-// language (LANG, LANGUAGE), as in the application.
+// to the whole list), review-chosen (that sheet filtered, a row unchecked), review-kept (a row just kept,
+// with Undo), kept (the Kept Items window over two kept items), confirm (the question a Free Up of every
+// category asks first), no-file-manager (revealing where nothing can show a folder), scanning (the window
+// while its first scan runs), advanced-in-use (apt holds its lock: Shared System Caches in use); any of
+// them ending in -laptop or -small (the room of a 1366×768 laptop, of a 1280×720 screen at scale 1.25).
+// Texts are in the system locale's language (LANG, LANGUAGE), as in the application.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -227,6 +229,26 @@ void play(const QString& scenario, QQuickWindow& window, AppState& state, ViewFi
             later(600, settled);
         });
     }
+    // A keep just made in the review, with its way back; or the Kept Items window over two kept items.
+    if (scenario == "review-kept" || scenario == "kept") {
+        return afterScan([&state, scenario, settled, later] {
+            auto kept = std::make_shared<int>(0);
+            QObject::connect(&state.review(), &vastrel::ReviewState::reviewChanged, &state,
+                             [&state, scenario, kept, settled, later] {
+                if (state.review().busy() || *kept > 0 || state.review().model()->rowCount() < 2) return;
+                *kept = 1;
+                state.review().keep(0);
+                if (scenario == "review-kept") return later(900, settled);
+                QObject::connect(&state.keeps(), &vastrel::KeepState::keepFinished, &state,
+                                 [&state, kept, settled, later](const QString&, bool) {
+                    if (++*kept == 2) return state.review().keep(0);
+                    state.keeps().items()->open();
+                    later(1200, settled);
+                });
+            });
+            state.review().open(QStringLiteral("dotcache"), true);
+        });
+    }
     if (scenario == "confirm") {
         return afterScan([&state, settled, later] {
             state.selectAll(true);
@@ -308,11 +330,11 @@ int main(int argc, char** argv) {
     QVariantMap options{
         {"catalogue", "home"},
         {"mode",
-         scenario.startsWith("advanced") || scenario.startsWith("review") || scenario == "confirm" ? "Advanced"
+         scenario.startsWith("advanced") || scenario.startsWith("review") || scenario.startsWith("kept") || scenario == "confirm" ? "Advanced"
                                                                                                   : "Normal"},
         {"accessGate", false}};
     // The review lists what the real catalogue finds; its scenario cleans nothing.
-    if (scenario.startsWith("review") || scenario == "removing") options["realClean"] = true;
+    if (scenario.startsWith("review") || scenario.startsWith("kept") || scenario == "removing") options["realClean"] = true;
     // The catalogue's rules take the home as an absolute path: a relative one measures nothing.
     if (parser.isSet("home")) options["home"] = QFileInfo(parser.value("home")).absoluteFilePath();
     if (scenario == "access") options["sandboxed"] = true;
@@ -335,6 +357,9 @@ int main(int argc, char** argv) {
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) return 1;
     if (scenario.endsWith("-minimum")) window->resize(window->minimumSize());
+    // The room a 1366×768 laptop with a 32 px panel leaves below a title bar, and a 1280×720 screen's at scale 1.25.
+    if (scenario.endsWith("-laptop")) window->resize(1366, 768 - 32 - 38);
+    if (scenario.endsWith("-small")) window->resize(1024, (720 - 32) * 4 / 5 - 38);
 
     if (parser.isSet("startup")) {
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window] {

@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlEngine>
@@ -214,6 +215,7 @@ ViewFixture::~ViewFixture() { reset(); }
 QObject* ViewFixture::makeState(const QVariantMap& options) {
     const auto base = dir_.path() / ("state" + std::to_string(++made_));
     settingsFile_ = QString::fromStdString((base / "settings.ini").string());
+    keepFile_ = base / "config/keep";
     {
         QSettings settings(settingsFile_, QSettings::IniFormat);
         settings.setValue("permissionsWarmedUp", options.value("warmedUp", true).toBool());
@@ -266,7 +268,7 @@ QObject* ViewFixture::makeState(const QVariantMap& options) {
         .simctl = (base / "simctl").string(),
         .warmFolders = warmFolders(home),
         .settingsFile = settingsFile_,
-        .keepFile = base / "config/keep",
+        .keepFile = keepFile_,
         .sandboxed = options.value("sandboxed").toBool(),
         .readDisk = [disk] { return disk; },
         .readMemory = readMemory(options.value("memoryReading").toString(), memory, gates),
@@ -395,6 +397,11 @@ void ViewFixture::reset() {
     states_.clear();
     std::lock_guard lock(gates_->mutex);
     gates_->counts.clear();
+}
+
+QString ViewFixture::keepFileText() const {
+    QFile file(QString::fromStdString(keepFile_.string()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QString ViewFixture::home() const { return QString::fromStdString(home_.string()); }

@@ -74,6 +74,8 @@ public:
     // folders, as a tool holds its lock file, until released or reset.
     Q_INVOKABLE void holdLock(const QString& relative);
     Q_INVOKABLE void releaseLock(const QString& relative);
+    // The latest state's keep file as it stands on disk; empty when there is none.
+    Q_INVOKABLE QString keepFileText() const;
     // Drops every state (waiting for their jobs) and opens the gates.
     Q_INVOKABLE void reset();
     // The views in `language` (its translation and its locale's numbers), as a user of it sees them; reset
@@ -91,6 +93,7 @@ private:
     TempDir dir_;
     std::shared_ptr<Gates> gates_;
     QString settingsFile_;
+    std::filesystem::path keepFile_;
     std::filesystem::path home_;
     std::filesystem::path system_;
     std::map<QString, std::unique_ptr<HeldLock>> locks_;

@@ -73,8 +73,8 @@ Item {
             FadeText {
                 objectName: "selectionCount"
                 anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("%1 of %2 selected").arg(pane.appState.figures.visibleSelectedCount)
-                    .arg(pane.appState.figures.visibleCount)
+                text: qsTr("%1 of %2 selected").arg(pane.appState.formatCount(pane.appState.figures.visibleSelectedCount))
+                    .arg(pane.appState.formatCount(pane.appState.figures.visibleCount))
                 font.pixelSize: Typography.footnote
                 color: StudioPalette.secondary
             }

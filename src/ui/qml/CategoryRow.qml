@@ -151,14 +151,14 @@ FocusScope {
                     }
                 }
             }
+            // Whole, on as many lines as it takes: a narrow window or a longer language cuts nothing.
             Text {
+                objectName: "rowDetail"
                 width: parent.width
                 text: row.detail
                 font.pixelSize: Typography.caption
                 color: StudioPalette.secondary
                 wrapMode: Text.WordWrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
             }
             Text {
                 objectName: "inUse"
@@ -171,29 +171,54 @@ FocusScope {
                 color: StudioPalette.dark ? StudioPalette.orange : Qt.darker(StudioPalette.orange, 1.6)
                 wrapMode: Text.WordWrap
             }
-            // Projects and installers still in use can be left alone: one setting for both rows.
-            CheckBox {
-                id: untouchedOnly
-                objectName: "untouchedOnly"
+            // Projects and installers still in use can be left alone: each row its own rule and days.
+            Row {
+                id: ageRule
+                readonly property var rule: row.appState.keeps.ageRules[row.categoryId] || { on: false, days: 30 }
                 visible: row.aged
-                text: qsTr("Only when untouched for 30 days")
-                checked: row.appState.keeps.olderThanDays > 0
-                enabled: !row.appState.cleanRun.isCleaning
-                padding: 0
-                font.pixelSize: Typography.caption
-                Accessible.name: text
-                indicator: CheckIndicator { control: untouchedOnly }
-                // The window's own colours, legible in the dark palette too.
-                contentItem: Text {
-                    leftPadding: untouchedOnly.indicator.width + untouchedOnly.spacing
-                    text: untouchedOnly.text
-                    font: untouchedOnly.font
-                    color: StudioPalette.secondary
-                    verticalAlignment: Text.AlignVCenter
+                spacing: 8
+                CheckBox {
+                    id: untouchedOnly
+                    objectName: "untouchedOnly"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Only when untouched for %1 day(s)", "", ageRule.rule.days)
+                              .arg(row.appState.formatCount(ageRule.rule.days))
+                    checked: ageRule.rule.on
+                    enabled: !row.appState.cleanRun.isCleaning
+                    padding: 0
+                    font.pixelSize: Typography.caption
+                    Accessible.name: text
+                    indicator: CheckIndicator { control: untouchedOnly }
+                    // The window's own colours, legible in the dark palette too.
+                    contentItem: Text {
+                        leftPadding: untouchedOnly.indicator.width + untouchedOnly.spacing
+                        text: untouchedOnly.text
+                        font: untouchedOnly.font
+                        color: StudioPalette.secondary
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    onToggled: {
+                        row.appState.keeps.setAgeRule(row.categoryId, checked, ageRule.rule.days)
+                        checked = Qt.binding(() => ageRule.rule.on)
+                    }
                 }
-                onToggled: {
-                    row.appState.keeps.olderThanDays = checked ? 30 : 0
-                    checked = Qt.binding(() => row.appState.keeps.olderThanDays > 0)
+                SpinBox {
+                    id: days
+                    objectName: "untouchedDays"
+                    anchors.verticalCenter: parent.verticalCenter
+                    from: 1
+                    to: 3650
+                    value: ageRule.rule.days
+                    editable: true
+                    enabled: !row.appState.cleanRun.isCleaning
+                    font.pixelSize: Typography.caption
+                    implicitWidth: 96
+                    implicitHeight: 24
+                    Accessible.name: qsTr("Days untouched for %1").arg(row.name)
+                    onValueModified: {
+                        row.appState.keeps.setAgeRule(row.categoryId, ageRule.rule.on, value)
+                        value = Qt.binding(() => ageRule.rule.days)
+                    }
                 }
             }
         }
@@ -240,6 +265,7 @@ FocusScope {
         note: row.notFollowed
             sizeText: row.appState.formatBytes(row.bytes)
             keptText: row.kept > 0 ? row.appState.formatBytes(row.kept) : ""
+            countText: row.appState.formatCount(row.items)
         }
 
         Switch {

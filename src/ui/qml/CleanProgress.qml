@@ -11,8 +11,8 @@ Item {
     readonly property bool counting: appState.cleanRun.cleaningBytes > 0 && appState.cleanRun.cleanedItems > 0
     readonly property real fraction: counting
         ? Math.min(1, appState.cleanRun.cleanedBytes / appState.cleanRun.cleaningBytes) : 0
-    readonly property string itemsText: appState.cleanRun.cleanedItems === 1 ? qsTr("1 item")
-        : qsTr("%L1 items").arg(appState.cleanRun.cleanedItems)
+    readonly property string itemsText: qsTr("%1 item(s)", "", appState.cleanRun.cleanedItems)
+        .arg(appState.formatCount(appState.cleanRun.cleanedItems))
 
     implicitHeight: line.implicitHeight
     visible: appState.cleanRun.isCleaning

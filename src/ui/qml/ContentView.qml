@@ -56,6 +56,15 @@ Item {
         target: content.appState.review
         function onReviewRequested() { reviewSheet.open() }
     }
+    KeptItemsSheet {
+        id: keptSheet
+        z: 2  // over the review it can be opened from
+        appState: content.appState
+    }
+    Connections {
+        target: content.appState.keeps
+        function onItemsRequested() { keptSheet.open() }
+    }
 
     // One view per message; a replaced one leaves while its successor comes in, and its timer goes with it.
     Item {

@@ -10,10 +10,15 @@ ApplicationWindow {
 
     objectName: "main"
     title: qsTr("Vastrel Studio")
+    // Where the window may lie: its screen's room less its frame. A view test gives the room of the
+    // screen it stands for.
+    property rect screenRoom: ScreenRoom.availableTo(window)
+
     width: 1000
     height: 760 + menuBar.implicitHeight
+    // Down to a laptop's screen at a large scale factor: the sidebar's panels and the lists scroll.
     minimumWidth: 900
-    minimumHeight: 720 + menuBar.implicitHeight
+    minimumHeight: 480
     visible: false
     color: StudioPalette.windowBackground
 
@@ -48,5 +53,12 @@ ApplicationWindow {
         if (visible && appState.system.hasAccess) appState.startup()
     }
     onVisibleChanged: if (visible && drawn && appState.system.hasAccess) appState.startup()
-    Component.onCompleted: showWindow()
+    // The designed size, or the screen's room where it has less.
+    Component.onCompleted: {
+        if (screenRoom.width > 0 && screenRoom.height > 0) {
+            width = Math.max(minimumWidth, Math.min(width, screenRoom.width))
+            height = Math.max(minimumHeight, Math.min(height, screenRoom.height))
+        }
+        showWindow()
+    }
 }

@@ -22,6 +22,12 @@ Item {
         duration: 2500
     }
 
+    // Tab moves through the chips; the pane scrolls so that the focused one stays in sight.
+    FocusInSight {
+        flickable: scroll.contentItem
+        whole: "chip-"
+    }
+
     ScrollView {
         id: scroll
         anchors.fill: parent

@@ -14,6 +14,8 @@ Dialog {
     id: sheet
     required property AppState appState
     property string refusal  // why the last keep from this sheet was refused
+    // How long "Kept NAME — Undo" stays.
+    property int keptNoticeTimeout: 5000
 
     objectName: "reviewSheet"
     title: appState.review.name
@@ -57,6 +59,7 @@ Dialog {
     onClosed: {
         filter.text = ""
         refusal = ""
+        appState.review.closed()
     }
 
     ColumnLayout {
@@ -81,6 +84,60 @@ Dialog {
                 running: sheet.appState.review.busy
                 visible: running
                 Accessible.name: qsTr("Listing items")
+            }
+        }
+
+        // A keep just made, with the way back, for a few seconds.
+        Rectangle {
+            objectName: "keptNotice"
+            Layout.fillWidth: true
+            implicitHeight: notice.implicitHeight + 12
+            visible: sheet.appState.review.lastKept !== ""
+            radius: 8
+            color: StudioPalette.tint(StudioPalette.cyan, 0.12)
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: noticeText.text
+            RowLayout {
+                id: notice
+                anchors.fill: parent
+                anchors.leftMargin: 10
+                anchors.rightMargin: 6
+                spacing: 8
+                Text {
+                    id: noticeText
+                    objectName: "keptNoticeText"
+                    Layout.maximumWidth: notice.width - 140
+                    text: qsTr("Kept %1").arg(sheet.appState.review.lastKept)
+                    elide: Text.ElideMiddle
+                    font.pixelSize: 13
+                    color: StudioPalette.primary
+                }
+                Text {
+                    text: "—"
+                    font.pixelSize: 13
+                    color: StudioPalette.secondary
+                    Accessible.ignored: true
+                }
+                Button {
+                    objectName: "keptUndo"
+                    text: qsTr("Undo")
+                    flat: true
+                    Accessible.name: qsTr("Undo keeping %1").arg(sheet.appState.review.lastKept)
+                    onClicked: sheet.appState.review.undoKeep()
+                }
+                Item { Layout.fillWidth: true }
+            }
+            Timer {
+                id: keptTimer
+                objectName: "keptNoticeTimer"
+                interval: sheet.keptNoticeTimeout
+                running: parent.visible
+                onTriggered: sheet.appState.review.clearLastKept()
+            }
+            // A new keep shows its own notice for the whole time.
+            Connections {
+                target: sheet.appState.review
+                function onLastKeptChanged() { keptTimer.restart() }
             }
         }
 
@@ -210,7 +267,8 @@ Dialog {
                                       : items.chosenCount > 0 && !sheet.appState.review.busy)
                      && !sheet.appState.cleanRun.isCleaning && !sheet.appState.isScanning && !sheet.appState.keeps.busy
             text: items.allChosen ? qsTr("Remove %1").arg(sheet.appState.formatBytes(sheet.appState.review.bytes))
-                                  : qsTr("Remove %n item(s), %1", "", items.chosenCount)
+                                  : qsTr("Remove %1 item(s), %2", "", items.chosenCount)
+                                        .arg(sheet.appState.formatCount(items.chosenCount))
                                         .arg(sheet.appState.formatBytes(items.chosenBytes))
             Accessible.name: text
             DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
@@ -218,6 +276,13 @@ Dialog {
                 sheet.appState.review.removeChosen()
                 sheet.close()
             }
+        }
+        Button {
+            objectName: "reviewKeptItems"
+            text: qsTr("Kept Items…")
+            Accessible.name: text
+            DialogButtonBox.buttonRole: DialogButtonBox.HelpRole // qmllint disable type
+            onClicked: sheet.appState.keeps.items.open()
         }
         Button {
             objectName: "reviewClose"

@@ -105,5 +105,6 @@ Item {
         note: chip.notFollowed
         sizeText: chip.appState.formatBytes(chip.bytes)
         keptText: chip.kept > 0 ? chip.appState.formatBytes(chip.kept) : ""
+        countText: chip.appState.formatCount(chip.items)
     }
 }

@@ -17,6 +17,7 @@ Item {
     property string sizeText
     // What the kept paths inside it hold, as text; empty when none.
     property string keptText
+    property string countText  // the item count as the window writes counts
     property bool compact: false
 
     readonly property bool measuring: scanState !== "done" && scanState !== "failed" && scanState !== "inUse"
@@ -30,7 +31,7 @@ Item {
     readonly property string shownText: bytes === 0 && note !== "" ? qsTr("Link not followed")
         : bytes === 0 && !incomplete && keptText !== "" ? qsTr("%1 kept").arg(keptText)
         : bytes === 0 && !incomplete ? qsTr("Clean") : sizeText
-    readonly property string itemsText: qsTr("%n item(s)", "", items)
+    readonly property string itemsText: qsTr("%1 item(s)", "", items).arg(countText)
     // What a screen reader says for the figure.
     readonly property string spoken: measuring ? qsTr("Measuring…")
         : stopped ? failure

@@ -72,6 +72,12 @@ MenuBar {
         }
         MenuSeparator {}
         Action {
+            objectName: "keptItemsAction"
+            text: qsTr("Kept Items…")
+            onTriggered: bar.appState.keeps.items.open()
+        }
+        MenuSeparator {}
+        Action {
             objectName: "freeMemoryAction"
             text: qsTr("Free RAM")
             shortcut: "Ctrl+M"

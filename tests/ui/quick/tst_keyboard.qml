@@ -16,6 +16,16 @@ ViewCase {
         }
         fail(name + " is not reachable with Tab")
     }
+    // The same for a control whose focus lies in a part of it (a spin box's text field).
+    function tabInto(name) {
+        const window = Window.window
+        for (let i = 0; i < 30; ++i) {
+            keyClick(Qt.Key_Tab)
+            for (let p = window.activeFocusItem; p; p = p.parent)
+                if (p.objectName === name) return p
+        }
+        fail(name + " is not reachable with Tab")
+    }
 
     function test_reachableAndNamed_data() {
         return [
@@ -86,9 +96,9 @@ ViewCase {
         compare(row, last, "Tab reaches the last row")
     }
 
-    // The project and installer rows share one setting, reached with Tab and turned with Space; the
-    // other rows have none.
-    function test_untouchedOnlySettingOnTheTwoRows() {
+    // The project and installer rows each have their own age rule and number of days, reached with
+    // Tab, turned with Space and counted up with the arrow keys; the other rows have none.
+    function test_eachAgedRowHasItsOwnRule() {
         const categories = [
             { id: "buildfolders", bytes: 2000000, flags: "CA", group: "devTools" },
             { id: "installers", bytes: 1000000, flags: "CA" },
@@ -98,15 +108,31 @@ ViewCase {
         const state = view.appState
         activate(Window.window)
         verify(!findChild(item(view, "row-npm"), "untouchedOnly").visible)
-        compare(state.keeps.olderThanDays, 0)
+        compare(state.keeps.ageRules.buildfolders.on, false)
         let setting = tabTo("untouchedOnly")
         compare(rowOf(setting).objectName, "row-buildfolders")
         compare(setting.Accessible.name, "Only when untouched for 30 days")
         keyClick(Qt.Key_Space)
-        compare(state.keeps.olderThanDays, 30)
-        verify(findChild(item(view, "row-installers"), "untouchedOnly").checked, "both rows show the one setting")
+        compare(state.keeps.ageRules.buildfolders.on, true)
+        compare(Fixture.stored("ageRules/buildfolders/on"), true)
+        compare(state.keeps.ageRules.installers.on, false, "the installers keep their own rule")
+        verify(!findChild(item(view, "row-installers"), "untouchedOnly").checked)
+
+        const days = tabInto("untouchedDays")
+        compare(rowOf(days).objectName, "row-buildfolders")
+        verify(days.Accessible.name.indexOf("Name of buildfolders") >= 0, days.Accessible.name)
+        keyClick(Qt.Key_Up)
+        compare(state.keeps.ageRules.buildfolders.days, 31)
+        compare(Fixture.stored("ageRules/buildfolders/days"), 31)
+        compare(setting.Accessible.name, "Only when untouched for 31 days")
+        compare(state.keeps.ageRules.installers.days, 30)
+        compare(findChild(item(view, "row-installers"), "untouchedOnly").text, "Only when untouched for 30 days")
+
+        setting = tabTo("untouchedOnly")
+        compare(rowOf(setting).objectName, "row-installers")
         keyClick(Qt.Key_Space)
-        compare(state.keeps.olderThanDays, 0)
+        compare(state.keeps.ageRules.installers.on, true)
+        compare(state.keeps.ageRules.buildfolders.days, 31)
     }
 
     // In Normal a chip is reached with Tab, shows it, and opens its category's review with Return.
