@@ -84,7 +84,7 @@ std::optional<CleanCategory> KeepState::withoutKeeps(const CleanCategory& catego
     const StateServices& services = state_.services();
     const KeepList none = services.keepFile.empty() ? KeepList{} : withKeepFileFolder({}, services.keepFile, services.home);
     const std::time_t now = services.clock ? services.clock() : std::time(nullptr);
-    return withKept(withOlderThan({category}, olderThanDays_, now), none).front();
+    return withKept(withOlderThan({category}, olderThanDays(category.id), now), none).front();
 }
 
 bool KeepState::reload() {
