@@ -103,7 +103,9 @@ for binary in vastrel vastrel-studio; do
     readelf -d "$root/usr/bin/$binary" | grep -qE 'RPATH|RUNPATH' && fail "$binary carries an RPATH"
 done
 "$root/usr/bin/vastrel" --version | grep -qF "$version" || fail "vastrel --version does not say $version"
-ids=$("$root/usr/bin/vastrel" list | awk '/^[^ ]/ { print $1 }')
+# A home with a Trash folder: categories are listed only where their folders are.
+mkdir -p "$work/home/.local/share/Trash/files"
+ids=$(HOME="$work/home" env -u XDG_DATA_HOME "$root/usr/bin/vastrel" list | awk '/^[^ ]/ { print $1 }')
 grep -qx trash <<<"$ids" || fail "the unpacked vastrel lists no trash category"
 
 zcat "$root/usr/share/man/man1/vastrel.1.gz" | grep -q '^\.TH "vastrel" "1"' || fail "the man page is not roff for vastrel(1)"

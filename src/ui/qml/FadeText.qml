@@ -24,7 +24,9 @@ Item {
         width: root.width
     }
 
-    Component.onCompleted: front.text = text
+    function takeText() { front.text = text }
+
+    Component.onCompleted: takeText()
     // Hidden, it takes the new text at once: an old figure never shows again when it reappears.
     onTextChanged: {
         if (!visible) {
@@ -38,7 +40,7 @@ Item {
     SequentialAnimation {
         id: fade
         NumberAnimation { target: front; property: "opacity"; to: 0; duration: Motion.fade / 2 }
-        ScriptAction { script: front.text = root.text }
+        ScriptAction { script: root.takeText() }
         NumberAnimation { target: front; property: "opacity"; to: 1; duration: Motion.fade / 2 }
     }
 }

@@ -41,10 +41,9 @@ ViewCase {
     }
 
     function pipHome() {
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced" })
-        Fixture.writeFile(".cache/pip/http-v2/a/big", 60000)
-        Fixture.writeFile(".cache/pip/wheels/w.whl", 20000)
-        Fixture.writeFile(".cache/pip/selfcheck.json", 100)
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, realClean: true, mode: "Advanced",
+                                          files: { ".cache/pip/http-v2/a/big": 60000, ".cache/pip/wheels/w.whl": 20000,
+                                                   ".cache/pip/selfcheck.json": 100 } })
         return scanned(state)
     }
 

@@ -152,8 +152,8 @@ ViewCase {
     // A category whose items are all kept shows what it keeps, not Clean.
     function test_allKeptSaysKept() {
         // Real kinds, so the keep is checked against the places it lies in; nothing is cleaned here.
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, mode: "Advanced", realClean: true })
-        Fixture.writeFile(".cache/pip/http-v2/a/big", 400000)
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, mode: "Advanced", realClean: true,
+                                          files: { ".cache/pip/http-v2/a/big": 400000 } })
         measuredOnce(state)
         const view = showState(state)
         const row = item(view, "row-pip")
