@@ -115,7 +115,7 @@ if command -v man >/dev/null; then
 fi
 
 # Completing 'vastrel clean <Tab>' offers every category id the program lists.
-offered=$(PATH="$root/usr/bin:$PATH" bash -c '
+offered=$(HOME="$work/home" PATH="$root/usr/bin:$PATH" env -u XDG_DATA_HOME bash -c '
     source "$1"
     COMP_WORDS=(vastrel clean ""); COMP_CWORD=2; _vastrel
     printf "%s\n" "${COMPREPLY[@]}"' _ "$root/usr/share/bash-completion/completions/vastrel" | sort)

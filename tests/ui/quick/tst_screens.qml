@@ -69,14 +69,16 @@ ViewCase {
         if (data.language) verify(Fixture.useLanguage(data.language), "the translation loads")
         const room = Qt.rect(0, 0, data.w / data.scale, (data.h - panel) / data.scale - titleBar)
         // A small home with something in many categories, so both panes are full of rows and chips.
-        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, accessGate: false, mode: "Normal" })
+        const files = {}
         for (const file of [".cache/pip/http-v2/a/wheel", ".cache/thumbnails/large/t.png", ".npm/_cacache/pack",
                             ".gradle/caches/modules-2/files.jar", ".cargo/registry/cache/index/tokio.crate",
                             "go/pkg/mod/cache/download/x.zip", ".cache/go-build/ab/d", ".m2/repository/a.jar",
                             ".local/share/Trash/files/report.pdf", "Downloads/tool_1.0_amd64.deb",
                             "src/shop/package.json", "src/shop/node_modules/react/index.js",
                             ".cache/google-chrome/Default/Cache/Cache_Data/data_1", ".config/Code/Cache/Cache_Data/d"])
-            Fixture.writeFile(file, 20000)
+            files[file] = 20000
+        const state = Fixture.makeState({ catalogue: "home", emptyHome: true, accessGate: false, mode: "Normal",
+                                          files: files })
         const window = createTemporaryObject(mainComponent, null, { appState: state, screenRoom: room })
         tryCompare(window, "visible", true)
         verify(window.minimumHeight <= 560, "minimum height " + window.minimumHeight)
