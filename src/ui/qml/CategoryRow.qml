@@ -215,6 +215,9 @@ FocusScope {
                     implicitWidth: 96
                     implicitHeight: 24
                     Accessible.name: qsTr("Days untouched for %1").arg(row.name)
+                    // Drawn here: the style's arrow pictures stay in Qt's picture cache to the process's end.
+                    up.indicator: StepButton { control: days; pressed: days.up.pressed; atEnd: !days.mirrored; sign: "+" }
+                    down.indicator: StepButton { control: days; pressed: days.down.pressed; atEnd: days.mirrored; sign: "\u2212" }
                     onValueModified: {
                         row.appState.keeps.setAgeRule(row.categoryId, ageRule.rule.on, value)
                         value = Qt.binding(() => ageRule.rule.days)
