@@ -58,8 +58,11 @@ ViewCase {
             if (!focused) continue
             if (focused === first) return seen
             if (!first) first = focused
-            waitForRendering(window.contentItem)
-            tryVerify(() => inSight(focused, window), 2000, where + ": " + controlName(focused) + " is out of sight")
+            // A control out of sight may be on its way in: the frame that scrolls it is waited for.
+            if (!inSight(focused, window)) {
+                waitForRendering(window.contentItem)
+                tryVerify(() => inSight(focused, window), 2000, where + ": " + controlName(focused) + " is out of sight")
+            }
             seen.push(controlName(focused))
         }
         return seen
@@ -92,6 +95,8 @@ ViewCase {
         for (const mode of ["Normal", "Advanced"]) {
             state.mode = mode
             tryVerify(() => item(window.contentItem, mode === "Normal" ? "normalPane" : "advancedPane").x === 0)
+            // The pane going out keeps its controls in the Tab chain until it has faded.
+            tryVerify(() => !item(window.contentItem, mode === "Normal" ? "advancedPane" : "normalPane").visible)
             for (const name of ["freeUp", "rescan", "modePicker"])
                 verify(inSight(item(window.contentItem, name), window), mode + ": " + name + " is in sight")
             const reached = tabRound(window, mode)
