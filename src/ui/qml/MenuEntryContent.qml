@@ -12,7 +12,9 @@ Item {
 
     readonly property real arrowPadding: entry.subMenu && entry.arrow ? entry.arrow.width + entry.spacing : 0
     readonly property real indicatorPadding: entry.checkable && entry.indicator ? entry.indicator.width + entry.spacing : 0
-    readonly property color textColor: entry.down || entry.highlighted ? entry.palette.highlightedText : entry.palette.text
+    // A disabled entry is dimmed: the bar sets its palette's text for every group, the disabled one too.
+    readonly property color textColor: !entry.enabled ? StudioPalette.tertiary
+        : entry.down || entry.highlighted ? entry.palette.highlightedText : entry.palette.text
 
     implicitWidth: indicatorPadding + label.implicitWidth + (shortcutText ? 4 * entry.spacing + keys.implicitWidth : 0)
                    + arrowPadding

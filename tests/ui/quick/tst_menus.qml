@@ -78,6 +78,23 @@ ViewCase {
         found.menu.close()
     }
 
+    // In Normal the selection entries do nothing, and look it: their text is dimmed beside an entry that works.
+    function test_selectionEntriesAreDimmedInNormal() {
+        const window = showMain()
+        window.appState.mode = "Normal"
+        const all = entryOf(window.menuBar, "selectAllAction")
+        const about = entryOf(window.menuBar, "aboutAction")
+        all.menu.open()
+        tryCompare(all.menu, "opened", true)
+        verify(!all.entry.enabled)
+        const dimmed = item(all.entry.contentItem, "entryText").color
+        verify(!Qt.colorEqual(dimmed, item(about.entry.contentItem, "entryText").color), "dimmed: " + dimmed)
+        all.menu.close()
+        window.appState.mode = "Advanced"
+        tryVerify(() => all.entry.enabled)
+        compare(item(all.entry.contentItem, "entryText").color, item(about.entry.contentItem, "entryText").color)
+    }
+
     function test_everyEntryIsNamed() {
         const window = showMain()
         const all = entries(window.menuBar)
