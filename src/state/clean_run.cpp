@@ -35,6 +35,16 @@ struct CleanRun::Choice {
             custom->clean = [] { return CleanOutcome{.failed = {"its tool cleans it whole, not item by item"}}; };
         return kind;
     }
+
+    // Off the main thread, just before the removal: a folder's entries not picked stay too, those
+    // made since the sheet listed them among them.
+    CleanCategory narrowed(CleanCategory category, const Anchors& anchors) const {
+        if (auto* contents = std::get_if<ContentsKind>(&category.kind))
+            if (std::optional<std::vector<fs::path>> now = Scanner::cleanTargets(category.kind, anchors))
+                for (fs::path& item : *now)
+                    if (!chosen.contains(NormalPath(item).text())) contents->excluding.push_back(std::move(item));
+        return category;
+    }
 };
 
 // What a running clean fixed when it started, and what each category's clean did.
@@ -204,8 +214,10 @@ void CleanRun::cleanNext(std::shared_ptr<Run> run, std::size_t index) {
     CleanCategory ruled = state_.keeps().ruled(*category);
     if (run->choice) ruled.kind = run->choice->applied(std::move(ruled.kind));
     state_.jobs().run(
-        [ruled = std::make_shared<const CleanCategory>(std::move(ruled)), removing = removing_,
-         anchors = run->anchors] { return Scanner::cleanCategory(*ruled, *anchors, removing.get()); },
+        [ruled = std::make_shared<const CleanCategory>(std::move(ruled)), removing = removing_, anchors = run->anchors,
+         choice = run->choice] {
+            return Scanner::cleanCategory(choice ? choice->narrowed(*ruled, *anchors) : *ruled, *anchors, removing.get());
+        },
         [](std::string reason) { return CleanOutcome{.failed = {std::move(reason)}}; },
         [this, run, index](CleanOutcome outcome) {
             readProgress();  // the last count, however fast the clean was

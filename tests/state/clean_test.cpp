@@ -109,6 +109,20 @@ TEST_F(CleanTest, AFreeUpTurnedDownRemovesNothing) {
     EXPECT_EQ(test::snapshot(home), before);
 }
 
+// The review's Remove takes only the entries of a folder that were picked: the one left unticked stays, and
+// so does one made after the sheet listed them.
+TEST_F(CleanTest, OnlyThePickedEntriesOfAFolderGo) {
+    test::buildTree(home, {"f cache/a/x 100", "f cache/a/y 200", "f cache/b 100", "f beside 10"});
+    const auto state = makeState({folderCategory("cache", D, home / "cache")});
+    scanAllAndWait(*state);
+    test::writeFile(home / "cache" / "c", 100);
+    auto expected = test::snapshot(home);
+    std::erase_if(expected, [](const auto& entry) { return entry.first.starts_with("cache/a"); });
+    state->cleanRun().cleanItems("cache", {(home / "cache/a").string()}, {(home / "cache/b").string()});
+    EXPECT_TRUE(waitForToast(*state).success);
+    EXPECT_EQ(test::snapshot(home), expected);
+}
+
 // Some of the items of a category its own closure cleans cannot be taken: nothing is, and the toast says why.
 TEST_F(CleanTest, ChosenItemsOfAWholeCleaningKindAreNotCleaned) {
     auto cleans = std::make_shared<std::atomic<int>>(0);
