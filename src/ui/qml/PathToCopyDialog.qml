@@ -15,6 +15,16 @@ Dialog {
     modal: true
     focus: true
     parent: Overlay.overlay
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
+    // The window's own colours, as its other sheets take them.
+    palette.window: StudioPalette.system.window
+    palette.windowText: StudioPalette.system.windowText
+    palette.base: StudioPalette.system.base
+    palette.text: StudioPalette.system.text
+    palette.button: StudioPalette.system.button
+    palette.buttonText: StudioPalette.system.buttonText
+    palette.highlight: StudioPalette.system.highlight
+    palette.highlightedText: StudioPalette.system.highlightedText
     anchors.centerIn: parent
     width: Math.min(520, parent ? parent.width - 40 : 520)
     visible: appState.system.pathToCopy !== ""
