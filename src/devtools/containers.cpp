@@ -21,7 +21,7 @@
 #include "engine/executable_path.h"
 #include "engine/measure.h"
 #include "engine/run_command.h"
-#include "engine/text.h"
+#include "platform/text.h"
 #include "platform/file_facts.h"
 #include "platform/path.h"
 

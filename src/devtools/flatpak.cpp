@@ -13,7 +13,7 @@
 #include "engine/executable_path.h"
 #include "engine/measure.h"
 #include "engine/run_command.h"
-#include "engine/text.h"
+#include "platform/text.h"
 #include "engine/tool_failure.h"
 
 namespace vastrel::Scanner {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/tool_failure.h"
 
-#include "engine/text.h"
+#include "platform/text.h"
 
 namespace vastrel::Scanner {
 

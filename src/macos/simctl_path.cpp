@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/run_command.h"
-#include "engine/text.h"
+#include "platform/text.h"
 #include "platform/file_facts.h"
 
 namespace vastrel::Scanner {

@@ -13,7 +13,7 @@
 #include "engine/delete.h"
 #include "engine/measure.h"
 #include "engine/run_command.h"
-#include "engine/text.h"
+#include "platform/text.h"
 #include "platform/directory.h"
 #include "platform/open_folder.h"
 #include "platform/file_facts.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/run_command.h"
-#include "engine/text.h"
+#include "platform/text.h"
 
 namespace vastrel {
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/config_file.h"
+#include "platform/text.h"
 
 namespace vastrel::platform {
 
@@ -16,12 +17,6 @@ std::optional<std::string> fileText(const char* path) {
     return std::move(read.text);
 }
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
 }  // namespace
 
 bool flatpakWithoutHome(const std::optional<std::string>& info) {
@@ -29,7 +24,7 @@ bool flatpakWithoutHome(const std::optional<std::string>& info) {
     std::istringstream lines(*info);
     std::string section;
     for (std::string line; std::getline(lines, line);) {
-        line = trimmed(line);
+        line = std::string(trimmed(line));
         if (line.starts_with('[')) {
             section = line;
             continue;
@@ -37,7 +32,7 @@ bool flatpakWithoutHome(const std::optional<std::string>& info) {
         if (section != "[Context]" || !line.starts_with("filesystems=")) continue;
         std::istringstream entries(line.substr(12));
         for (std::string entry; std::getline(entries, entry, ';');) {
-            entry = trimmed(entry);
+            entry = std::string(trimmed(entry));
             // A read-only home cannot be cleaned; ":rw" and no suffix both write.
             if (entry.ends_with(":rw")) entry.resize(entry.size() - 3);
             if (entry == "home" || entry == "host") return false;

@@ -9,7 +9,7 @@
 
 #include "engine/anchors.h"
 #include "engine/root_paths.h"
-#include "engine/text.h"
+#include "platform/text.h"
 #include "platform/file_facts.h"
 #include "platform/path.h"
 #include "privileged/sha256.h"

@@ -17,7 +17,7 @@
 #include "engine/anchors.h"
 #include "engine/root_paths.h"
 #include "engine/run_command.h"
-#include "engine/text.h"
+#include "platform/text.h"
 #include "engine/tree_walk.h"
 #include "platform/directory.h"
 #include "platform/open_folder.h"

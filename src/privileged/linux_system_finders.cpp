@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/anchors.h"
-#include "engine/text.h"
+#include "platform/text.h"
 #include "platform/directory.h"
 #include "platform/open_folder.h"
 #include "privileged/admin_runner.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "engine/text.h"
+#include "platform/text.h"
 #include "platform/environment.h"
 #include "privileged/admin_runner.h"
 #include "privileged/readers.h"
