@@ -214,6 +214,13 @@ FocusScope {
                     font.pixelSize: Typography.caption
                     implicitWidth: 96
                     implicitHeight: 24
+                    // The window's own colours, as the sheets take them: the style's field is light in the dark palette.
+                    palette.base: StudioPalette.system.base
+                    palette.text: StudioPalette.system.text
+                    palette.button: StudioPalette.system.button
+                    palette.buttonText: StudioPalette.system.buttonText
+                    palette.mid: StudioPalette.system.mid
+                    palette.highlight: StudioPalette.system.highlight
                     Accessible.name: qsTr("Days untouched for %1").arg(row.name)
                     // Drawn here: the style's arrow pictures stay in Qt's picture cache to the process's end.
                     up.indicator: StepButton { control: days; pressed: days.up.pressed; atEnd: !days.mirrored; sign: "+" }
