@@ -539,15 +539,15 @@
     </message>
     <message>
         <location line="+2"/>
-        <source>node_modules, .venv, __pycache__, .next, .build and Gradle/Cargo build output inside your project folders (Documents, Desktop, src, projects, code, git, repos, workspace). Reinstall or rebuild to get them back.</source>
+        <source>node_modules, .venv, __pycache__, .next, .build, Python tools&apos; caches (.mypy_cache, .pytest_cache, .ruff_cache, .tox, .nox, .hypothesis) and Gradle, Cargo, Maven and CMake build output inside your project folders (Documents, Desktop, src, projects, code, git, repos, workspace). Reinstall or rebuild to get them back.</source>
         <extracomment>What the category buildfolders (Project Build Folders) removes</extracomment>
-        <translation>node_modules, .venv, __pycache__, .next, .build sowie Gradle- und Cargo-Build-Ausgaben in Ihren Projektordnern (Dokumente, Schreibtisch, src, projects, code, git, repos, workspace). Neu installieren oder neu bauen, um sie zurückzubekommen.</translation>
+        <translation>node_modules, .venv, __pycache__, .next, .build, die Caches der Python-Werkzeuge (.mypy_cache, .pytest_cache, .ruff_cache, .tox, .nox, .hypothesis) sowie Build-Ausgaben von Gradle, Cargo, Maven und CMake in Ihren Projektordnern (Dokumente, Schreibtisch, src, projects, code, git, repos, workspace). Neu installieren oder neu bauen, um sie zurückzubekommen.</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>Package manager download caches: npm&apos;s and npx&apos;s in ~/.npm, the pnpm store in ~/.local/share/pnpm and Yarn&apos;s cache in ~/.cache/yarn. Safe — every install re-fetches what it needs.</source>
+        <source>Package manager download caches: npm&apos;s and npx&apos;s in ~/.npm with npm&apos;s logs, the pnpm store in ~/.local/share/pnpm and Yarn&apos;s cache in ~/.cache/yarn. Safe — every install re-fetches what it needs.</source>
         <extracomment>What the category npm (npm / pnpm / Yarn) removes</extracomment>
-        <translation>Download-Caches der Paketverwaltungen: die von npm und npx in ~/.npm, der pnpm-Speicher in ~/.local/share/pnpm und der Yarn-Cache in ~/.cache/yarn. Sicher – jede Installation lädt nach, was sie braucht.</translation>
+        <translation>Download-Caches der Paketverwaltungen: die von npm und npx in ~/.npm samt den Protokollen von npm, der pnpm-Speicher in ~/.local/share/pnpm und der Yarn-Cache in ~/.cache/yarn. Sicher – jede Installation lädt nach, was sie braucht.</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -569,9 +569,9 @@
     </message>
     <message>
         <location line="+2"/>
-        <source>Crates Cargo downloaded and unpacked, and the repositories it cloned, in ~/.cargo. Installed tools stay; the next build fetches what it needs.</source>
+        <source>The registry index, crates Cargo downloaded and unpacked, and the repositories it cloned, in ~/.cargo. Installed tools stay; the next build fetches what it needs.</source>
         <extracomment>What the category cargo (Cargo Registry &amp; Git Caches) removes</extracomment>
-        <translation>Crates, die Cargo heruntergeladen und entpackt hat, und die Repositorys, die es geklont hat, in ~/.cargo. Installierte Werkzeuge bleiben; der nächste Build lädt, was er braucht.</translation>
+        <translation>Der Registry-Index, Crates, die Cargo heruntergeladen und entpackt hat, und die Repositorys, die es geklont hat, in ~/.cargo. Installierte Werkzeuge bleiben; der nächste Build lädt, was er braucht.</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -635,9 +635,9 @@
     </message>
     <message>
         <location line="+2"/>
-        <source>Packages, disk images, archives and app installers (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk) sitting in Downloads.</source>
+        <source>Packages, disk images, archives and app installers (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk) and downloaded tool releases (node-v20.11.0-linux-x64.tar.xz) sitting in Downloads.</source>
         <extracomment>What the category installers (Installers in Downloads) removes</extracomment>
-        <translation>Pakete, Abbilder, Archive und App-Installer (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk) im Ordner „Downloads“.</translation>
+        <translation>Pakete, Abbilder, Archive und App-Installer (.deb .rpm .AppImage .run .flatpakref .snap .iso .zip .apk) sowie heruntergeladene Werkzeug-Releases (node-v20.11.0-linux-x64.tar.xz) im Ordner „Downloads“.</translation>
     </message>
     <message>
         <location line="+2"/>

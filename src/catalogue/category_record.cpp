@@ -86,9 +86,10 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .symbol = "folder.fill.badge.minus", .flags = C | A,
      .detail = "node_modules, Pods, .build, .venv, __pycache__, .next and Gradle/Cargo build output inside your "
                "project folders. Reinstall or rebuild to get them back.",
-     .linuxDetail = "node_modules, .venv, __pycache__, .next, .build and Gradle/Cargo build output inside your "
-                    "project folders (Documents, Desktop, src, projects, code, git, repos, workspace). Reinstall or "
-                    "rebuild to get them back.",
+     .linuxDetail = "node_modules, .venv, __pycache__, .next, .build, Python tools' caches (.mypy_cache, "
+                    ".pytest_cache, .ruff_cache, .tox, .nox, .hypothesis) and Gradle, Cargo, Maven and CMake build "
+                    "output inside your project folders (Documents, Desktop, src, projects, code, git, repos, "
+                    "workspace). Reinstall or rebuild to get them back.",
      .places = {"Documents", "Desktop"},
      .linuxPlaces = {.folders = {{home, "projects"}, {home, "src"}, {home, "code"}, {home, "git"}, {home, "repos"},
                            {home, "workspace"}}},
@@ -96,12 +97,14 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .ageRule = AgeRule::projects},
     {.number = 140, .id = "npm", .group = devTools, .name = "npm / pnpm / Yarn", .symbol = "shippingbox", .flags = D,
      .detail = "Package manager download caches. Safe \u2014 every install re-fetches what it needs.",
-     .linuxDetail = "Package manager download caches: npm's and npx's in ~/.npm, the pnpm store in "
-                    "~/.local/share/pnpm and Yarn's cache in ~/.cache/yarn. Safe \u2014 every install re-fetches "
-                    "what it needs.",
+     .linuxDetail = "Package manager download caches: npm's and npx's in ~/.npm with npm's logs, the pnpm store "
+                    "in ~/.local/share/pnpm and Yarn's cache in ~/.cache/yarn. Safe \u2014 every install "
+                    "re-fetches what it needs.",
      .places = {".npm/_cacache", "Library/pnpm/store", "Library/Caches/Yarn", ".cache/yarn"},
-     // npx keeps the packages it ran beside npm's own cache; the next run fetches them again.
-     .linuxPlaces = {.folders = {{data, "pnpm/store"}, {home, ".npm/_npx"}}}, .tools = {"npm", "pnpm", "yarn"}},
+     // npx keeps the packages it ran beside npm's own cache, and npm a debug log of every run; the next
+     // run fetches the packages again.
+     .linuxPlaces = {.folders = {{data, "pnpm/store"}, {home, ".npm/_npx"}, {home, ".npm/_logs"}}},
+     .tools = {"npm", "pnpm", "yarn"}},
     {.number = 150, .id = "brew", .group = devTools, .name = "Homebrew Downloads", .symbol = "mug.fill", .flags = D,
      .detail = "Bottle and formula downloads kept by Homebrew.",
      .linuxDetail = "Bottle and formula downloads kept by Homebrew on Linux in ~/.cache/Homebrew.",
@@ -111,14 +114,15 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .linuxDetail = "Python's wheel and HTTP cache in ~/.cache/pip. Re-downloaded on the next install.",
      .places = {"Library/Caches/pip", "Library/Caches/CocoaPods"}, .linuxPlaces = {.folders = {{cache, "pip"}}},
      .tools = {"pip", "pip3"}},
-    // Cargo's downloaded crates, their unpacked sources and its git clones; its installed binaries stay.
+    // Cargo's registry index, downloaded crates, their unpacked sources and its git clones; its installed
+    // binaries stay.
     {.number = 161, .id = "cargo", .group = devTools, .name = "Cargo Registry & Git Caches",
      .symbol = "gearshape.2.fill", .flags = D,
-     .detail = "Crates Cargo downloaded and unpacked, and the repositories it cloned, in ~/.cargo. Installed tools "
-               "stay; the next build fetches what it needs.",
+     .detail = "The registry index, crates Cargo downloaded and unpacked, and the repositories it cloned, in "
+               "~/.cargo. Installed tools stay; the next build fetches what it needs.",
      .systems = Systems::gnuLinux,
-     .linuxPlaces = {.folders = {{cargo, "registry/cache"}, {cargo, "registry/src"}, {cargo, "git/db"},
-                           {cargo, "git/checkouts"}}},
+     .linuxPlaces = {.folders = {{cargo, "registry/index"}, {cargo, "registry/cache"}, {cargo, "registry/src"},
+                           {cargo, "git/db"}, {cargo, "git/checkouts"}}},
      .tools = {"cargo"}},
     {.number = 162, .id = "go", .group = devTools, .name = "Go Module & Build Caches",
      .symbol = "chevron.left.forwardslash.chevron.right", .flags = D,
@@ -164,8 +168,10 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .detail = "Disk images, packages, archives and app installers (.dmg .pkg .zip .xip .ipa .apk .iso) sitting in "
                "Downloads.",
      .linuxDetail = "Packages, disk images, archives and app installers (.deb .rpm .AppImage .run .flatpakref .snap "
-                    ".iso .zip .apk) sitting in Downloads.",
-     .places = {"Downloads"}, .linuxPlaces = {.extensions = {"deb", "rpm", "appimage", "run", "flatpakref", "snap"}},
+                    ".iso .zip .apk) and downloaded tool releases (node-v20.11.0-linux-x64.tar.xz) sitting in "
+                    "Downloads.",
+     .places = {"Downloads"},
+     .linuxPlaces = {.extensions = {"deb", "rpm", "appimage", "run", "flatpakref", "snap"}, .toolReleases = true},
      .find = Scanner::installersInDownloads, .ownPlaces = Scanner::installerLocations, .ageRule = AgeRule::items},
     // The Trash folder and its two subfolders stay, so the desktop's Trash keeps working.
     {.number = 240, .id = "trash", .group = sys, .name = "Trash", .symbol = "trash.fill", .flags = D,

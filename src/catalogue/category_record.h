@@ -52,6 +52,7 @@ struct LinuxPlaces {
     std::vector<Place> files;    // loose files that go too; the folders holding them stay
     std::vector<ProfilePlace> profiles;
     std::vector<std::string_view> extensions;  // installers, lower-case
+    bool toolReleases = false;                 // installers: tools' release archives (.tar.gz, .tar.xz, .tgz)
 };
 
 // What a record's category is built from.

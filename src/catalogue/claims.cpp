@@ -50,6 +50,7 @@ Claims::Claims(const fs::path& home, const platform::BaseFolders& bases, std::ve
                 more.profiles.push_back({root.front(), cacheNames(p.names), {}, p.single});
         }
         more.extensions.assign(row.extensions.begin(), row.extensions.end());
+        more.toolReleases = row.toolReleases;
     }
     for (auto& [id, more] : more_)
         for (Scanner::ProfileCaches& profiles : more.profiles)

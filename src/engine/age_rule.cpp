@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
+#include "engine/cmake_build_tree.h"
 #include "engine/errors.h"
 #include "engine/tree_walk.h"
 #include "platform/directory.h"
@@ -74,6 +76,21 @@ bool untouchedSince(const fs::path& project, const std::vector<std::string>& ski
     return !walkTree(std::move(reached.fd), NormalPath(project).text(), search) && !search.touched;
 }
 
+namespace {
+
+// The project a build folder belongs to: the folder holding it, or for a CMake build tree further
+// down (out/build/x), the project its cache names.
+std::string projectOf(const fs::path& buildFolder, const Anchors& anchors, const fs::path& base) {
+    const Reached reached = anchors.open(buildFolder, base);
+    const std::string within = base.empty() ? "/" : NormalPath(base).text();
+    if (reached.fd.valid())
+        if (std::optional<NormalPath> project = cmakeProjectHolding(reached.fd.get(), NormalPath(buildFolder), within))
+            return project->text();
+    return NormalPath(buildFolder.parent_path()).text();
+}
+
+}  // namespace
+
 Finder buildFoldersUntouchedSince(Finder find, std::time_t cutoff, const fs::path& base) {
     return [find = std::move(find), cutoff, base] {
         std::vector<fs::path> found = find();
@@ -82,12 +99,15 @@ Finder buildFoldersUntouchedSince(Finder find, std::time_t cutoff, const fs::pat
         for (const fs::path& f : found) all.push_back(NormalPath(f).text());
         const Anchors anchors;
         std::map<std::string, bool> untouched;
+        std::vector<std::string> projects;
         for (const fs::path& f : found) {
-            const std::string project = NormalPath(f.parent_path()).text();
+            const std::string& project = projects.emplace_back(projectOf(f, anchors, base));
             if (!untouched.contains(project)) untouched[project] = untouchedSince(project, all, cutoff, anchors, base);
         }
-        std::erase_if(found, [&](const fs::path& f) { return !untouched[NormalPath(f.parent_path()).text()]; });
-        return found;
+        std::vector<fs::path> kept;
+        for (size_t i = 0; i < found.size(); ++i)
+            if (untouched[projects[i]]) kept.push_back(found[i]);
+        return kept;
     };
 }
 

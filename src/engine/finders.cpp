@@ -13,9 +13,11 @@
 #include <set>
 #include <utility>
 
+#include "engine/cmake_build_tree.h"
 #include "engine/errors.h"
 #include "engine/exclusions.h"
 #include "engine/protected_names.h"
+#include "engine/tool_release.h"
 #include "engine/tree_walk.h"
 #include "model/home.h"
 #include "platform/directory.h"
@@ -35,10 +37,14 @@ using platform::OpenFlags;
 // clang-format off
 constexpr std::array<std::string_view, 7> kProjectRoots{
     "Documents", "Desktop", "Downloads", "Developer", "Projects", "Code", "dev"};
-constexpr std::array<std::string_view, 9> kBuildFolderNames{
-    "node_modules", "Pods", ".build", ".venv", "venv", "__pycache__", ".next", ".gradle", ".dart_tool"};
+constexpr std::array<std::string_view, 15> kBuildFolderNames{
+    "node_modules", "Pods", ".build", ".venv", "venv", "__pycache__", ".next", ".gradle", ".dart_tool",
+    ".mypy_cache", ".pytest_cache", ".ruff_cache", ".tox", ".nox", ".hypothesis"};
 constexpr std::array<std::string_view, 6> kBuildMarkers{
     "build.gradle", "build.gradle.kts", "gradlew", "settings.gradle", "settings.gradle.kts", "CMakeLists.txt"};
+constexpr std::array<std::string_view, 1> kBuildTreeMarkers{"CMakeCache.txt"};
+// The build systems whose output folder is named "target".
+constexpr std::array<std::string_view, 2> kTargetMarkers{"Cargo.toml", "pom.xml"};
 constexpr int kMaxProjectDepth = 6;
 
 constexpr std::array<std::string_view, 8> kProfileRoots{
@@ -137,34 +143,57 @@ void appendContents(int base, const fs::path& basePath, const fs::path& relative
 // someone else's files.
 using Visited = std::set<std::pair<dev_t, ino_t>>;
 
+// Where one project search is: the root it started from, on whose mount it stays.
+struct ProjectRoot {
+    const platform::EntryStat& self;
+    std::string path;  // standardised
+};
+
+// A CMake build tree (whatever its name: cmake-build-debug, build-release, out/build/x) is known by
+// the CMakeCache.txt naming the project that holds it; a folder holding one of another project stays.
+bool isCMakeBuildTree(int folderFd, const fs::path& folder, const ProjectRoot& root) {
+    return cmakeProjectHolding(folderFd, NormalPath(folder), root.path).has_value();
+}
+
 // Returns false once a folder could not be opened for want of descriptors: the search is short then
 // and its category fails, so waiting again at each of the folders left would only delay that.
-bool searchProjects(int folderFd, const fs::path& folder, int depth, const platform::EntryStat& root,
-                    Visited& visited, std::vector<fs::path>& found) {
+bool searchProjects(int folderFd, const fs::path& folder, int depth, const ProjectRoot& root, Visited& visited,
+                    std::vector<fs::path>& found) {
     std::vector<DirectoryEntry> entries;
     if (!listFolder(folderFd, folder, entries)) return true;
-    const bool buildMarked =
-        std::any_of(entries.begin(), entries.end(), [](const auto& e) { return oneOf(kBuildMarkers, e.name); });
-    const bool cargoMarked =
-        std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.name == "Cargo.toml"; });
+    const auto holds = [&entries](const auto& names) {
+        return std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return oneOf(names, e.name); });
+    };
+    // The folder itself is a build tree: found, not entered. Seen from its listing, so others cost nothing.
+    if (depth > 1 && holds(kBuildTreeMarkers) && isCMakeBuildTree(folderFd, folder, root)) {
+        found.push_back(folder);
+        return true;
+    }
+    const bool buildMarked = holds(kBuildMarkers), targetMarked = holds(kTargetMarkers);
     for (const DirectoryEntry& e : entries) {
         if (!isDirectory(folderFd, e) || isPackage(e) || protectedNames().contains(e.name)) continue;
         if (oneOf(kBuildFolderNames, e.name) || (e.name == "build" && buildMarked) ||
-            (e.name == "target" && cargoMarked)) {
+            (e.name == "target" && targetMarked)) {
             found.push_back(folder / e.name);
             continue;
         }
         // The name test comes first, so .venv and .build are found although hidden folders are never entered.
-        if (e.name.starts_with('.') || e.name == "Library" || depth == kMaxProjectDepth) continue;
+        if (e.name.starts_with('.') || e.name == "Library") continue;
         platform::OpenedFolder opened = openChild(folderFd, e.name);
         FileDescriptor child = std::move(opened.fd);
         if (!child.valid() && platform::isResourceError(opened.error)) return false;
-        if (!child.valid()) noteIfRefused(folder / e.name, opened.error);
+        // At the deepest level a folder is only looked at for a build tree, never entered: one that
+        // cannot be opened there hides nothing the search would count.
+        if (!child.valid() && depth < kMaxProjectDepth) noteIfRefused(folder / e.name, opened.error);
         platform::EntryStat st;
-        if (child.valid() && platform::statEntry(child.get(), "", st) && platform::sameMount(st, root) &&
-            visited.emplace(st.device, st.inode).second &&
-            !searchProjects(child.get(), folder / e.name, depth + 1, root, visited, found))
+        if (!child.valid() || !platform::statEntry(child.get(), "", st) || !platform::sameMount(st, root.self) ||
+            !visited.emplace(st.device, st.inode).second)
+            continue;
+        if (depth == kMaxProjectDepth) {
+            if (isCMakeBuildTree(child.get(), folder / e.name, root)) found.push_back(folder / e.name);
+        } else if (!searchProjects(child.get(), folder / e.name, depth + 1, root, visited, found)) {
             return false;
+        }
     }
     return true;
 }
@@ -291,7 +320,8 @@ std::vector<fs::path> projectBuildFolders(const fs::path& home, const MoreLocati
         platform::EntryStat st;
         if (fd.valid() && platform::statEntry(fd.get(), "", st) && st.sameFile(root.self)) {
             Visited visited = rootIds;
-            searchProjects(fd.get(), home / root.name, 1, root.self, visited, root.found);
+            searchProjects(fd.get(), home / root.name, 1, {root.self, NormalPath(home / root.name).text()}, visited,
+                           root.found);
         }
         if (watch.seen()) shortfall = true;
         root.unreadable = refused.folders();
@@ -338,7 +368,9 @@ std::vector<fs::path> installersInDownloads(const fs::path& home, const MoreLoca
     for (const DirectoryEntry& e : entries) {
         if (e.type == EntryType::directory) continue;
         const std::string extension = lowerExtension(e.name);
-        if (!oneOf(kInstallerExtensions, extension) && !oneOf(more.extensions, extension)) continue;
+        if (!oneOf(kInstallerExtensions, extension) && !oneOf(more.extensions, extension) &&
+            !(more.toolReleases && isToolRelease(e.name)))
+            continue;
         struct stat st;
         if (platform::statAt(downloads.get(), e.name.c_str(), st) && S_ISREG(st.st_mode))
             found.push_back(home / "Downloads" / e.name);

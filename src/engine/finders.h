@@ -51,6 +51,7 @@ struct MoreLocations {
     std::vector<std::filesystem::path> folders;  // folders whose entries all belong (cache finders); roots (projects)
     std::vector<ProfileCaches> profiles;         // cache finders
     std::vector<std::string> extensions;         // installers, lower-case
+    bool toolReleases = false;                   // installers: archives named as a tool's release too
     // Whether the finder also looks in its own (macOS) places below the home; not where they mean
     // something else.
     bool ownPlaces = true;
@@ -60,8 +61,9 @@ struct MoreLocations {
 const std::vector<std::string>& chromiumProfileCacheNames();
 const std::vector<std::string>& applicationCacheNames();
 
-// Build output folders (node_modules, build beside a build-system file, target beside Cargo.toml, ...)
-// at most six levels below the project roots (Documents, Desktop, Downloads, Developer, Projects, Code, dev).
+// Build output folders (node_modules, Python tools' caches, build beside a build-system file, target
+// beside Cargo.toml or pom.xml, a CMake build tree of the project holding it, ...) at most six levels
+// below the project roots (Documents, Desktop, Downloads, Developer, Projects, Code, dev).
 // A folder reached twice (a root inside another, or one folder under two names) is searched once.
 // The roots are searched by `walkers` at once; what they find is listed in the order of the roots.
 std::vector<std::filesystem::path> projectBuildFolders(const std::filesystem::path& home);
@@ -81,7 +83,8 @@ std::vector<std::filesystem::path> electronCacheEntries(const std::filesystem::p
 std::vector<std::filesystem::path> electronCacheEntries(const std::filesystem::path& home, const MoreLocations& more);
 std::vector<std::filesystem::path> electronCacheEntries();
 
-// Regular files directly inside Downloads whose extension marks an installer or archive.
+// Regular files directly inside Downloads whose extension marks an installer or archive, or, with
+// `toolReleases`, whose name marks a tool's release archive.
 std::vector<std::filesystem::path> installersInDownloads(const std::filesystem::path& home);
 std::vector<std::filesystem::path> installersInDownloads(const std::filesystem::path& home, const MoreLocations& more);
 

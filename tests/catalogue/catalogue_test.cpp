@@ -334,14 +334,14 @@ TEST(HomeCatalogue, EveryFileBelongsToOneRecord) {
         total += items[c.id];
     }
     EXPECT_EQ(items["brew"], 2);       // Library/Caches/Homebrew and .cache/Homebrew
-    EXPECT_EQ(items["npm"], 6);        // including .cache/yarn, pnpm's store and npx's packages
+    EXPECT_EQ(items["npm"], 7);        // including .cache/yarn, pnpm's store, npx's packages and npm's logs
     EXPECT_EQ(items["dotcache"], 1);   // its own file; the others below .cache are other records'
     EXPECT_EQ(items["simcaches"], 2);  // including Library/Logs/CoreSimulator
     EXPECT_EQ(items["logs"], 1);
     EXPECT_EQ(items["usercaches"], 2);  // its own file and Google/Other
     EXPECT_EQ(items["trash"], 4);       // .Trash, Trash/files, Trash/info and directorysizes
     EXPECT_EQ(items["eraseallsims"], 1);  // the one simulator's data folder
-    EXPECT_EQ(items["cargo"], 4);         // its registry's two folders and its two git folders
+    EXPECT_EQ(items["cargo"], 5);         // its registry's three folders and its two git folders
     EXPECT_EQ(items["go"], 2);            // the module cache and the build cache in .cache
 
     std::set<fs::path> listed;

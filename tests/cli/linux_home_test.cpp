@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -54,15 +55,45 @@ const std::vector<std::pair<std::string, std::string>> kDesktop{
     {"npm", "f .local/share/pnpm/store/v3/files/00/x 1000"},
     {"npm", "f .npm/_npx/4a5b/node_modules/cowsay/index.js 3000"},
     {"npm", "f .npm/_cacache/index-v5/aa/bb 400"},
+    {"npm", "f .npm/_logs/2024-01-05T10_00_00_000Z-debug-0.log 700"},
+    {"-", "f .npm/_update-notifier-last-checked 10"},
     {"dotcache", "f .cache/fontconfig/cache-1 100"},
     {"dotcache", "f .cache/thumbnails/normal/t.png 200"},
     {"installers", "f Downloads/tool_1.0_amd64.deb 6000"},
     {"installers", "f Downloads/Editor-x86_64.AppImage 7000"},
     {"-", "f Downloads/notes.txt 10"},
     {"-", "f Downloads/photo.jpg 10"},
+    {"installers", "f Downloads/node-v20.11.0-linux-x64.tar.xz 6000"},
+    {"installers", "f Downloads/go1.22.0.linux-amd64.tar.gz 5000"},
+    {"installers", "f Downloads/zig-linux-x86_64-0.11.0.tar.xz 4000"},
+    {"-", "f Downloads/photos-2023.tar.gz 3000"},
+    {"-", "f Downloads/backup.tgz 3000"},
+    {"-", "f Downloads/thesis-v2.tar.xz 3000"},
     {"-", "f src/app/package.json 10"},
     {"-", "f src/app/index.js 10"},
     {"buildfolders", "f src/app/node_modules/left-pad/index.js 500"},
+    // A CMake project's build trees, whatever their names, beside its sources (the caches' contents are
+    // written by SetUp), and a folder named build by hand.
+    {"-", "f src/lib/CMakeLists.txt 10"},
+    {"-", "f src/lib/main.cpp 10"},
+    {"buildfolders", "f src/lib/cmake-build-debug/CMakeCache.txt 0"},
+    {"buildfolders", "f src/lib/out/build/x64-debug/CMakeCache.txt 0"},
+    {"-", "f src/lib/out/CMakePresets-notes.txt 10"},
+    {"-", "f src/lib-build/CMakeCache.txt 0"},
+    {"-", "f src/notes/build/todo.txt 10"},
+    {"-", "f src/py/pyproject.toml 10"},
+    {"-", "f src/py/tests/test_app.py 10"},
+    {"buildfolders", "f src/py/.mypy_cache/3.11/app.data.json 900"},
+    {"buildfolders", "f src/py/.pytest_cache/v/cache/nodeids 300"},
+    {"buildfolders", "f src/py/.ruff_cache/0.4.4/12345 300"},
+    {"buildfolders", "f src/py/.tox/py311/log/1-commands.log 600"},
+    {"buildfolders", "f src/py/.nox/tests/bin/python 600"},
+    {"buildfolders", "f src/py/.hypothesis/examples/ab/cd 300"},
+    {"-", "f src/jvm/pom.xml 10"},
+    {"-", "f src/jvm/src/main/java/App.java 10"},
+    {"buildfolders", "f src/jvm/target/classes/App.class 800"},
+    {"-", "f src/android/build.gradle.kts 10"},
+    {"buildfolders", "f src/android/build/outputs/app.apk 800"},
     {"android", "f Android/Sdk/system-images/android-34/x 4000"},
     {"-", "f Android/Sdk/platforms/android-34/android.jar 300"},
     {"-", "f Documents/letter.odt 10"},
@@ -70,7 +101,7 @@ const std::vector<std::pair<std::string, std::string>> kDesktop{
     {"cargo", "f .cargo/registry/src/index.crates.io-6f17d22bba15001f/serde-1.0.0/src/lib.rs 3000"},
     {"cargo", "f .cargo/git/db/tool-4c3e/objects/pack/p.pack 2000"},
     {"cargo", "f .cargo/git/checkouts/tool-4c3e/a1b2c3/README.md 500"},
-    {"-", "f .cargo/registry/index/index.crates.io-6f17d22bba15001f/config.json 100"},
+    {"cargo", "f .cargo/registry/index/index.crates.io-6f17d22bba15001f/config.json 100"},
     {"-", "f .cargo/bin/rg 5000"},
     {"-", "f .cargo/config.toml 100"},
     {"go", "f go/pkg/mod/example.com/hello@v1.0.0/hello.go 2000"},
@@ -87,6 +118,13 @@ const std::vector<std::pair<std::string, std::string>> kDesktop{
     {"-", "f Library/Application+Support/Slack/Cache/mine 100"},
     {"-", "f Library/pnpm/store/mine 100"},
     {"-", "f .Trash/mine.txt 100"},
+};
+
+// The project each CMake cache of the fixture names: its own project, or (src/lib-build) one elsewhere.
+const std::map<std::string, std::string> kCMakeProjects{
+    {"src/lib/cmake-build-debug/CMakeCache.txt", "src/lib"},
+    {"src/lib/out/build/x64-debug/CMakeCache.txt", "src/lib/"},
+    {"src/lib-build/CMakeCache.txt", "Documents/lib"},
 };
 
 struct Outcome {
@@ -109,6 +147,9 @@ protected:
             std::replace(path.begin(), path.end(), '+', ' ');
             owned[owner].push_back(path);
         }
+        for (const auto& [cache, project] : kCMakeProjects)
+            std::ofstream(home / cache) << "CMAKE_BUILD_TYPE:STRING=Debug\nCMAKE_HOME_DIRECTORY:INTERNAL="
+                                        << (home / project).string() << "\n";
         categories = homeCatalogue(home.path(), (home / "no-simctl").string(), platform::BaseFolders{});
     }
     TempDir home;
@@ -166,7 +207,8 @@ TEST_F(LinuxHome, EachCategoryHoldsExactlyItsOwnFilesAndTheCleanKeepsTheRest) {
     for (const auto& [path, content] : kept)
         if (content != "d") EXPECT_EQ(after[path], content) << path;
     for (const char* folder : {".local/share/Trash/files", ".local/share/Trash/info", ".cache/pip",
-                               ".config/google-chrome/Default/GPUCache", ".config/Code/Cache"})
+                               ".config/google-chrome/Default/GPUCache", ".config/Code/Cache", ".npm/_logs",
+                               ".cargo/registry/index", "src/lib/out/build"})
         EXPECT_EQ(after[folder], "d") << folder;
     for (const auto& c : nlohmann::json::parse(vastrel({"scan", "--json"}, categories).out))
         EXPECT_EQ(c["items"], 0) << c["id"];

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 
 #include "support/fixture.h"
@@ -88,6 +89,21 @@ TEST(AgeRule, AProjectWithAFolderThatCannotBeReadCountsAsTouched) {
     }
     const Anchors anchors;
     EXPECT_TRUE(Scanner::untouchedSince(project, {}, fromNow(1h), anchors));
+}
+
+// A CMake build tree deep inside its project (out/build/x) goes only when the project it was built
+// from is untouched, not merely the folders between them.
+TEST(AgeRule, ACMakeBuildTreeBelongsToTheProjectItsCacheNames) {
+    for (const bool edited : {false, true}) {
+        TempDir dir;
+        const fs::path project = dir / "Projects/p", tree = project / "out/build/x64-debug";
+        test::buildTree(project, {"f CMakeLists.txt 10", "f src/main.cpp 10", "f out/build/x64-debug/app.o 10"});
+        std::ofstream(tree / "CMakeCache.txt") << "CMAKE_HOME_DIRECTORY:INTERNAL=" << project.string() << "\n";
+        if (edited) test::setAge(project / "src/main.cpp", -2h);
+        const auto find = Scanner::buildFoldersUntouchedSince([&] { return std::vector<fs::path>{tree}; },
+                                                              fromNow(1h), dir.path());
+        EXPECT_EQ(find().size(), edited ? 0u : 1u) << (edited ? "edited" : "untouched");
+    }
 }
 
 TEST(AgeRule, AnInstallerIsOldOnlyByTheNewerOfItsTimes) {

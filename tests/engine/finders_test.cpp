@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "catalogue/catalogue.h"
+#include "engine/cmake_build_tree.h"
+#include "engine/tool_release.h"
+#include "platform/text.h"
 #include "model/home.h"
 #include "support/fixture.h"
 
@@ -105,6 +109,19 @@ INSTANTIATE_TEST_SUITE_P(Projects, Finder, ::testing::Values(
           "d dev/plain/target/node_modules"},
          {{"dev/tool/target", "dev/plain/target/node_modules"}},
          {"dev/cmake/target", "dev/rust/build", "dev/plain/target"}},
+    Case{"PomMarksTargetAsCargoDoes", projects,
+         {"f dev/jvm/pom.xml 10", "d dev/jvm/target/classes", "f dev/jvm/src/main/App.java 10",
+          "f dev/old/pom.xml.bak 10", "d dev/old/target/x", "f dev/mixed/pom.xml 10", "d dev/mixed/build/y"},
+         {{"dev/jvm/target"}},
+         {"dev/jvm/src", "dev/old/target", "dev/mixed/build"}},
+    Case{"PythonToolCachesBesideAProject", projects,
+         {"f Projects/py/pyproject.toml 10", "d Projects/py/.mypy_cache/3.11", "d Projects/py/.pytest_cache/v",
+          "d Projects/py/.ruff_cache/0.4.4", "d Projects/py/.tox/py311/log", "d Projects/py/.nox/tests",
+          "d Projects/py/.hypothesis/examples", "f Projects/py/tests/test_app.py 10", "d Projects/py/.git/objects",
+          "d Projects/py/.cache/x", "d Projects/py/.Tox", "d Projects/py/mypy_cache"},
+         {{"Projects/py/.mypy_cache", "Projects/py/.pytest_cache", "Projects/py/.ruff_cache", "Projects/py/.tox",
+           "Projects/py/.nox", "Projects/py/.hypothesis"}},
+         {"Projects/py/tests", "Projects/py/.git", "Projects/py/.cache", "Projects/py/.Tox", "Projects/py/mypy_cache"}},
     Case{"HiddenAndLibraryFoldersAreNotEntered", projects,
          {"d Documents/.hidden/node_modules", "d Documents/Library/x/node_modules", "d Documents/.venv/lib",
           "d Documents/library/x/node_modules"},
@@ -299,6 +316,109 @@ TEST(ProjectBuildFolders, EachProjectsMatchesComeTogether) {
         ASSERT_FALSE(at.empty()) << prefix;
         EXPECT_EQ(at.back() - at.front() + 1, at.size()) << prefix << " is split";
     }
+}
+
+// A CMake build tree is known by its cache naming the project that holds it, whatever the tree is called.
+TEST(ProjectBuildFolders, CMakeBuildTreesAreKnownByTheProjectTheirCacheNames) {
+    TempDir dir;
+    const fs::path home = dir / "home";
+    // Each cache names its source folder; "@" stands for the home.
+    const std::vector<std::pair<std::string, std::string>> caches{
+        {"Projects/lib/cmake-build-debug", "CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/lib\n"},
+        {"Projects/lib/out/build/x64-debug", "# This is the CMakeCache file.\nCMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/lib/\n"},
+        {"Projects/lib/out/build/x64-release", "CMAKE_HOME_DIRECTORY:INTERNAL=@//Projects/./lib\r\n"},
+        {"Projects/lib/build-release", "CMAKE_BUILD_TYPE:STRING=Release\r\nCMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/x/../lib  \r\n"},
+        // Built inside its own sources: the project itself, searched as any other folder.
+        {"Projects/insource", "CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/insource\n"},
+        // Another project's tree, or one whose project is not one of the project folders.
+        {"Projects/app-build", "CMAKE_HOME_DIRECTORY:INTERNAL=@/Code/app\n"},
+        {"Projects/homewide", "CMAKE_HOME_DIRECTORY:INTERNAL=@\n"},
+        {"Projects/relative/tree", "CMAKE_HOME_DIRECTORY:INTERNAL=Projects/relative\n"},
+        {"Projects/unnamed/tree", "//CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/unnamed\nCMAKE_HOME_DIRECTORY_X:INTERNAL=@/Projects/unnamed\n"},
+        // As deep as a build folder is looked for, and one level deeper.
+        {"Projects/a/b/c/d/e/cmake-build", "CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/a/b/c/d/e\n"},
+        {"Projects/a/b/c/d/e/f/cmake-build", "CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/a/b/c/d/e/f\n"},
+    };
+    test::buildTree(home, {"f Projects/lib/CMakeLists.txt 10", "f Projects/lib/src/main.cpp 10",
+                           "f Projects/lib/cmake-build-debug/CMakeFiles/app.dir/main.o 10", "f Projects/lib/out/notes.txt 10",
+                           "d Projects/insource/node_modules", "d Projects/app-build/sub/node_modules",
+                           "f Projects/mine/build/todo.txt 10", "f Projects/real/tree/CMakeCache.txt 10",
+                           "d Projects/linked", "d Projects/piped"});
+    for (const auto& [folder, text] : caches) {
+        test::makeFolder(home / folder);
+        std::ofstream(home / folder / "CMakeCache.txt") << replaced(text, "@", home.string());
+    }
+    // A cache behind a link or a pipe is not read: the folder holding it is the user's.
+    test::makeLink(home / "Projects/lib/cmake-build-debug/CMakeCache.txt", home / "Projects/linked/CMakeCache.txt");
+    ASSERT_EQ(::mkfifo((home / "Projects/piped/CMakeCache.txt").c_str(), 0644), 0);
+    std::vector<std::string> found = test::relativePaths(home, Scanner::projectBuildFolders(home));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"Projects/a/b/c/d/e/cmake-build", "Projects/app-build/sub/node_modules",
+                                               "Projects/insource/node_modules", "Projects/lib/build-release",
+                                               "Projects/lib/cmake-build-debug", "Projects/lib/out/build/x64-debug",
+                                               "Projects/lib/out/build/x64-release"}));
+}
+
+TEST(ProjectBuildFolders, TheCMakeCacheNamesItsSourceFolderOnItsOwnLine) {
+    const struct {
+        const char* cache;
+        std::optional<std::string_view> home;
+    } cases[] = {
+        {"CMAKE_HOME_DIRECTORY:INTERNAL=/src/p", "/src/p"},
+        {"# comment\n//CMAKE_HOME_DIRECTORY:INTERNAL=/x\n\nCMAKE_HOME_DIRECTORY:INTERNAL=/src/p\n", "/src/p"},
+        {"CMAKE_HOME_DIRECTORY:INTERNAL=/src/p  \r\nNEXT:BOOL=ON\r\n", "/src/p"},
+        {"\t CMAKE_HOME_DIRECTORY:STATIC=/src/my project", "/src/my project"},
+        {"CMAKE_HOME_DIRECTORY=/src/p", "/src/p"},
+        {"CMAKE_HOME_DIRECTORY_X:INTERNAL=/x\nCMAKE_HOME_DIRECTORYX=/y", std::nullopt},
+        {"X_CMAKE_HOME_DIRECTORY:INTERNAL=/x", std::nullopt},
+        {"CMAKE_HOME_DIRECTORY:INTERNAL=\nCMAKE_HOME_DIRECTORY:INTERNAL", std::nullopt},
+        {"CMAKE_HOME_DIRECTORY:INTERNAL=\nCMAKE_HOME_DIRECTORY:INTERNAL=/later", "/later"},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Scanner::cmakeHomeDirectory(c.cache), c.home) << c.cache;
+    // Linear in the text, however it is laid out.
+    EXPECT_EQ(Scanner::cmakeHomeDirectory(std::string(1 << 22, ':')), std::nullopt);
+    EXPECT_EQ(Scanner::cmakeHomeDirectory(std::string(1 << 21, '\n') + "CMAKE_HOME_DIRECTORY=/p"), "/p");
+}
+
+TEST(ToolReleases, OnlyANameVersionSystemAndArchitectureMakeAToolsRelease) {
+    const struct {
+        const char* name;
+        bool release;
+    } cases[] = {
+        {"node-v20.11.0-linux-x64.tar.xz", true},
+        {"go1.22.0.linux-amd64.tar.gz", true},
+        {"zig-linux-x86_64-0.11.0.tar.xz", true},
+        {"cmake-3.28.1-linux-aarch64.tar.gz", true},
+        {"helm-v3.14.0-linux-arm64.tgz", true},
+        {"rust-1.75.0-x86_64-unknown-linux-gnu.tar.xz", true},
+        {"gh_2.42.1_linux_amd64.tar.gz", true},
+        {"node-v20.11.0-darwin-arm64.tar.gz", true},
+        {"NODE-V20.11.0-LINUX-X64.TAR.XZ", true},
+        {"node-v20.11.0-linux-x64 (1).tar.xz", true},
+        {"photos-2023.tar.gz", false},
+        {"backup.tgz", false},
+        {"thesis-v2.tar.xz", false},
+        {"photos-2023.05.tar.gz", false},            // a version, nothing else
+        {"linux-notes-6.1.tar.gz", false},           // no architecture
+        {"android-studio-2023.1.1.27-linux.tar.gz", false},
+        {"backup-x64-1.0.tar.gz", false},            // no system
+        {"node-linux-x64.tar.xz", false},            // no version
+        {"node-v20-linux-x64.tar.xz", false},        // no dotted version
+        {"linux-x64-1.0.0.tar.gz", false},           // no name
+        {"20.11.0-linux-x64.tar.gz", false},
+        {"node-v20.11.0-linuxx64.tar.gz", false},
+        {"alarm-1.2-linux-farm.tar.gz", false},      // words match whole, not in part
+        {"node-v20.11.0-linux-x64.tar.bz2", false},  // other archives are not looked at
+        {"node-v20.11.0-linux-x64.zip", false},
+        {"node-v20.11.0-linux-x64.tar.xz.part", false},
+        {"node-v20.11.0-linux-x64.tar", false},
+        {".tar.gz", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Scanner::isToolRelease(c.name), c.release) << c.name;
+    // A long name costs one pass.
+    EXPECT_FALSE(Scanner::isToolRelease(std::string(1 << 20, '1') + ".tar.gz"));
 }
 
 TEST(Finders, MissingOrUnopenableHomeFindsNothing) {
