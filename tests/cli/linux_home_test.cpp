@@ -206,9 +206,9 @@ TEST_F(LinuxHome, EachCategoryHoldsExactlyItsOwnFilesAndTheCleanKeepsTheRest) {
     auto after = test::snapshot(home.path());
     for (const auto& [path, content] : kept)
         if (content != "d") EXPECT_EQ(after[path], content) << path;
-    for (const char* folder : {".local/share/Trash/files", ".local/share/Trash/info", ".cache/pip",
-                               ".config/google-chrome/Default/GPUCache", ".config/Code/Cache", ".npm/_logs",
-                               ".cargo/registry/index", "src/lib/out/build"})
+    for (const char* folder :
+         {".local/share/Trash/files", ".local/share/Trash/info", ".cache/pip", ".config/google-chrome/Default/GPUCache",
+          ".config/Code/Cache", ".npm/_logs", ".cargo/registry/index", "src/lib/out/build"})
         EXPECT_EQ(after[folder], "d") << folder;
     for (const auto& c : nlohmann::json::parse(vastrel({"scan", "--json"}, categories).out))
         EXPECT_EQ(c["items"], 0) << c["id"];

@@ -100,8 +100,8 @@ TEST(AgeRule, ACMakeBuildTreeBelongsToTheProjectItsCacheNames) {
         test::buildTree(project, {"f CMakeLists.txt 10", "f src/main.cpp 10", "f out/build/x64-debug/app.o 10"});
         std::ofstream(tree / "CMakeCache.txt") << "CMAKE_HOME_DIRECTORY:INTERNAL=" << project.string() << "\n";
         if (edited) test::setAge(project / "src/main.cpp", -2h);
-        const auto find = Scanner::buildFoldersUntouchedSince([&] { return std::vector<fs::path>{tree}; },
-                                                              fromNow(1h), dir.path());
+        const auto find =
+            Scanner::buildFoldersUntouchedSince([&] { return std::vector<fs::path>{tree}; }, fromNow(1h), dir.path());
         EXPECT_EQ(find().size(), edited ? 0u : 1u) << (edited ? "edited" : "untouched");
     }
 }

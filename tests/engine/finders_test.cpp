@@ -11,8 +11,8 @@
 #include "catalogue/catalogue.h"
 #include "engine/cmake_build_tree.h"
 #include "engine/tool_release.h"
-#include "platform/text.h"
 #include "model/home.h"
+#include "platform/text.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -325,25 +325,28 @@ TEST(ProjectBuildFolders, CMakeBuildTreesAreKnownByTheProjectTheirCacheNames) {
     // Each cache names its source folder; "@" stands for the home.
     const std::vector<std::pair<std::string, std::string>> caches{
         {"Projects/lib/cmake-build-debug", "CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/lib\n"},
-        {"Projects/lib/out/build/x64-debug", "# This is the CMakeCache file.\nCMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/lib/\n"},
+        {"Projects/lib/out/build/x64-debug",
+         "# This is the CMakeCache file.\nCMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/lib/\n"},
         {"Projects/lib/out/build/x64-release", "CMAKE_HOME_DIRECTORY:INTERNAL=@//Projects/./lib\r\n"},
-        {"Projects/lib/build-release", "CMAKE_BUILD_TYPE:STRING=Release\r\nCMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/x/../lib  \r\n"},
+        {"Projects/lib/build-release",
+         "CMAKE_BUILD_TYPE:STRING=Release\r\nCMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/x/../lib  \r\n"},
         // Built inside its own sources: the project itself, searched as any other folder.
         {"Projects/insource", "CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/insource\n"},
         // Another project's tree, or one whose project is not one of the project folders.
         {"Projects/app-build", "CMAKE_HOME_DIRECTORY:INTERNAL=@/Code/app\n"},
         {"Projects/homewide", "CMAKE_HOME_DIRECTORY:INTERNAL=@\n"},
         {"Projects/relative/tree", "CMAKE_HOME_DIRECTORY:INTERNAL=Projects/relative\n"},
-        {"Projects/unnamed/tree", "//CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/unnamed\nCMAKE_HOME_DIRECTORY_X:INTERNAL=@/Projects/unnamed\n"},
+        {"Projects/unnamed/tree",
+         "//CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/unnamed\nCMAKE_HOME_DIRECTORY_X:INTERNAL=@/Projects/unnamed\n"},
         // As deep as a build folder is looked for, and one level deeper.
         {"Projects/a/b/c/d/e/cmake-build", "CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/a/b/c/d/e\n"},
         {"Projects/a/b/c/d/e/f/cmake-build", "CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/a/b/c/d/e/f\n"},
     };
     test::buildTree(home, {"f Projects/lib/CMakeLists.txt 10", "f Projects/lib/src/main.cpp 10",
-                           "f Projects/lib/cmake-build-debug/CMakeFiles/app.dir/main.o 10", "f Projects/lib/out/notes.txt 10",
-                           "d Projects/insource/node_modules", "d Projects/app-build/sub/node_modules",
-                           "f Projects/mine/build/todo.txt 10", "f Projects/real/tree/CMakeCache.txt 10",
-                           "d Projects/linked", "d Projects/piped"});
+                           "f Projects/lib/cmake-build-debug/CMakeFiles/app.dir/main.o 10",
+                           "f Projects/lib/out/notes.txt 10", "d Projects/insource/node_modules",
+                           "d Projects/app-build/sub/node_modules", "f Projects/mine/build/todo.txt 10",
+                           "f Projects/real/tree/CMakeCache.txt 10", "d Projects/linked", "d Projects/piped"});
     for (const auto& [folder, text] : caches) {
         test::makeFolder(home / folder);
         std::ofstream(home / folder / "CMakeCache.txt") << replaced(text, "@", home.string());
@@ -399,13 +402,13 @@ TEST(ToolReleases, OnlyANameVersionSystemAndArchitectureMakeAToolsRelease) {
         {"photos-2023.tar.gz", false},
         {"backup.tgz", false},
         {"thesis-v2.tar.xz", false},
-        {"photos-2023.05.tar.gz", false},            // a version, nothing else
-        {"linux-notes-6.1.tar.gz", false},           // no architecture
+        {"photos-2023.05.tar.gz", false},   // a version, nothing else
+        {"linux-notes-6.1.tar.gz", false},  // no architecture
         {"android-studio-2023.1.1.27-linux.tar.gz", false},
-        {"backup-x64-1.0.tar.gz", false},            // no system
-        {"node-linux-x64.tar.xz", false},            // no version
-        {"node-v20-linux-x64.tar.xz", false},        // no dotted version
-        {"linux-x64-1.0.0.tar.gz", false},           // no name
+        {"backup-x64-1.0.tar.gz", false},      // no system
+        {"node-linux-x64.tar.xz", false},      // no version
+        {"node-v20-linux-x64.tar.xz", false},  // no dotted version
+        {"linux-x64-1.0.0.tar.gz", false},     // no name
         {"20.11.0-linux-x64.tar.gz", false},
         {"node-v20.11.0-linuxx64.tar.gz", false},
         {"alarm-1.2-linux-farm.tar.gz", false},      // words match whole, not in part
