@@ -13,7 +13,7 @@ seconds=${1:-60}
 build_only=false
 [ "$seconds" = --build-only ] && build_only=true
 build=build/fuzz
-targets=(admin_result keep_file meminfo mount_table process_status simulator_json snapshot_listing tool_listing valid_utf8)
+targets=(admin_result build_names keep_file meminfo mount_table process_status simulator_json snapshot_listing tool_listing valid_utf8)
 
 ./scripts/install-packages.sh clang libclang-rt-14-dev || exit 1
 echo "building the fuzz targets in $build" >&2
