@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/cmake_build_tree.h"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 
 #include "platform/config_file.h"
+#include "platform/directory.h"
 #include "platform/text.h"
 
 namespace vastrel::Scanner {
@@ -42,6 +45,9 @@ std::optional<std::string_view> cmakeHomeDirectory(std::string_view cache) {
 }
 
 std::optional<NormalPath> cmakeProjectHolding(int folderFd, const NormalPath& folder, std::string_view within) {
+    // A build tree never holds a CMakeLists.txt; a folder that does is sources someone ran cmake in.
+    struct stat st;
+    if (platform::statAt(folderFd, "CMakeLists.txt", st)) return std::nullopt;
     const platform::ConfigText cache = platform::readConfigFileAt(folderFd, "CMakeCache.txt", kCMakeCacheLimit);
     if (!cache.ok()) return std::nullopt;
     const std::optional<std::string_view> named = cmakeHomeDirectory(cache.text);

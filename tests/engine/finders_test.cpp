@@ -336,6 +336,8 @@ TEST(ProjectBuildFolders, CMakeBuildTreesAreKnownByTheProjectTheirCacheNames) {
         {"Projects/app-build", "CMAKE_HOME_DIRECTORY:INTERNAL=@/Code/app\n"},
         {"Projects/homewide", "CMAKE_HOME_DIRECTORY:INTERNAL=@\n"},
         {"Projects/relative/tree", "CMAKE_HOME_DIRECTORY:INTERNAL=Projects/relative\n"},
+        // Sources of the project where someone ran cmake by mistake: they hold a CMakeLists.txt.
+        {"Projects/lib/tools", "CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/lib\n"},
         {"Projects/unnamed/tree",
          "//CMAKE_HOME_DIRECTORY:INTERNAL=@/Projects/unnamed\nCMAKE_HOME_DIRECTORY_X:INTERNAL=@/Projects/unnamed\n"},
         // As deep as a build folder is looked for, and one level deeper.
@@ -344,7 +346,8 @@ TEST(ProjectBuildFolders, CMakeBuildTreesAreKnownByTheProjectTheirCacheNames) {
     };
     test::buildTree(home, {"f Projects/lib/CMakeLists.txt 10", "f Projects/lib/src/main.cpp 10",
                            "f Projects/lib/cmake-build-debug/CMakeFiles/app.dir/main.o 10",
-                           "f Projects/lib/out/notes.txt 10", "d Projects/insource/node_modules",
+                           "f Projects/lib/out/notes.txt 10", "f Projects/lib/tools/CMakeLists.txt 10",
+                           "f Projects/lib/tools/gen.py 10", "d Projects/insource/node_modules",
                            "d Projects/app-build/sub/node_modules", "f Projects/mine/build/todo.txt 10",
                            "f Projects/real/tree/CMakeCache.txt 10", "d Projects/linked", "d Projects/piped"});
     for (const auto& [folder, text] : caches) {
