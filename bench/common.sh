@@ -21,10 +21,12 @@ bench_make_tree() {
 
 # bench_tree FILES FOLDERS SEED [OUT]: prints the path of a generated tree of those parameters, in
 # OUT (default BENCH_OUT, else bench/out), reusing one left by an earlier run. FILES "chain" makes
-# a chain FOLDERS levels deep instead, with a file at every level. Built under a temporary name so
-# an interrupted run is never reused.
+# a chain FOLDERS levels deep instead, with a file at every level. BENCH_LINKS=PERCENT makes that
+# share of the files second hard links. Built under a temporary name so an interrupted run is never reused.
 bench_tree() {
+  local links=${BENCH_LINKS:-0}
   local dir="${4:-${BENCH_OUT:-bench/out}}/tree-$1-$2-$3"
+  [ "$links" -gt 0 ] && dir="$dir-links$links"
   if [ ! -d "$dir" ]; then
     mkdir -p "$(dirname "$dir")"
     rm -rf "$dir.partial"
@@ -33,7 +35,7 @@ bench_tree() {
     if [ "$1" = chain ]; then
       bench_make_tree --chain "$dir.partial" "$2"
     else
-      bench_make_tree "$dir.partial" "$1" "$2" "$3"
+      bench_make_tree --links "$links" "$dir.partial" "$1" "$2" "$3"
     fi
     mv "$dir.partial" "$dir"
   fi

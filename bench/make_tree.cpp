@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// vastrel-make-tree DIR FILES FOLDERS [SEED]: writes a deterministic tree of folders and files
-// for the benchmarks. DIR must not exist yet.
+// vastrel-make-tree [--links PERCENT] DIR FILES FOLDERS [SEED]: writes a deterministic tree of folders
+// and files for the benchmarks. DIR must not exist yet. With --links, that share of the files are
+// further hard links to a file written before them anywhere in the tree, as a package store's are.
 // vastrel-make-tree --chain DIR DEPTH: a chain of DEPTH nested folders "d", with a 1000-byte file
 // "f" at every level, made relative to descriptors since its path outgrows PATH_MAX.
 
@@ -101,11 +102,16 @@ int chain(const char* dir, std::int64_t depth) {
 }
 
 int run(int argc, char** argv) {
-    std::int64_t files = 0, folders = 0, seed = 1;
+    std::int64_t files = 0, folders = 0, seed = 1, linkPercent = 0;
+    if (argc > 2 && std::strcmp(argv[1], "--links") == 0) {
+        if (!parseCount(argv[2], linkPercent) || linkPercent > 100) argc = 0;
+        argc -= 2;
+        argv += 2;
+    }
     if (argc == 4 && std::strcmp(argv[1], "--chain") == 0 && parseCount(argv[3], folders)) return chain(argv[2], folders);
     if (argc < 4 || argc > 5 || !parseCount(argv[2], files) || !parseCount(argv[3], folders) ||
         (argc == 5 && !parseCount(argv[4], seed))) {
-        std::fprintf(stderr, "Usage: vastrel-make-tree DIR FILES FOLDERS [SEED]\n       vastrel-make-tree --chain DIR DEPTH\n");
+        std::fprintf(stderr, "Usage: vastrel-make-tree [--links PERCENT] DIR FILES FOLDERS [SEED]\n       vastrel-make-tree --chain DIR DEPTH\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -142,7 +148,8 @@ int run(int argc, char** argv) {
     std::vector<char> data(kMaxFileSize);
     for (char& c : data) c = static_cast<char>('a' + random.below(26));  // not zeros: no holes
 
-    std::int64_t written = 0, bytes = 0, weightSoFar = 0;
+    std::int64_t written = 0, bytes = 0, weightSoFar = 0, links = 0;
+    std::vector<std::string> earlier;  // the files written so far, below DIR, when links are wanted
     Folder folder{root, 0};
     char name[24];
     for (size_t f = 0; f < weights.size(); ++f) {
@@ -153,6 +160,13 @@ int run(int argc, char** argv) {
         for (; written < upTo; ++written) {
             std::snprintf(name, sizeof name, written % 25 == 0 ? ".h%07lld" : "f%07lld.dat",
                           static_cast<long long>(written));
+            if (linkPercent > 0 && !earlier.empty() && std::int64_t(random.below(100)) < linkPercent) {
+                const std::string& target = earlier[random.below(earlier.size())];
+                if (::linkat(root, target.c_str(), folder.fd, name, 0) != 0) fail(target);
+                ++links;
+                continue;
+            }
+            if (linkPercent > 0) earlier.push_back(pathOf(static_cast<std::int64_t>(f)) + "/" + name);
             const int fd = ::openat(folder.fd, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd < 0) fail(name);
             const size_t size = fileSize(random);
@@ -167,9 +181,9 @@ int run(int argc, char** argv) {
     ::close(root);
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s: %lld files (%lld bytes of data) in %lld folders, fan-out %lld, %.1f s\n", argv[1],
-                static_cast<long long>(written), static_cast<long long>(bytes), static_cast<long long>(folders),
-                static_cast<long long>(fanOut), seconds);
+    std::printf("%s: %lld files (%lld of them second links, %lld bytes of data) in %lld folders, fan-out %lld, %.1f s\n",
+                argv[1], static_cast<long long>(written), static_cast<long long>(links), static_cast<long long>(bytes),
+                static_cast<long long>(folders), static_cast<long long>(fanOut), seconds);
     return 0;
 }
 

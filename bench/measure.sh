@@ -4,8 +4,8 @@
 # installed) `ncdu` and `gdu` on a generated tree; medians, entries per second and ratios.
 # Usage: bench/measure.sh [FILES [FOLDERS [RUNS]]]   (default 1000000 files in FILES/50 folders)
 #        bench/measure.sh chain [DEPTH [RUNS]]       (a chain of folders, default 5000 levels deep)
-# FOLDERS 0 puts every file in one folder. Also BENCH_RUNS, BENCH_SEED, BENCH_COLD=1 (drop the
-# caches before every run; root only), BENCH_OUT (where trees are kept, default bench/out; e.g.
+# FOLDERS 0 puts every file in one folder. Also BENCH_RUNS, BENCH_SEED, BENCH_LINKS (that percent of
+# the files are second hard links), BENCH_COLD=1 (drop the caches before every run; root only), BENCH_OUT (where trees are kept, default bench/out; e.g.
 # /tmp or /dev/shm; a 1 000 000-file tree takes about 5 GB), BENCH_BUILD (see common.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -2,17 +2,16 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "engine/open_links.h"
 #include "model/results.h"
 #include "platform/directory.h"
 
 namespace vastrel {
 
 // What removing the entries of a walk frees, gathered while it walks. A file with one link and a
-// folder the clean removes count at once; each link met of a file with several is noted, and only
-// once every entry was seen is it known whether all of a file's links lie inside: its blocks count
-// then, once.
+// folder the clean removes count at once; a file with several counts once its last link is met, and
+// one whose links were not all met by the end counts only with the other parts that hold them.
 class FigureTally {
 public:
     void addFile(const platform::EntryStat& st);
@@ -29,9 +28,7 @@ public:
 private:
     std::int64_t bytes_ = 0;
     std::int64_t items_ = 0;
-    // One entry per link met, 32 bytes each: a sort at the end groups them, which costs less memory
-    // and time than a table looked up per link.
-    std::vector<LinkedFile> links_;
+    OpenLinks open_;
 };
 
 }  // namespace vastrel
