@@ -158,8 +158,10 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
         std::vector<CleanFailure> notRemoved = leftItems(outcome);
         std::int64_t gone = removed.freed();
         if (byTool) {
-            // A tool may exit 0 and leave what it was to take: what went is what a measurement after no longer finds.
-            const bool whole = outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty() && !before->failure;
+            // A tool may exit 0 and leave what it was to take: what went is what a measurement after
+            // no longer finds.
+            const bool whole =
+                outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty() && !before->failure;
             const Measurement after = Scanner::measureCategory(*c, anchors);
             gone = goneBytes(before->bytes, after.failure ? std::nullopt : std::optional(after.bytes));
             if (whole && after.failure)

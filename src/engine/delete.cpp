@@ -13,6 +13,7 @@
 
 #include "engine/errors.h"
 #include "engine/exclusions.h"
+#include "engine/holds_what_stays.h"
 #include "engine/keep_list.h"
 #include "engine/protected_names.h"
 #include "engine/remove_tree.h"
@@ -20,7 +21,6 @@
 #include "engine/tool_locks.h"
 #include "engine/trash_info.h"
 #include "engine/tree_walk.h"
-#include "engine/holds_what_stays.h"
 #include "platform/directory.h"
 #include "platform/mount_table.h"
 #include "platform/open_folder.h"

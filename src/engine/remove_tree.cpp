@@ -41,7 +41,8 @@ public:
     // Before its entries go, in the walk that removes them: no walk of its own to unlock it first.
     void folderOpened(int fd, const platform::EntryStat& self) override {
         if (readOnly_ != ReadOnlyFolders::unlocked || self.owner != ::geteuid() || (self.mode & S_IWUSR)) return;
-        if (::fchmod(fd, (self.mode & 07777) | S_IWUSR | S_IXUSR) == 0) unlocked_[{self.device, self.inode}] = self.mode;
+        if (::fchmod(fd, (self.mode & 07777) | S_IWUSR | S_IXUSR) == 0)
+            unlocked_[{self.device, self.inode}] = self.mode;
     }
 
     bool enterDirectory(int parent, std::string_view parentPath, const std::string& name) override {

@@ -70,11 +70,15 @@ void RootedRemoval::confirmRoots() {
         // way passes. An anchor, or "/", has no holder below an anchor: it is reached again itself.
         const fs::path path(root.path);
         const bool anchor = path == path.root_path() || (!base_.empty() && NormalPath(base_).text() == root.path);
-        platform::EntryStat now;
-        const Reached holder = anchor ? Reached{} : anchors_->open(path.parent_path(), base_);
-        const bool same = anchor ? anchors_->open(root.path, base_).self.sameFile(root.self)
-                                 : holder.fd.valid() && platform::statEntry(holder.fd.get(), path.filename().c_str(), now) &&
-                                       now.sameFile(root.self);
+        bool same = false;
+        if (anchor) {
+            same = anchors_->open(root.path, base_).self.sameFile(root.self);
+        } else {
+            const Reached holder = anchors_->open(path.parent_path(), base_);
+            platform::EntryStat now;
+            same = holder.fd.valid() && platform::statEntry(holder.fd.get(), path.filename().c_str(), now) &&
+                   now.sameFile(root.self);
+        }
         if (!same) root.fd.reset();
     }
 }
