@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace record_flags;
+using Scanner::ContainerRecords;
 
 template <CleanKind (*kind)(const DeepCleanFolders&, const AdminRunner&),
           std::function<bool()> (*present)(const DeepCleanFolders&)>
@@ -30,9 +31,9 @@ Built linuxSystem(const CategoryRecord&, const RecordContext& c) {
     return {kind(places, c.tools.admin), present(places)};
 }
 
-template <bool unusedImages>
+template <ContainerRecords records>
 Built containerImages(const CategoryRecord&, const RecordContext& c) {
-    return {Scanner::containerKind(c.tools.containers, unusedImages), Scanner::containersPresent(c.tools.containers)};
+    return {Scanner::containerKind(c.tools.containers, records), Scanner::containersPresent(c.tools.containers)};
 }
 
 Built userFlatpak(const CategoryRecord&, const RecordContext& c) {
@@ -139,11 +140,12 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .symbol = "shippingbox.circle", .flags = D,
      .detail = "Untagged image layers left behind by rebuilds and the build cache of Podman and Docker. Their own "
                "prune commands remove them; the next build recreates what it needs.",
-     .systems = Systems::gnuLinux, .scope = Scope::containers, .build = containerImages<false>},
+     .systems = Systems::gnuLinux, .scope = Scope::containers, .build = containerImages<ContainerRecords::leftovers>},
     {.number = 165, .id = "unusedimages", .group = devTools, .name = "Unused Container Images",
      .symbol = "square.stack.3d.up.slash", .flags = C | A,
      .detail = "Tagged images that no container uses. Podman or Docker pulls them again when you next run them.",
-     .systems = Systems::gnuLinux, .scope = Scope::containers, .build = containerImages<true>},
+     .systems = Systems::gnuLinux, .scope = Scope::containers,
+     .build = containerImages<ContainerRecords::unusedImages>},
     {.number = 180, .id = "browsers", .group = sys, .name = "Browser Caches", .symbol = "safari.fill", .flags = D,
      .detail = "Cached pages, images and scripts kept by Safari, Chrome, Brave, Edge, Arc, Firefox, Opera and "
                "Vivaldi. Sites reload fresh; logins and bookmarks stay. Best with browsers closed.",

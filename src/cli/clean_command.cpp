@@ -14,6 +14,7 @@
 #include "engine/delete.h"
 #include "engine/measure.h"
 #include "engine/run_command.h"
+#include "engine/tool_locks.h"
 #include "model/combined_bytes.h"
 #include "model/format_bytes.h"
 #include "model/freed_bytes.h"
@@ -117,51 +118,63 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
 
     const InterruptGuard guard;
     const Anchors anchors;  // the home and "/", opened once for the whole clean
-    std::int64_t leftBytes = 0, failures = 0, keptCount = 0;
-    std::vector<Measurement> cleaned;
+    std::int64_t counted = 0, leftBytes = 0, failures = 0, keptCount = 0;
+    std::vector<Measurement> byTools;
     for (const CleanCategory* c : selected) {
         if (guard.interrupted()) break;
         const std::string doing = "Cleaning " + c->name + "\u2026";
         const std::string progress = "\r\033[K" + doing;
         if (io.errIsTerminal) io.err << progress << std::flush;
-        const Measurement before = Scanner::measureCategory(*c, anchors);
-        if (before.inUseBy) {
+        // What the engine removes it counts as it goes, so the tree is walked once. Only what a tool
+        // takes, which the engine cannot count, and what asks for a password, to know whether to ask,
+        // are measured first.
+        const bool byTool = cleanedByTool(c->kind);
+        std::optional<Measurement> before;
+        if (byTool || c->needsAdmin) {
+            before = Scanner::measureCategory(*c, anchors);
+        } else if (const std::optional<std::string> tool = Scanner::lockedBy(*c, anchors)) {
+            before = Measurement{.failure = Scanner::inUseText(*tool), .inUseBy = *tool};
+        }
+        if (before && before->inUseBy) {
             if (io.errIsTerminal) io.err << "\r\033[K" << std::flush;
-            io.out << c->name << " (" << c->id << "): " << *before.failure << "\n";
+            io.out << c->name << " (" << c->id << "): " << *before->failure << "\n";
             ++failures;
             continue;
         }
         // One password prompt per category, as in the window, and none when there is nothing to remove.
-        if (c->needsAdmin && hasWork(*c, before)) {
+        if (c->needsAdmin && hasWork(*c, *before)) {
             if (io.errIsTerminal) io.err << "\r\033[K";
             io.err << c->name << " asks for the administrator password.\n" << std::flush;
             if (io.errIsTerminal) io.err << progress << std::flush;
         }
         CleanOutcome outcome;
+        RemovalProgress removed;
         {
             // Redrawn while the engine removes; a password prompt owns the terminal instead.
-            RemovalProgress removed;
             std::optional<ProgressLine> line;
-            if (io.errIsTerminal && !c->needsAdmin) line.emplace(io.err, doing, removed, before.bytes);
-            outcome = Scanner::cleanCategory(*c, anchors, line ? &removed : nullptr);
+            if (io.errIsTerminal && !c->needsAdmin) line.emplace(io.err, doing, removed, before ? before->bytes : 0);
+            outcome = Scanner::cleanCategory(*c, anchors, &removed);
         }
-        // When the engine removed every item, what was measured is what was freed. A partial clean is
-        // measured again, and so is every clean a tool did: a tool may exit 0 and leave what it was to take.
-        const bool whole = outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty() && !before.failure;
         std::vector<CleanFailure> notRemoved = leftItems(outcome);
-        std::int64_t gone = before.bytes;
-        if (!whole || cleanedByTool(c->kind)) {
+        std::int64_t gone = removed.freed();
+        if (byTool) {
+            // A tool may exit 0 and leave what it was to take: what went is what a measurement after
+            // no longer finds.
+            const bool whole =
+                outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty() && !before->failure;
             const Measurement after = Scanner::measureCategory(*c, anchors);
-            gone = goneBytes(before.bytes, after.failure ? std::nullopt : std::optional(after.bytes));
+            gone = goneBytes(before->bytes, after.failure ? std::nullopt : std::optional(after.bytes));
             if (whole && after.failure)
                 notRemoved.push_back({"", "what is left could not be measured: " + *after.failure});
             else if (whole && after.items > 0)
                 notRemoved.push_back({"", itemCount(after.items) + " (" + formatBytes(after.bytes) +
                                               ") still there after the clean"});
+            leftBytes += before->bytes - gone;
+            byTools.push_back(*before);
+        } else {
+            counted += gone;
         }
         if (io.errIsTerminal) io.err << "\r\033[K" << std::flush;
-        leftBytes += before.bytes - gone;
-        cleaned.push_back(before);
         failures += std::int64_t(notRemoved.size());
         keptCount += std::int64_t(outcome.kept.size());
         io.out << c->name << " (" << c->id << "): ";
@@ -179,8 +192,9 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
         for (const CleanFailure& k : outcome.kept) print("kept", k);
         for (const CleanFailure& f : notRemoved) print("not removed", f);
     }
-    // Files linked from several of the categories went only once all of them were cleaned.
-    const std::int64_t freed = std::max<std::int64_t>(0, combinedBytes(cleaned) - leftBytes);
+    // A file linked from several categories counted where its last link went; of what tools took,
+    // one linked from several of their categories went only once all of them were cleaned.
+    const std::int64_t freed = counted + std::max<std::int64_t>(0, combinedBytes(byTools) - leftBytes);
     io.out << "Freed " << formatBytes(freed);
     if (failures > 0) io.out << "; " << itemCount(failures) << " could not be removed";
     if (keptCount > 0) io.out << "; " << itemCount(keptCount) << " kept on purpose";

@@ -13,7 +13,7 @@
 namespace vastrel::cli {
 
 // One line on a terminal, redrawn a few times a second while a clean runs: what it removed so far
-// against what was measured. It is drawn once more, with the final counts, when it ends; clearing
+// against what was measured, when it was (none: no total). It is drawn once more, with the final counts, when it ends; clearing
 // it is left to the caller, who writes next.
 class ProgressLine {
 public:

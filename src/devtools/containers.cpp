@@ -32,6 +32,11 @@ namespace vastrel::Scanner {
 namespace containers {
 
 namespace fs = std::filesystem;
+
+// Whether a podman listing also asks for each image's layer folders, which a figure walks.
+enum class LayerFolders : bool { skipped, asked };
+// Whether the build cache's records count with the images.
+enum class BuildCache : bool { left, counted };
 using Json = nlohmann::json;
 
 // What a command printed, or why there is nothing to read.
@@ -132,16 +137,16 @@ struct Listing {
 // mounts are cleaned but podman gives no figure for them. `podman system df --format json` is not
 // used: 4.3 prints the word "json" instead, and its reclaimable figure sums the images' whole sizes,
 // counting a base layer that a dangling image shares with its rebuild though pruning leaves it (with
-// the overlay driver a rebuild's leftover is mostly such layers). So with `withLayers` the images'
+// the overlay driver a rebuild's leftover is mostly such layers). So with `folders` asked the images'
 // layer folders are asked for too, and a figure walks the layers that only its images use.
-Listing podmanListing(const ContainerTool& tool, bool withLayers) {
+Listing podmanListing(const ContainerTool& tool, LayerFolders folders) {
     const std::string label = "podman images";
     Answer answer = ask(tool, label, {"images", "--format", "json"});
     if (answer.failure) return {{}, {}, answer.failure};
     std::optional<std::vector<ListedImage>> images = podmanImages(answer.output);
     if (!images) return {{}, {}, unknownShape(label)};
     Listing listing{std::move(*images), {}, std::nullopt};
-    if (!withLayers || listing.images.empty()) return listing;
+    if (folders == LayerFolders::skipped || listing.images.empty()) return listing;
     std::vector<std::string> words{"image", "inspect"};
     for (const ListedImage& image : listing.images) words.push_back(image.id);
     Answer inspected = ask(tool, "podman image inspect", words);
@@ -222,7 +227,7 @@ Listing dockerListing(const ContainerTool& tool) {
 
 std::vector<Listing> listings(const ContainerTools& tools) {
     std::vector<Listing> all;
-    if (tools.podman) all.push_back(podmanListing(*tools.podman, true));
+    if (tools.podman) all.push_back(podmanListing(*tools.podman, LayerFolders::asked));
     if (tools.docker) all.push_back(dockerListing(*tools.docker));
     return all;
 }
@@ -231,8 +236,8 @@ std::vector<Listing> listings(const ContainerTools& tools) {
 bool isLeftover(const ListedImage& image) { return image.dangling && !image.inUse; }
 bool isUnused(const ListedImage& image) { return !image.dangling && !image.inUse; }
 
-std::int64_t itemCount(const Listing& listing, bool withBuildCache, bool (*counts)(const ListedImage&)) {
-    return (withBuildCache ? listing.buildCache.items : 0) +
+std::int64_t itemCount(const Listing& listing, BuildCache buildCache, bool (*counts)(const ListedImage&)) {
+    return (buildCache == BuildCache::counted ? listing.buildCache.items : 0) +
            std::count_if(listing.images.begin(), listing.images.end(), counts);
 }
 
@@ -257,21 +262,21 @@ Measurement layerFigure(const Listing& listing, bool (*counts)(const ListedImage
 // Without layer folders a figure sums the images' whole sizes, as `podman system df` does for what it
 // calls reclaimable: a layer two counted images share is counted twice, and one shared with a kept
 // image is counted though pruning leaves it.
-Measurement figure(const Listing& listing, bool withBuildCache, bool (*counts)(const ListedImage&)) {
+Measurement figure(const Listing& listing, BuildCache buildCache, bool (*counts)(const ListedImage&)) {
     Measurement m = listing.layers ? layerFigure(listing, counts) : Measurement{};
     if (!listing.layers)
         for (const ListedImage& image : listing.images)
             if (counts(image)) m.bytes = addClamped(m.bytes, image.bytes);
-    if (withBuildCache) m.bytes = addClamped(m.bytes, listing.buildCache.bytes);
-    m.items = itemCount(listing, withBuildCache, counts);
+    if (buildCache == BuildCache::counted) m.bytes = addClamped(m.bytes, listing.buildCache.bytes);
+    m.items = itemCount(listing, buildCache, counts);
     return m;
 }
 
-Measurement measureAll(const ContainerTools& tools, bool withBuildCache, bool (*counts)(const ListedImage&)) {
+Measurement measureAll(const ContainerTools& tools, BuildCache buildCache, bool (*counts)(const ListedImage&)) {
     Measurement total;
     for (const Listing& listing : listings(tools)) {
         if (listing.failure) return Measurement{.failure = listing.failure};
-        const Measurement m = figure(listing, withBuildCache, counts);
+        const Measurement m = figure(listing, buildCache, counts);
         // A walk the system cut short, or folders it could not read, leave the figure too small: say so.
         if (m.failure) return Measurement{.failure = m.failure};
         total.bytes = addClamped(total.bytes, m.bytes);
@@ -289,7 +294,7 @@ void addFailure(CleanOutcome& outcome, const std::string& reason) {
 // Runs each prune command of one tool in turn (the first failure stops the rest) after its listing,
 // then lists again: a prune that exits 0 may still leave what it was to take. `deleted` counts only
 // what is gone; each counted image still listed, and build cache records still unused, are failures.
-void prune(const ContainerTool& tool, const std::string& name, const Listing& listing, bool withBuildCache,
+void prune(const ContainerTool& tool, const std::string& name, const Listing& listing, BuildCache buildCache,
            bool (*counts)(const ListedImage&), const std::vector<std::vector<std::string>>& commands,
            const std::function<Listing()>& listAgain, CleanOutcome& outcome) {
     if (listing.failure) return addFailure(outcome, *listing.failure);
@@ -297,7 +302,7 @@ void prune(const ContainerTool& tool, const std::string& name, const Listing& li
         const Answer answer = ask(tool, name + " " + words[0] + " " + words[1], words);
         if (answer.failure) return addFailure(outcome, *answer.failure);
     }
-    if (itemCount(listing, withBuildCache, counts) == 0) return;
+    if (itemCount(listing, buildCache, counts) == 0) return;
     const Listing after = listAgain();
     if (after.failure) return addFailure(outcome, "what " + name + " left could not be listed: " + *after.failure);
     std::set<std::string_view> still;
@@ -309,7 +314,7 @@ void prune(const ContainerTool& tool, const std::string& name, const Listing& li
         else
             ++outcome.deleted;
     }
-    if (!withBuildCache) return;
+    if (buildCache == BuildCache::left) return;
     const std::int64_t left = std::min(after.buildCache.items, listing.buildCache.items);
     outcome.deleted += listing.buildCache.items - left;
     if (left > 0)
@@ -324,24 +329,31 @@ bool podmanHasBuildCachePrune(const ContainerTool& tool) {
 }
 
 // What a prune removes that can be named: podman's layer folders, where its driver names them.
-std::vector<fs::path> pruneFolders(const ContainerTools& tools, bool all) {
-    if (!tools.podman) return {};
-    const Listing listing = podmanListing(*tools.podman, true);
-    if (listing.failure || !listing.layers) return {};
-    return freedLayers(listing, all ? +[](const ListedImage& i) { return !i.inUse; } : &isLeftover);
+// The images a prune of `records` takes, each counted once: `prune -a` takes unused and dangling alike.
+bool (*countedIn(ContainerRecords records))(const ListedImage&) {
+    if (records == ContainerRecords::leftovers) return &isLeftover;
+    return +[](const ListedImage& i) { return !i.inUse; };
 }
 
-CleanOutcome clean(const ContainerTools& tools, bool all) {
+std::vector<fs::path> pruneFolders(const ContainerTools& tools, ContainerRecords records) {
+    if (!tools.podman) return {};
+    const Listing listing = podmanListing(*tools.podman, LayerFolders::asked);
+    if (listing.failure || !listing.layers) return {};
+    return freedLayers(listing, countedIn(records));
+}
+
+CleanOutcome clean(const ContainerTools& tools, ContainerRecords records) {
     CleanOutcome outcome;
-    // Each image is counted once, as what `prune -a` takes: unused and dangling alike.
-    const auto counts = all ? +[](const ListedImage& i) { return !i.inUse; } : &isLeftover;
+    const bool all = records == ContainerRecords::unusedImages;
+    const BuildCache buildCache = all ? BuildCache::left : BuildCache::counted;
+    const auto counts = countedIn(records);
     if (tools.podman) {
-        const Listing listing = podmanListing(*tools.podman, false);
+        const Listing listing = podmanListing(*tools.podman, LayerFolders::skipped);
         std::vector<std::string> words{"image", "prune", "-f"};
         if (all) words.push_back("-a");
         if (!all && !listing.failure && podmanHasBuildCachePrune(*tools.podman)) words.push_back("--build-cache");
-        prune(*tools.podman, "podman", listing, !all, counts, {words},
-              [&] { return podmanListing(*tools.podman, false); }, outcome);
+        prune(*tools.podman, "podman", listing, buildCache, counts, {words},
+              [&] { return podmanListing(*tools.podman, LayerFolders::skipped); }, outcome);
     }
     if (tools.docker) {
         const Listing listing = dockerListing(*tools.docker);
@@ -350,8 +362,8 @@ CleanOutcome clean(const ContainerTools& tools, bool all) {
             commands.front().push_back("-a");
         else  // Every record not in use goes, as the figure, `system df`'s, counts them.
             commands.push_back({"builder", "prune", "-a", "-f"});
-        prune(*tools.docker, "docker", listing, !all, counts, commands, [&] { return dockerListing(*tools.docker); },
-              outcome);
+        prune(*tools.docker, "docker", listing, buildCache, counts, commands,
+              [&] { return dockerListing(*tools.docker); }, outcome);
     }
     return outcome;
 }
@@ -543,18 +555,23 @@ ContainerTools findContainerTools(const std::filesystem::path& home) {
 bool anyPresent(const ContainerTools& tools) { return tools.podman.has_value() || tools.docker.has_value(); }
 
 Measurement measureContainerLeftovers(const ContainerTools& tools) {
-    return containers::measureAll(tools, true, &containers::isLeftover);
+    return containers::measureAll(tools, containers::BuildCache::counted, &containers::isLeftover);
 }
 
 Measurement measureUnusedImages(const ContainerTools& tools) {
-    return containers::measureAll(tools, false, &containers::isUnused);
+    return containers::measureAll(tools, containers::BuildCache::left, &containers::isUnused);
 }
 
-CleanOutcome cleanContainerLeftovers(const ContainerTools& tools) { return containers::clean(tools, false); }
+CleanOutcome cleanContainerLeftovers(const ContainerTools& tools) {
+    return containers::clean(tools, ContainerRecords::leftovers);
+}
 
-CleanOutcome cleanUnusedImages(const ContainerTools& tools) { return containers::clean(tools, true); }
+CleanOutcome cleanUnusedImages(const ContainerTools& tools) {
+    return containers::clean(tools, ContainerRecords::unusedImages);
+}
 
-CleanKind containerKind(const ContainerTools& tools, bool unusedImages) {
+CleanKind containerKind(const ContainerTools& tools, ContainerRecords records) {
+    const bool unusedImages = records == ContainerRecords::unusedImages;
     std::vector<std::filesystem::path> reveal;
     for (const auto* tool : {&tools.podman, &tools.docker})
         if (*tool && !(*tool)->storage.empty()) reveal.push_back((*tool)->storage);
@@ -563,7 +580,7 @@ CleanKind containerKind(const ContainerTools& tools, bool unusedImages) {
         [tools, unusedImages] { return unusedImages ? measureUnusedImages(tools) : measureContainerLeftovers(tools); },
         [tools, unusedImages] { return unusedImages ? cleanUnusedImages(tools) : cleanContainerLeftovers(tools); },
         {},
-        [tools, unusedImages] { return containers::pruneFolders(tools, unusedImages); }};
+        [tools, records] { return containers::pruneFolders(tools, records); }};
 }
 
 std::function<bool()> containersPresent(const ContainerTools& tools) {

@@ -72,9 +72,12 @@ CleanOutcome cleanContainerLeftovers(const ContainerTools& tools);
 // image prune -a -f, which takes the dangling images too: `deleted` counts both.
 CleanOutcome cleanUnusedImages(const ContainerTools& tools);
 
-// What the container records hold: the build cache and dangling images, or with `unusedImages` the
-// tagged images no container uses; each tool's storage is where they lie.
-CleanKind containerKind(const ContainerTools& tools, bool unusedImages);
+// Which of the container records a category holds: the build cache and dangling images a rebuild
+// leaves, or the tagged images no container uses.
+enum class ContainerRecords : bool { leftovers, unusedImages };
+
+// What the container records `records` hold; each tool's storage is where they lie.
+CleanKind containerKind(const ContainerTools& tools, ContainerRecords records);
 // Whether either tool is here, as it was when `tools` were looked up.
 std::function<bool()> containersPresent(const ContainerTools& tools);
 

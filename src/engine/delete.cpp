@@ -2,6 +2,7 @@
 #include "engine/delete.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,7 @@
 
 #include "engine/errors.h"
 #include "engine/exclusions.h"
+#include "engine/holds_what_stays.h"
 #include "engine/keep_list.h"
 #include "engine/protected_names.h"
 #include "engine/remove_tree.h"
@@ -19,7 +21,6 @@
 #include "engine/tool_locks.h"
 #include "engine/trash_info.h"
 #include "engine/tree_walk.h"
-#include "engine/unlock_folders.h"
 #include "platform/directory.h"
 #include "platform/mount_table.h"
 #include "platform/open_folder.h"
@@ -78,9 +79,10 @@ std::vector<fs::path> pathsOf(const std::vector<RootedRemoval::Planned>& planned
 std::vector<fs::path> contentsTargets(const RootedRemoval& roots, const std::vector<fs::path>& excluding) {
     const Exclusions excluded(excluding);
     std::vector<fs::path> targets;
-    const platform::MountCheck mounts;
     for (const RootedRemoval::Root& root : roots.roots())
-        if (root.fd.valid()) appendTargets(root.fd.get(), root.path, excluded, targets, mounts);
+        // From the first entry, though a check before may have listed the root through its descriptor.
+        if (root.fd.valid() && ::lseek(root.fd.get(), 0, SEEK_SET) == 0)
+            appendTargets(root.fd.get(), root.path, excluded, targets, roots.anchors().mounts());
     return targets;
 }
 
@@ -169,9 +171,9 @@ bool toolMayClean(const ContentsKind& kind, const RootedRemoval& roots, const An
             if (root.error != std::errc::no_such_file_or_directory) return false;
             continue;
         }
-        // Walked through a descriptor of its own, so that the listing after starts at the beginning.
-        platform::OpenedFolder own = platform::openFolder(root.fd.get(), ".", platform::OpenFlags::noLink);
-        if (!own.valid() || holdsWhatStays(std::move(own.fd), root.path, leave)) return false;
+        // A copy of the root's descriptor, which the walk may close; the listing after rewinds it.
+        platform::FileDescriptor own(::fcntl(root.fd.get(), F_DUPFD_CLOEXEC, 0));
+        if (!own.valid() || holdsWhatStays(std::move(own), root.path, leave)) return false;
     }
     return true;
 }
@@ -207,27 +209,19 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalPro
     // The roots are opened before the listing, which lists them through those descriptors, and
     // checked after it, so the removal works in the very folders that were listed.
     if (const auto* contents = std::get_if<ContentsKind>(&kind)) {
+        // One removal for the whole clean: the tool's check, the listing, the confirmation and the
+        // removal share its roots, each opened once. Read-only folders are unlocked as it walks them.
+        RootedRemoval removal(contents->paths, anchors, contents->base);
+        removal.reportTo(progress);
+        if (contents->unlockFolders) removal.readOnlyFolders(ReadOnlyFolders::unlocked);
         std::int64_t byTool = 0;
-        // The check and the listing before the tool share their roots; the tool may remove and make
-        // the folders again, so the removal below opens them afresh once it is done.
-        std::optional<RootedRemoval> checked;
-        if (contents->ownClean) checked.emplace(contents->paths, anchors, contents->base);
-        if (checked && toolMayClean(*contents, *checked, anchors)) {
-            const std::vector<fs::path> before = contentsTargets(*checked, contents->excluding);
-            checked.reset();
+        if (contents->ownClean && toolMayClean(*contents, removal, anchors)) {
+            const std::vector<fs::path> before = contentsTargets(removal, contents->excluding);
             if (std::optional<std::string> failure = contents->ownClean())
                 return CleanOutcome{0, {*failure}, {{"", *failure}}, {}};
             for (const fs::path& item : before) byTool += fs::symlink_status(item).type() == fs::file_type::not_found;
-        }
-        RootedRemoval removal(contents->paths, anchors, contents->base);
-        removal.reportTo(progress);
-        // Each root opened afresh: a copy of its descriptor would share, and use up, its listing position.
-        if (contents->unlockFolders) {
-            const Exclusions leave(contents->excluding);
-            for (const RootedRemoval::Root& root : removal.roots())
-                if (root.fd.valid())
-                    unlockFoldersBelow(platform::openFolder(root.fd.get(), ".", platform::OpenFlags::noLink).fd,
-                                       root.path, leave);
+            // The tool may have removed the folders and made them again: what is left is reached anew.
+            removal.reopenRoots();
         }
         const UnreadableWatch refused;
         const std::vector<fs::path> targets = contentsTargets(removal, contents->excluding);

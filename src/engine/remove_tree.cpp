@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <map>
 #include <system_error>
+#include <utility>
 #include <unordered_set>
 
 #include "engine/protected_names.h"
@@ -26,10 +29,21 @@ std::error_code unlinkEntry(int parent, const char* name) {
 class RemoveVisitor final : public TreeVisitor {
 public:
     RemoveVisitor(std::string itemPath, const platform::EntryStat& item, RemovalProgress* progress,
-                  std::optional<uid_t> onlyOwnedBy)
-        : itemPath_(std::move(itemPath)), item_(item), progress_(progress), onlyOwnedBy_(onlyOwnedBy) {}
+                  const RemovalRules& rules)
+        : itemPath_(std::move(itemPath)),
+          item_(item),
+          progress_(progress),
+          onlyOwnedBy_(rules.onlyOwnedBy),
+          readOnly_(rules.readOnly) {}
 
     bool changesTree() const override { return true; }
+
+    // Before its entries go, in the walk that removes them: no walk of its own to unlock it first.
+    void folderOpened(int fd, const platform::EntryStat& self) override {
+        if (readOnly_ != ReadOnlyFolders::unlocked || self.owner != ::geteuid() || (self.mode & S_IWUSR)) return;
+        if (::fchmod(fd, (self.mode & 07777) | S_IWUSR | S_IXUSR) == 0)
+            unlocked_[{self.device, self.inode}] = self.mode;
+    }
 
     bool enterDirectory(int parent, std::string_view parentPath, const std::string& name) override {
         if (Scanner::isProtectedName(name)) {
@@ -83,6 +97,7 @@ public:
             return;
         }
         const std::error_code error = lastError();
+        relock(parent, name, now);
         if (error == std::errc::no_such_file_or_directory) return;
         if (error == std::errc::not_a_directory) return note(RemovalError::changedSinceListed);
         // What was kept on purpose keeps its folders, but only when nothing else is left beside it: an
@@ -114,6 +129,7 @@ public:
         holding_.insert(subtree.holding_.begin(), subtree.holding_.end());
         keptProtected_ = keptProtected_ || subtree.keptProtected_;
         keptOthers_ = keptOthers_ || subtree.keptOthers_;
+        unlocked_.insert(subtree.unlocked_.begin(), subtree.unlocked_.end());
     }
 
 private:
@@ -143,6 +159,16 @@ private:
 
     bool holdsKept(const std::string& path) const { return holding_.contains(path); }
 
+    // A folder unlocked on the way that stays after all gets its own mode back.
+    void relock(int parent, const std::string& name, const platform::EntryStat& now) {
+        const auto unlocked = unlocked_.find({now.device, now.inode});
+        if (unlocked == unlocked_.end()) return;
+        const platform::FileDescriptor folder = platform::openFolder(parent, name, platform::OpenFlags::noLink).fd;
+        platform::EntryStat opened;
+        if (folder.valid() && platform::statEntry(folder.get(), "", opened) && opened.sameFile(now))
+            ::fchmod(folder.get(), unlocked->second & 07777);
+    }
+
     // Whether the folder `name` of `parent` (at `path`, and still `self`) holds nothing but what was kept.
     bool holdsOnlyKept(int parent, const std::string& path, const std::string& name, const platform::EntryStat& self) {
         const platform::FileDescriptor folder = platform::openFolder(parent, name, platform::OpenFlags::noLink).fd;
@@ -162,6 +188,8 @@ private:
     platform::EntryStat item_;
     RemovalProgress* progress_;
     std::optional<uid_t> onlyOwnedBy_;
+    ReadOnlyFolders readOnly_;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, mode_t> unlocked_;  // by device and inode: the mode before
     std::unordered_set<std::string> keptEntries_;  // protected names, mounts and others' entries, by path
     std::unordered_set<std::string> holding_;      // folders holding a kept entry at some depth
     bool keptProtected_ = false;
@@ -173,11 +201,11 @@ private:
 class RemovalSubtrees final : public SubtreeVisitors {
 public:
     RemovalSubtrees(RemoveVisitor& item, const platform::EntryStat& itemStat, RemovalProgress* progress,
-                    std::optional<uid_t> onlyOwnedBy)
-        : item_(item), itemStat_(itemStat), progress_(progress), onlyOwnedBy_(onlyOwnedBy) {}
+                    const RemovalRules& rules)
+        : item_(item), itemStat_(itemStat), progress_(progress), rules_(rules) {}
 
     std::unique_ptr<TreeVisitor> forSubtree(std::string_view path) override {
-        return std::make_unique<RemoveVisitor>(std::string(path), itemStat_, progress_, onlyOwnedBy_);
+        return std::make_unique<RemoveVisitor>(std::string(path), itemStat_, progress_, rules_);
     }
     void joined(TreeVisitor& subtree, std::string_view path) override {
         item_.merge(static_cast<RemoveVisitor&>(subtree), path);
@@ -187,14 +215,15 @@ private:
     RemoveVisitor& item_;
     platform::EntryStat itemStat_;
     RemovalProgress* progress_;
-    std::optional<uid_t> onlyOwnedBy_;
+    RemovalRules rules_;
 };
 
 }  // namespace
 
 std::error_code removeEntryAt(int parent, std::string_view parentPath, const std::string& name,
                               const platform::EntryStat* expected, WalkPool& walkers, RemovalProgress* progress,
-                              std::optional<uid_t> onlyOwnedBy) {
+                              const RemovalRules& rules) {
+    const std::optional<uid_t>& onlyOwnedBy = rules.onlyOwnedBy;
     if (Scanner::protectedNames().contains(name)) return RemovalError::protectedName;
     platform::EntryStat st, holder;
     if (!platform::statEntry(parent, name.c_str(), st)) return lastError();
@@ -224,8 +253,8 @@ std::error_code removeEntryAt(int parent, std::string_view parentPath, const std
     std::string path(parentPath == "/" ? "" : parentPath);
     path += '/';
     path += name;
-    RemoveVisitor visitor(path, opened, progress, onlyOwnedBy);
-    RemovalSubtrees subtrees(visitor, opened, progress, onlyOwnedBy);
+    RemoveVisitor visitor(path, opened, progress, rules);
+    RemovalSubtrees subtrees(visitor, opened, progress, rules);
     if (const std::error_code walkError = walkTreePassingSubtrees(std::move(folder), path, visitor, subtrees, walkers))
         return walkError;
     visitor.leaveDirectory(parent, parentPath == "/" ? "" : parentPath, name, Listing::complete, &opened);

@@ -41,6 +41,7 @@ RootedRemoval::RootedRemoval(const std::vector<fs::path>& roots, const fs::path&
 }
 
 void RootedRemoval::openRoots() {
+    roots_.clear();
     roots_.reserve(paths_.size());  // holders point at their root
     for (size_t i = 0; i < paths_.size(); ++i) {
         Reached reached = anchors_->open(paths_[i], base_);
@@ -56,11 +57,29 @@ std::vector<LinkedLocation> RootedRemoval::notFollowed() const {
     return linked;
 }
 
+void RootedRemoval::reopenRoots() {
+    holders_.clear();
+    openHolders_ = 0;
+    openRoots();
+}
+
 void RootedRemoval::confirmRoots() {
     for (Root& root : roots_) {
         if (!root.fd.valid()) continue;
-        const Reached again = anchors_->open(root.path, base_);
-        if (!again.fd.valid() || !again.self.sameFile(root.self)) root.fd.reset();
+        // Its name in its holder, not followed: the holder is reached as the root was, so no link on the
+        // way passes. An anchor, or "/", has no holder below an anchor: it is reached again itself.
+        const fs::path path(root.path);
+        const bool anchor = path == path.root_path() || (!base_.empty() && NormalPath(base_).text() == root.path);
+        bool same = false;
+        if (anchor) {
+            same = anchors_->open(root.path, base_).self.sameFile(root.self);
+        } else {
+            const Reached holder = anchors_->open(path.parent_path(), base_);
+            platform::EntryStat now;
+            same = holder.fd.valid() && platform::statEntry(holder.fd.get(), path.filename().c_str(), now) &&
+                   now.sameFile(root.self);
+        }
+        if (!same) root.fd.reset();
     }
 }
 
@@ -156,7 +175,7 @@ std::error_code RootedRemoval::execute(const Planned& p) const {
     const int holder = holderFd(*p.holder, reopened, error);
     if (holder < 0) return error == errnoError(ESTALE) ? RemovalError::changedSinceListed : error;
     const std::string holderPath = joinedPath(p.holder->root->path, p.holder->relative);
-    return removeEntryAt(holder, holderPath, p.name, &p.seen, WalkPool::shared(), progress_, onlyOwnedBy_);
+    return removeEntryAt(holder, holderPath, p.name, &p.seen, WalkPool::shared(), progress_, rules_);
 }
 
 std::error_code RootedRemoval::remove(const fs::path& item) { return execute(plan(item)); }

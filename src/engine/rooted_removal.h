@@ -13,6 +13,7 @@
 
 #include "engine/anchors.h"
 #include "engine/removal_progress.h"
+#include "engine/remove_tree.h"
 #include "engine/root_paths.h"
 #include "model/results.h"
 #include "platform/directory.h"
@@ -64,15 +65,24 @@ public:
     std::vector<LinkedLocation> notFollowed() const;
 
     // After the items were listed: each root path must still name the folder opened above, or
-    // nothing below it is removed.
+    // nothing below it is removed. Told by the root's holder, reached as the root was: the root
+    // itself is opened once.
     void confirmRoots();
+
+    // Opens the roots again, once a tool of the category's own may have removed and made them anew.
+    void reopenRoots();
+
+    // The anchors the roots were reached from, and whose mount check the removal shares.
+    const Anchors& anchors() const { return *anchors_; }
 
     // Where each entry removed is counted while the removal runs.
     void reportTo(RemovalProgress* progress) { progress_ = progress; }
 
     // In a shared folder: what another user than `owner` owns, and sockets, stay at every depth.
-    void onlyOwnedBy(std::optional<uid_t> owner) { onlyOwnedBy_ = owner; }
-    std::optional<uid_t> onlyOwnedBy() const { return onlyOwnedBy_; }
+    void onlyOwnedBy(std::optional<uid_t> owner) { rules_.onlyOwnedBy = owner; }
+    std::optional<uid_t> onlyOwnedBy() const { return rules_.onlyOwnedBy; }
+    // Whether read-only folders of the user's own are unlocked as the removal walks them.
+    void readOnlyFolders(ReadOnlyFolders readOnly) { rules_.readOnly = readOnly; }
 
     // How many holders stay open after planning (a walk that follows wants the descriptors more).
     void keepHoldersOpen(size_t count) { keepOpen_ = count; }
@@ -112,7 +122,7 @@ private:
     size_t openHolders_ = 0;
     size_t keepOpen_ = 8;
     RemovalProgress* progress_ = nullptr;
-    std::optional<uid_t> onlyOwnedBy_;
+    RemovalRules rules_;
 };
 
 }  // namespace vastrel

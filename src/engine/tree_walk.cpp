@@ -58,6 +58,7 @@ namespace walking {
 // listing says a subfolder was predates every removal in its holder.
 void Walk::list(Frame& frame) {
     path_.resize(frame.pathLength);
+    visitor_.folderOpened(frame.fd.get(), frame.self);
     visitor_.folderListed(path_, frame.self);
     visitor_.enterFolder(path_);
     platform::ListingChunks chunks(frame.fd.get());

@@ -28,6 +28,9 @@ public:
     virtual void enterFolder(std::string_view path) { (void)path; }
     // Once for each folder the walk lists, the root included, before enterFolder: what it is.
     virtual void folderListed(std::string_view path, const platform::EntryStat& self) { (void)path, (void)self; }
+    // Once for each folder the walk opened, the root included, before it is listed: its descriptor,
+    // for a visitor that changes the folder itself.
+    virtual void folderOpened(int fd, const platform::EntryStat& self) { (void)fd, (void)self; }
     // Whether visiting an entry may remove or move it: the walk then lists a folder whole before
     // visiting any of its entries, rather than chunk by chunk as it reads them.
     virtual bool changesTree() const { return false; }

@@ -32,9 +32,9 @@ MemoryGain memoryGain(std::int64_t usedBefore, const MemoryInfo& after) {
     return {std::max<std::int64_t>(0, usedBefore - after.used), std::max<std::int64_t>(0, after.total - after.used)};
 }
 
-std::optional<std::string> readPurgeResult(const Scanner::CommandResult& result, bool cancelled) {
+std::optional<std::string> readPurgeResult(const Scanner::CommandResult& result, Prompt prompt) {
     if (result.status == 0) return std::nullopt;
-    if (cancelled) return "Cancelled.";
+    if (prompt == Prompt::dismissed) return "Cancelled.";
     return std::string(trimmed(result.errorOutput));
 }
 
@@ -42,9 +42,9 @@ std::vector<std::string> osascriptPurgeArguments() {
     return {"-e", "do shell script \"/usr/sbin/purge\" with administrator privileges"};
 }
 
-std::optional<std::string> purgeMemory(bool sandboxed, const std::string& pkexec,
+std::optional<std::string> purgeMemory(Sandbox sandbox, const std::string& pkexec,
                                        const std::function<void()>& pressure) {
-    if (sandboxed) {
+    if (sandbox == Sandbox::inside) {
         pressure();
         return std::nullopt;
     }
@@ -56,7 +56,8 @@ std::optional<std::string> purgeMemory(bool sandboxed, const std::string& pkexec
 }
 
 std::optional<std::string> purgeMemory() {
-    return purgeMemory(platform::isSandboxed(), kPkexec, [] { applyMemoryPressure(); });
+    return purgeMemory(platform::isSandboxed() ? Sandbox::inside : Sandbox::outside, kPkexec,
+                       [] { applyMemoryPressure(); });
 }
 
 int applyMemoryPressure(const PressureHooks& hooks) {

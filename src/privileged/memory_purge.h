@@ -20,8 +20,10 @@ inline constexpr const char* kPurgeCommand = "sync; echo 3 > /proc/sys/vm/drop_c
 // prompt. None on success, otherwise the reason ("Cancelled." for a dismissed prompt); when the
 // prompt itself failed, the reason in words, then on a second line what pkexec printed.
 std::optional<std::string> purgeMemory();
+// Where the purge runs: inside a sandbox no administrator can be asked, and memory pressure stands in.
+enum class Sandbox : bool { outside, inside };
 // The same with the sandbox answer, the pkexec tool and the sandbox fallback injected.
-std::optional<std::string> purgeMemory(bool sandboxed, const std::string& pkexec,
+std::optional<std::string> purgeMemory(Sandbox sandbox, const std::string& pkexec,
                                        const std::function<void()>& pressure);
 
 // What a purge gave back, from the memory used before it and the reading after it; neither goes below 0.
@@ -31,8 +33,10 @@ struct MemoryGain {
 };
 MemoryGain memoryGain(std::int64_t usedBefore, const MemoryInfo& after);
 
-// What a purge reported, read by the platform's cancel rule; none when it succeeded.
-std::optional<std::string> readPurgeResult(const Scanner::CommandResult& result, bool cancelled);
+// What the user did with the password prompt, as the platform's cancel rule reads it.
+enum class Prompt : bool { answered, dismissed };
+// What a purge reported; none when it succeeded.
+std::optional<std::string> readPurgeResult(const Scanner::CommandResult& result, Prompt prompt);
 
 // The osascript form (macOS); a dismissed prompt reads as `osascriptCancelled` says.
 std::vector<std::string> osascriptPurgeArguments();

@@ -223,7 +223,7 @@ void CleanRun::cleanNext(std::shared_ptr<Run> run, std::size_t index) {
             readProgress();  // the last count, however fast the clean was
             run->whole.push_back(!run->choice && outcome.failed.empty() && outcome.failures.empty() &&
                                  outcome.kept.empty());
-            run->counted.push_back(cleanedBytes_);
+            run->counted.push_back(removing_ ? removing_->freed() : cleanedBytes_);
             for (const auto& item : outcome.failed) run->failures.push_back(failureText(run->list[index]->name, item));
             cleanNext(run, index + 1);
         });

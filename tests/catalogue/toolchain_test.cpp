@@ -206,9 +206,10 @@ unsigned modeOf(const fs::path& entry) {
 
 // Go empties its folders whole, so it never runs while anything in them is to stay: a protected
 // library at any depth, or a folder that cannot be read (which may hide one). The engine cleans
-// instead, and neither removes nor unlocks what stays, nor the read-only folders holding it; what it
-// cannot remove there is reported.
-TEST(GoCategory, NeverRunsGoOrUnlocksFoldersWhereSomethingStays) {
+// instead, unlocking read-only folders as it empties them: what stays is left, what lies beside it in
+// a read-only module goes, and every folder that remains has the mode it had; what it cannot remove
+// is reported.
+TEST(GoCategory, NeverRunsGoWhereSomethingStaysAndLeavesWhatStaysAsItWas) {
     if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to act as another user";
     const std::string lib = "go/pkg/mod/example.com/lib@v1.0.0";
     const struct {
@@ -225,15 +226,15 @@ TEST(GoCategory, NeverRunsGoOrUnlocksFoldersWhereSomethingStays) {
          {"f " + lib + "/Music/Library/song.mp3 500", "f " + lib + "/lib.go 100"},
          {lib + "/Music/Library", lib + "/Music", lib},
          {},
-         {lib},
-         {"go/pkg/mod/example.com: Permission denied"}},
+         {lib + "/Music"},
+         {}},
         {"a music library inside a module, without Go",
          false,
          {"f " + lib + "/Music/Library/song.mp3 500", "f " + lib + "/lib.go 100"},
          {lib + "/Music/Library", lib + "/Music", lib},
          {},
-         {lib},
-         {"go/pkg/mod/example.com: Permission denied"}},
+         {lib + "/Music"},
+         {}},
         {"a photo library deep in the build cache",
          true,
          {"f .cache/go-build/ab/cd/Photos+Library.photoslibrary/p.jpg 300"},

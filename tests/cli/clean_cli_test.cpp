@@ -85,7 +85,7 @@ TEST_F(CleanCli, CleanRemovesExactlyWhatPreviewListed) {
     EXPECT_NE(clean.out.find("Trash (trash): removed 2 items,"), std::string::npos) << clean.out;
 }
 
-// On a terminal the error stream's line ends with what the engine removed against the figure, and
+// On a terminal the error stream's line ends with what the engine removed, which is the figure, and
 // is cleared before the report; anywhere else it carries nothing.
 TEST_F(CleanCli, ProgressLineOnlyOnATerminal) {
     const CleanCategory& pip = *std::find_if(categories.begin(), categories.end(), [](const auto& c) { return c.id == "pip"; });
@@ -95,8 +95,8 @@ TEST_F(CleanCli, ProgressLineOnlyOnATerminal) {
         const auto cats = homeCatalogue(home.path());
         std::ostringstream out, err;
         ASSERT_EQ(cli::run({"clean", "--yes", "pip"}, cats, {out, err, terminal}), 0) << err.str();
-        const std::string last = "\r\033[KCleaning pip\u2026 5 items removed, " + formatBytes(figure) + " of " +
-                                 formatBytes(figure) + "\r\033[K";
+        // Nothing is measured before: the line ends on what the removal counted, the scan's figure.
+        const std::string last = "\r\033[KCleaning pip\u2026 5 items removed, " + formatBytes(figure) + "\r\033[K";
         if (terminal)
             EXPECT_NE(err.str().find(last), std::string::npos) << err.str();
         else

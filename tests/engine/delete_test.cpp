@@ -2,10 +2,14 @@
 #include "engine/delete.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <set>
 
+#include "engine/measure.h"
 #include "support/fixture.h"
 
 namespace vastrel {
@@ -217,6 +221,81 @@ TEST(CleanKind, ProgressCountsEveryEntryRemovedAndTheBytesDuGains) {
     EXPECT_EQ(progress.bytes, before - test::duBytes(dir.path()));
     EXPECT_EQ(keys(test::snapshot(dir.path())),
               (std::set<std::string>{"cache", "cache/excluded", "cache/excluded/x", "keep", "keep/shared"}));
+}
+
+// What a clean frees is counted as it removes, in the one walk that removes: each file by the link
+// it unlinks (read just before), so a file still linked from what stays counts nothing and one whose
+// links all lie inside counts once, however the walkers share them out. A read-only tree as Go leaves
+// its modules goes in the same walk, unlocked as it is walked; a read-only folder that stays, for the
+// protected library in it, keeps its mode and its library. The count is what du gains, and what the
+// measure promised.
+TEST(CleanKind, CountsWhatItFreesAsItRemovesInOneWalk) {
+    if (!test::canSwitchUser()) GTEST_SKIP() << "needs root to act as another user";
+    const struct {
+        const char* name;
+        std::vector<std::string> tree;      // under the fixture; cache/ is cleaned
+        std::vector<std::string> links;     // "from to": a hard link
+        std::vector<std::string> readOnly;  // folders made 0555, deepest first
+        std::vector<std::string> left;      // every entry left, besides cache itself
+    } cases[] = {
+        {"a link shared with a file that stays",
+         {"f keep/shared 40000", "f cache/own 3000"},
+         {"keep/shared cache/shared"},
+         {},
+         {"keep", "keep/shared"}},
+        {"two links, both inside, in folders walked apart",
+         {"f cache/x/a 50000", "d cache/y", "f cache/z/c 2000"},
+         {"cache/x/a cache/y/b"},
+         {},
+         {}},
+        {"three links in one folder",
+         {"f cache/m/a 30000"},
+         {"cache/m/a cache/m/b", "cache/m/a cache/m/c"},
+         {},
+         {}},
+        {"a read-only module cache",
+         {"f cache/example.com/m@v1/m.go 9000", "f cache/example.com/m@v1/sub/s.go 4000",
+          "f cache/example.com/n@v2/n.go 100"},
+         {},
+         {"cache/example.com/m@v1/sub", "cache/example.com/m@v1", "cache/example.com/n@v2"},
+         {}},
+        {"a read-only module holding a protected library",
+         {"f cache/lib@v1/Music/Library/song.mp3 500", "f cache/lib@v1/lib.go 7000", "f cache/lib@v1/Music/x 100"},
+         {},
+         {"cache/lib@v1/Music/Library", "cache/lib@v1/Music", "cache/lib@v1"},
+         {"cache/lib@v1", "cache/lib@v1/Music", "cache/lib@v1/Music/Library", "cache/lib@v1/Music/Library/song.mp3",
+          "cache/lib@v1/Music/x"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::buildTree(dir.path(), c.tree);
+        for (const std::string& link : c.links) {
+            const size_t space = link.find(' ');
+            fs::create_hard_link(dir / link.substr(0, space), dir / link.substr(space + 1));
+        }
+        ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.path().string() + "'").c_str()), 0);
+        for (const std::string& f : c.readOnly) ::chmod((dir / f).c_str(), 0555);
+        const auto before = test::snapshot(dir.path());
+        const std::int64_t duBefore = test::duBytes(dir.path());
+        ContentsKind kind{{dir / "cache"}, {}};
+        kind.unlockFolders = true;
+        const std::string result = test::runAsNobody([&] {
+            const Measurement promised = Scanner::measureContents(kind.paths, {});
+            RemovalProgress progress;
+            const CleanOutcome outcome = Scanner::cleanKind(kind, Anchors(), &progress);
+            return std::to_string(promised.bytes) + " " + std::to_string(progress.freed()) + " " +
+                   std::to_string(outcome.failures.size());
+        });
+        const std::string gained = std::to_string(duBefore - test::duBytes(dir.path()));
+        EXPECT_EQ(result, gained + " " + gained + " 0") << c.name;
+        std::map<std::string, std::string> expected{{"cache", "d"}};
+        for (const std::string& entry : c.left) expected[entry] = before.at(entry);
+        EXPECT_EQ(test::snapshot(dir.path()), expected) << c.name;
+        for (const std::string& f : c.readOnly) {
+            struct stat st{};
+            if (::lstat((dir / f).c_str(), &st) == 0) EXPECT_EQ(st.st_mode & 07777, 0555u) << c.name << ": " << f;
+        }
+    }
 }
 
 TEST(CleanKind, CustomKindIsCleanedByItsOwnClosure) {

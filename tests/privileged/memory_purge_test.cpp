@@ -22,16 +22,16 @@ using test::writeScript;
 TEST(PurgeResult, ReadsSuccessCancelAndReason) {
     struct Case {
         CommandResult result;
-        bool cancelled;
+        Prompt prompt;
         std::optional<std::string> expected;
     } cases[] = {
-        {{0, "", "noise"}, false, std::nullopt},
-        {{0, "", ""}, true, std::nullopt},
-        {{1, "", "whatever"}, true, "Cancelled."},
-        {{1, "", "\n  purge: not permitted \n"}, false, "purge: not permitted"},
-        {{1, "", ""}, false, ""},
+        {{0, "", "noise"}, Prompt::answered, std::nullopt},
+        {{0, "", ""}, Prompt::dismissed, std::nullopt},
+        {{1, "", "whatever"}, Prompt::dismissed, "Cancelled."},
+        {{1, "", "\n  purge: not permitted \n"}, Prompt::answered, "purge: not permitted"},
+        {{1, "", ""}, Prompt::answered, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(readPurgeResult(c.result, c.cancelled), c.expected) << c.result.errorOutput;
+    for (const Case& c : cases) EXPECT_EQ(readPurgeResult(c.result, c.prompt), c.expected) << c.result.errorOutput;
 }
 
 TEST(PurgeResult, OsascriptCancelsOnTheMarkerAnywhere) {
@@ -52,8 +52,8 @@ protected:
     std::string pkexec(const std::string& body) {
         return writeScript(dir / "pkexec", "printf '%s\\n' \"$@\" > '" + log.string() + "'\n" + body);
     }
-    std::optional<std::string> purge(const std::string& tool, bool sandboxed = false) {
-        return purgeMemory(sandboxed, tool, [this] { ++pressureRuns; });
+    std::optional<std::string> purge(const std::string& tool, Sandbox sandbox = Sandbox::outside) {
+        return purgeMemory(sandbox, tool, [this] { ++pressureRuns; });
     }
     std::string logged() {
         std::ifstream in(log);
@@ -84,7 +84,7 @@ TEST_F(PurgeMemory, NamesEveryFailureInWordsWithWhatPkexecPrintedAsTheDetail) {
 }
 
 TEST_F(PurgeMemory, UsesMemoryPressureInsideTheSandbox) {
-    EXPECT_EQ(purge(pkexec("exit 1"), true), std::nullopt);
+    EXPECT_EQ(purge(pkexec("exit 1"), Sandbox::inside), std::nullopt);
     EXPECT_EQ(pressureRuns, 1);
     EXPECT_FALSE(fs::exists(log));
 }
