@@ -147,7 +147,8 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
         }
         // When the engine removed every item, what was measured is what was freed. A partial clean is
         // measured again, and so is every clean a tool did: a tool may exit 0 and leave what it was to take.
-        const bool whole = outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty() && !before.failure;
+        const bool whole = outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty() &&
+                           outcome.inUse.empty() && !before.failure;
         std::vector<CleanFailure> notRemoved = leftItems(outcome);
         std::int64_t gone = before.bytes;
         if (!whole || cleanedByTool(c->kind)) {
@@ -162,10 +163,11 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
         if (io.errIsTerminal) io.err << "\r\033[K" << std::flush;
         leftBytes += before.bytes - gone;
         cleaned.push_back(before);
-        failures += std::int64_t(notRemoved.size());
+        // What a tool or process used just before the removal stayed: the clean is not complete.
+        failures += std::int64_t(notRemoved.size() + outcome.inUse.size());
         keptCount += std::int64_t(outcome.kept.size());
         io.out << c->name << " (" << c->id << "): ";
-        if (outcome.deleted == 0 && notRemoved.empty() && outcome.kept.empty())
+        if (outcome.deleted == 0 && notRemoved.empty() && outcome.kept.empty() && outcome.inUse.empty())
             io.out << "nothing to remove\n";
         else
             io.out << "removed " << itemCount(outcome.deleted) << ", " << formatBytes(gone) << " freed"
@@ -178,6 +180,7 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
         };
         for (const CleanFailure& k : outcome.kept) print("kept", k);
         for (const CleanFailure& f : notRemoved) print("not removed", f);
+        io.out << inUseLines(outcome.inUse);
     }
     // Files linked from several of the categories went only once all of them were cleaned.
     const std::int64_t freed = std::max<std::int64_t>(0, combinedBytes(cleaned) - leftBytes);
