@@ -26,7 +26,32 @@ std::string toolOf(const ToolLocks& locks, const platform::ProcessUse& process) 
 
 }  // namespace
 
-InUseCheck::InUseCheck() : locks_(platform::heldLocks()), processes_(platform::processesOf(::getuid(), ::getpid())) {}
+InUseCheck::InUseCheck() : InUseCheck(platform::heldLocks(), platform::processesOf(::getuid(), ::getpid())) {}
+
+InUseCheck::InUseCheck(std::vector<platform::HeldLock> locks, std::vector<platform::ProcessUse> processes)
+    : locks_(std::move(locks)), processes_(std::move(processes)) {
+    for (std::size_t i = 0; i < processes_.size(); ++i) {
+        if (!processes_[i].cwd.empty()) cwd_.push_back({processes_[i].cwd, i});
+        for (const platform::OpenFile& file : processes_[i].open) open_.push_back({file.target, i, file.fd});
+    }
+    const auto byPath = [](const Use& a, const Use& b) { return a.path < b.path; };
+    std::sort(open_.begin(), open_.end(), byPath);
+    std::sort(cwd_.begin(), cwd_.end(), byPath);
+}
+
+// The path itself, then what lies below it: "P/…" sorts between "P/" and "P0" ('0' follows '/').
+template <typename Each>
+bool InUseCheck::anyWithin(const std::vector<Use>& uses, const std::string& path, Each each) {
+    const auto from = [&](const std::string& key) {
+        return std::lower_bound(uses.begin(), uses.end(), key, [](const Use& u, const std::string& k) { return u.path < k; });
+    };
+    for (auto it = from(path); it != uses.end() && it->path == path; ++it)
+        if (each(*it)) return true;
+    const std::string below = path == "/" ? path : path + "/";
+    for (auto it = from(below); it != uses.end() && it->path.starts_with(below); ++it)
+        if (each(*it)) return true;
+    return false;
+}
 
 // A lock's file is known by its identity only: its path is found among the open files of the
 // process that holds it (any process for a lock no process owns), and only those lying within
@@ -34,32 +59,32 @@ InUseCheck::InUseCheck() : locks_(platform::heldLocks()), processes_(platform::p
 std::optional<InUseItem> InUseCheck::lockWithin(const std::string& path, const ToolLocks& locks, bool firstEntry,
                                                 std::vector<InUseItem>* all) const {
     if (locks_.empty()) return std::nullopt;
-    for (const platform::ProcessUse& process : processes_) {
-        const bool holds = std::any_of(locks_.begin(), locks_.end(), [&](const platform::HeldLock& l) {
-            return l.pid == process.pid || l.pid <= 0;
-        });
-        if (!holds) continue;
-        for (const platform::OpenFile& file : process.open) {
-            if (!isWithin(file.target, path)) continue;
-            const std::optional<platform::FileIdentity> id = platform::openFileIdentity(process.pid, file.fd);
-            if (!id) continue;
-            for (const platform::HeldLock& l : locks_) {
-                if (l.major != id->major || l.minor != id->minor || l.inode != id->inode) continue;
-                if (l.pid > 0 && l.pid != process.pid) continue;
-                std::string item = path;
-                if (firstEntry) {
-                    const std::string_view below = *relativeTo(file.target, path);
-                    if (!below.empty()) item = joinedPath(path, below.substr(0, below.find('/')));
-                }
-                InUseItem used{item, toolOf(locks, process), l.pid > 0 ? l.pid : process.pid};
-                if (!all) return used;
-                if (std::none_of(all->begin(), all->end(), [&](const InUseItem& u) { return u.path == item; }))
-                    all->push_back(std::move(used));
-                break;
+    std::optional<InUseItem> first;
+    anyWithin(open_, path, [&](const Use& use) {
+        const platform::ProcessUse& process = processes_[use.process];
+        const auto heldBy = [&](const platform::HeldLock& l) { return l.pid == process.pid || l.pid <= 0; };
+        if (std::none_of(locks_.begin(), locks_.end(), heldBy)) return false;
+        const std::optional<platform::FileIdentity> id = platform::openFileIdentity(process.pid, use.fd);
+        if (!id) return false;
+        for (const platform::HeldLock& l : locks_) {
+            if (!heldBy(l) || l.major != id->major || l.minor != id->minor || l.inode != id->inode) continue;
+            std::string item = path;
+            if (firstEntry) {
+                const std::string_view below = *relativeTo(use.path, path);
+                if (!below.empty()) item = joinedPath(path, below.substr(0, below.find('/')));
             }
+            InUseItem used{item, toolOf(locks, process), l.pid > 0 ? l.pid : process.pid};
+            if (!all) {
+                first = std::move(used);
+                return true;
+            }
+            if (std::none_of(all->begin(), all->end(), [&](const InUseItem& u) { return u.path == item; }))
+                all->push_back(std::move(used));
+            return false;
         }
-    }
-    return std::nullopt;
+        return false;
+    });
+    return first;
 }
 
 std::optional<InUseItem> InUseCheck::user(const std::string& path, const ToolLocks& locks) const {
@@ -69,12 +94,12 @@ std::optional<InUseItem> InUseCheck::user(const std::string& path, const ToolLoc
             for (const platform::ProcessUse& p : processes_)
                 if (runsAs(p, locks.tool)) return InUseItem{path, locks.tool, p.pid};
     if (!locks.projects) return std::nullopt;
-    const std::string project = fs::path(path).parent_path().string();
-    for (const platform::ProcessUse& p : processes_) {
-        if (!p.cwd.empty() && isWithin(p.cwd, project)) return InUseItem{path, p.name, p.pid};
-        for (const platform::OpenFile& file : p.open)
-            if (isWithin(file.target, path)) return InUseItem{path, p.name, p.pid};
-    }
+    std::optional<InUseItem> found;
+    const auto take = [&](const Use& use) {
+        found = InUseItem{path, processes_[use.process].name, processes_[use.process].pid};
+        return true;
+    };
+    if (anyWithin(cwd_, fs::path(path).parent_path().string(), take) || anyWithin(open_, path, take)) return found;
     return std::nullopt;
 }
 

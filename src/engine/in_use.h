@@ -16,8 +16,7 @@ class InUseCheck {
 public:
     // Reads the lock table and the user's own processes, leaving this process out.
     InUseCheck();
-    InUseCheck(std::vector<platform::HeldLock> locks, std::vector<platform::ProcessUse> processes)
-        : locks_(std::move(locks)), processes_(std::move(processes)) {}
+    InUseCheck(std::vector<platform::HeldLock> locks, std::vector<platform::ProcessUse> processes);
 
     // Who uses the item `path` now: a lock on a file at or below it (through the open files of the
     // process holding it), a process of `locks.tool`'s name while the item is one of
@@ -33,8 +32,21 @@ private:
     std::optional<InUseItem> lockWithin(const std::string& path, const ToolLocks& locks, bool firstEntry,
                                         std::vector<InUseItem>* all) const;
 
+    // A path a process has open (fd >= 0) or works in (fd -1), sorted by path, so what lies within
+    // an item is found by a search rather than by reading every process for every item.
+    struct Use {
+        std::string path;
+        std::size_t process = 0;
+        int fd = -1;
+    };
+    // Calls `each` for every use at or below `path` until it returns true; whether one did.
+    template <typename Each>
+    static bool anyWithin(const std::vector<Use>& uses, const std::string& path, Each each);
+
     std::vector<platform::HeldLock> locks_;
     std::vector<platform::ProcessUse> processes_;
+    std::vector<Use> open_;
+    std::vector<Use> cwd_;
 };
 
 // `category`'s kind without the items in use now, by `check`: a folder kind excludes them at once

@@ -89,6 +89,8 @@ struct Done {
     PartlyLinked partlyLinked;
     // What the kept paths inside it hold, measured only when nothing else is left to free.
     std::int64_t kept = 0;
+    // Items a tool or process used, left out of the figures.
+    std::vector<InUseItem> inUse = {};
     friend bool operator==(const Done&, const Done&) = default;
 };
 struct Failed {
