@@ -15,13 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool runsAs(const platform::ProcessUse& process, const std::string& tool) {
+bool runsAs(const std::string& name, const std::string& tool) {
     // A tool that renames itself names its work after its own name ("npm install foo").
-    return !tool.empty() && (process.name == tool || process.name.starts_with(tool + " "));
-}
-
-std::string toolOf(const ToolLocks& locks, const platform::ProcessUse& process) {
-    return locks.tool.empty() ? process.name : locks.tool;
+    return !tool.empty() && (name == tool || name.starts_with(tool + " "));
 }
 
 }  // namespace
@@ -29,7 +25,7 @@ std::string toolOf(const ToolLocks& locks, const platform::ProcessUse& process) 
 InUseCheck::InUseCheck() : InUseCheck(platform::heldLocks(), platform::processesOf(::getuid(), ::getpid())) {}
 
 InUseCheck::InUseCheck(std::vector<platform::HeldLock> locks, std::vector<platform::ProcessUse> processes)
-    : locks_(std::move(locks)), processes_(std::move(processes)) {
+    : locks_(std::move(locks)), processes_(std::move(processes)), names_(processes_.size()) {
     for (std::size_t i = 0; i < processes_.size(); ++i) {
         if (!processes_[i].cwd.empty()) cwd_.push_back({processes_[i].cwd, i});
         for (const platform::OpenFile& file : processes_[i].open) open_.push_back({file.target, i, file.fd});
@@ -73,7 +69,8 @@ std::optional<InUseItem> InUseCheck::lockWithin(const std::string& path, const T
                 const std::string_view below = *relativeTo(use.path, path);
                 if (!below.empty()) item = joinedPath(path, below.substr(0, below.find('/')));
             }
-            InUseItem used{item, toolOf(locks, process), l.pid > 0 ? l.pid : process.pid};
+            InUseItem used{item, locks.tool.empty() ? nameOf(use.process) : locks.tool,
+                           l.pid > 0 ? l.pid : process.pid};
             if (!all) {
                 first = std::move(used);
                 return true;
@@ -87,16 +84,22 @@ std::optional<InUseItem> InUseCheck::lockWithin(const std::string& path, const T
     return first;
 }
 
+const std::string& InUseCheck::nameOf(std::size_t process) const {
+    const std::lock_guard lock(namesMutex_);
+    if (!names_[process]) names_[process] = platform::processName(processes_[process].pid);
+    return *names_[process];
+}
+
 std::optional<InUseItem> InUseCheck::user(const std::string& path, const ToolLocks& locks) const {
     if (std::optional<InUseItem> locked = lockWithin(path, locks, false, nullptr)) return locked;
     for (const fs::path& place : locks.whileRunning)
         if (NormalPath(place).text() == path)
-            for (const platform::ProcessUse& p : processes_)
-                if (runsAs(p, locks.tool)) return InUseItem{path, locks.tool, p.pid};
+            for (std::size_t i = 0; i < processes_.size(); ++i)
+                if (runsAs(nameOf(i), locks.tool)) return InUseItem{path, locks.tool, processes_[i].pid};
     if (!locks.projects) return std::nullopt;
     std::optional<InUseItem> found;
     const auto take = [&](const Use& use) {
-        found = InUseItem{path, processes_[use.process].name, processes_[use.process].pid};
+        found = InUseItem{path, nameOf(use.process), processes_[use.process].pid};
         return true;
     };
     if (anyWithin(cwd_, fs::path(path).parent_path().string(), take) || anyWithin(open_, path, take)) return found;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "model/category.h"
@@ -47,6 +49,10 @@ private:
     std::vector<platform::ProcessUse> processes_;
     std::vector<Use> open_;
     std::vector<Use> cwd_;
+    // Each process's name, read on first need: few are ever named. Shared by the scan's threads.
+    const std::string& nameOf(std::size_t process) const;
+    mutable std::mutex namesMutex_;
+    mutable std::vector<std::optional<std::string>> names_;
 };
 
 // `category`'s kind without the items in use now, by `check`: a folder kind excludes them at once

@@ -92,8 +92,6 @@ std::vector<ProcessUse> processesOf(uid_t user, pid_t self, const std::filesyste
         struct stat st;
         if (!folder.valid() || ::fstat(folder.get(), &st) != 0 || st.st_uid != user) continue;
         ProcessUse process{.pid = *pid};
-        process.name = readConfigFileAt(folder.get(), "comm", 4096).text;
-        if (process.name.ends_with('\n')) process.name.pop_back();
         if (std::optional<std::string> cwd = readLinkTarget(folder.get(), "cwd")) process.cwd = std::move(*cwd);
         const FileDescriptor fds(::openat(folder.get(), "fd", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         std::vector<DirectoryEntry> open;
@@ -110,6 +108,12 @@ std::vector<ProcessUse> processesOf(uid_t user, pid_t self, const std::filesyste
     }
     std::sort(processes.begin(), processes.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
     return processes;
+}
+
+std::string processName(pid_t pid, const std::filesystem::path& procRoot) {
+    std::string name = readConfigFile(procRoot / std::to_string(pid) / "comm", 4096).text;
+    if (name.ends_with('\n')) name.pop_back();
+    return name;
 }
 
 std::optional<FileIdentity> openFileIdentity(pid_t pid, int fd, const std::filesystem::path& procRoot) {

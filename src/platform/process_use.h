@@ -37,8 +37,7 @@ struct OpenFile {
 // Where a process works and what it has open.
 struct ProcessUse {
     pid_t pid = 0;
-    std::string name;  // /proc/PID/comm: cut by the kernel to 15 bytes
-    std::string cwd;   // empty when it could not be read
+    std::string cwd;  // empty when it could not be read
     std::vector<OpenFile> open;
     friend bool operator==(const ProcessUse&, const ProcessUse&) = default;
 };
@@ -53,6 +52,10 @@ struct FileIdentity {
     unsigned minor = 0;
     std::uint64_t inode = 0;
 };
+// The name of process `pid` (/proc/PID/comm, which the kernel cuts to 15 bytes); empty once it is gone.
+// Read only for the few processes named, since a scan reads hundreds.
+std::string processName(pid_t pid, const std::filesystem::path& procRoot = "/proc");
+
 std::optional<FileIdentity> openFileIdentity(pid_t pid, int fd, const std::filesystem::path& procRoot = "/proc");
 
 }  // namespace vastrel::platform

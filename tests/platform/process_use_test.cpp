@@ -41,7 +41,7 @@ TEST(ProcessUse, ReadsTheUsersOwnProcesses) {
     EXPECT_TRUE(std::none_of(processes.begin(), processes.end(), [](auto& p) { return p.pid == ::getpid(); }));
     const auto it = std::find_if(processes.begin(), processes.end(), [&](auto& p) { return p.pid == busy.pid(); });
     ASSERT_NE(it, processes.end());
-    EXPECT_EQ(it->name, "cargo");
+    EXPECT_EQ(platform::processName(busy.pid()), "cargo");
     EXPECT_EQ(it->cwd, real.string());
     const auto lock = std::find_if(it->open.begin(), it->open.end(), [&](auto& f) { return f.target == real / "lock"; });
     ASSERT_NE(lock, it->open.end());
