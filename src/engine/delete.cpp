@@ -285,7 +285,7 @@ CleanOutcome cleanCategory(const CleanCategory& category, const Anchors& anchors
     const auto inUse = std::make_shared<std::vector<InUseItem>>();
     CleanOutcome outcome =
         cleanKind(withoutInUse(category, std::make_shared<const InUseCheck>(), inUse), anchors, progress);
-    outcome.inUse = *inUse;
+    outcome.inUse.insert(outcome.inUse.end(), inUse->begin(), inUse->end());
     return outcome;
 }
 

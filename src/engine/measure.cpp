@@ -399,7 +399,8 @@ Measurement measureCategory(const CleanCategory& category, const Anchors& anchor
             }
         },
         kind);
-    measured.inUse = *inUse;
+    // A kind measured by its own closure may name what is in use itself.
+    measured.inUse.insert(measured.inUse.end(), inUse->begin(), inUse->end());
     return measured;
 }
 
@@ -463,7 +464,7 @@ Preview previewCategory(const CleanCategory& category, const Anchors& anchors,
                         const std::function<void(const PreviewItem&)>& found) {
     const auto inUse = std::make_shared<std::vector<InUseItem>>();
     Preview preview = previewKind(withoutInUse(category, anchors.inUse(), inUse), anchors, found);
-    preview.inUse = *inUse;
+    preview.inUse.insert(preview.inUse.end(), inUse->begin(), inUse->end());
     return preview;
 }
 
