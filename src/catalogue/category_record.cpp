@@ -132,7 +132,8 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .detail = "Go's module download cache and build cache. Go empties them itself when it is installed; the next "
                "build downloads and compiles again.",
      .systems = Systems::gnuLinux, .linuxPlaces = {.folders = {{Base::goModules, ""}, {Base::goBuild, ""}}},
-     .ownTool = OwnTool::go, .locks = {"go"}},
+     // Go extracts a module under its own name while it holds a lock in cache/download.
+     .ownTool = OwnTool::go, .locks = {.tool = "go", .wholeFolder = true}},
     {.number = 163, .id = "maven", .group = devTools, .name = "Maven Repository", .symbol = "square.grid.3x3.fill",
      .flags = C,
      .detail = "Artifacts Maven downloaded to ~/.m2/repository. Maven fetches them again, but anything you only "

@@ -108,7 +108,7 @@ std::optional<InUseItem> InUseCheck::user(const std::string& path, const ToolLoc
 
 std::vector<InUseItem> InUseCheck::usedBelow(const std::string& root, const ToolLocks& locks) const {
     std::vector<InUseItem> used;
-    lockWithin(root, locks, true, &used);
+    lockWithin(root, locks, !locks.wholeFolder, &used);
     for (const fs::path& place : locks.whileRunning)
         if (isWithin(NormalPath(place).text(), root))
             if (std::optional<InUseItem> running = user(NormalPath(place).text(), {locks.tool, {}, {place}}))

@@ -27,7 +27,7 @@ public:
     std::optional<InUseItem> user(const std::string& path, const ToolLocks& locks) const;
 
     // The items a folder kind's `root` holds that are in use, each the entry of the root on the way
-    // down to what is locked (or the root itself).
+    // down to what is locked (or the root itself, and always with `locks.wholeFolder`).
     std::vector<InUseItem> usedBelow(const std::string& root, const ToolLocks& locks) const;
 
 private:

@@ -94,6 +94,8 @@ struct ToolLocks {
     std::vector<fs::path> whileRunning = {};
     // Project build folders: one is in use while a process works in its project or has a file in it open.
     bool projects = false;
+    // A store the tool keeps whole (Go's module cache): a lock anywhere in a folder makes all of it in use.
+    bool wholeFolder = false;
 };
 
 // A panel of the window that shows the category beside its row.

@@ -55,7 +55,8 @@ TEST(InUse, ALockedItemIsLeftAndNamed) {
     }
 }
 
-// The check is made again just before the removal: a lock taken after the scan keeps its item.
+// The check is made again just before the removal: a lock taken after the scan keeps its item, and
+// Go's whole module cache, which it keeps as one store, while it holds a lock anywhere in it.
 TEST(InUse, ALockTakenAfterTheScanIsHonoured) {
     TempDir dir;
     const fs::path home = fs::canonical(dir.path());
@@ -73,6 +74,15 @@ TEST(InUse, ALockTakenAfterTheScanIsHonoured) {
     auto expected = before;
     for (const char* gone : {"mod/example.com", "mod/example.com/y", "mod/example.com/y/go.mod"}) expected.erase(gone);
     EXPECT_EQ(test::snapshot(home), expected);
+
+    CleanCategory whole = go;
+    whole.locks.wholeFolder = true;
+    test::writeFile(home / "mod/example.com/z/go.mod", 500);
+    const auto all = test::snapshot(home);
+    const CleanOutcome kept = Scanner::cleanCategory(whole, anchors);
+    EXPECT_EQ(kept.inUse, (std::vector<InUseItem>{{(home / "mod").string(), "go", download.pid()}}));
+    EXPECT_EQ(kept.deleted, 0);
+    EXPECT_EQ(test::snapshot(home), all);
 }
 
 // A project build folder is in use while a process of the user works in its project or has a file
