@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/vastrel-in-use-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) return 1;
     const std::filesystem::path folder = pattern;
-    for (int f = 0; f < files; ++f) ::close(::open((folder / ("f" + std::to_string(f))).c_str(), O_CREAT | O_WRONLY, 0600));
+    for (int f = 0; f < files; ++f)
+        ::close(::open((folder / ("f" + std::to_string(f))).c_str(), O_CREAT | O_WRONLY, 0600));
     const std::vector<pid_t> pids = bench::startSleepers(count, files, folder);
     ::usleep(200000);  // let every sleeper open its files
     const bench::Timings t = bench::timeRuns(runs, [] { const Scanner::InUseCheck check; });

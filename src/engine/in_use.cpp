@@ -39,7 +39,8 @@ InUseCheck::InUseCheck(std::vector<platform::HeldLock> locks, std::vector<platfo
 template <typename Each>
 bool InUseCheck::anyWithin(const std::vector<Use>& uses, const std::string& path, Each each) {
     const auto from = [&](const std::string& key) {
-        return std::lower_bound(uses.begin(), uses.end(), key, [](const Use& u, const std::string& k) { return u.path < k; });
+        return std::lower_bound(uses.begin(), uses.end(), key,
+                                [](const Use& u, const std::string& k) { return u.path < k; });
     };
     for (auto it = from(path); it != uses.end() && it->path == path; ++it)
         if (each(*it)) return true;

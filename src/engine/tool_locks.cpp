@@ -50,7 +50,8 @@ std::optional<int> lockHolder(const std::filesystem::path& file, const Anchors& 
     struct flock probe {};
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
-    if (::fcntl(fd.get(), F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) return probe.l_pid > 0 ? probe.l_pid : 0;
+    if (::fcntl(fd.get(), F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
+        return probe.l_pid > 0 ? probe.l_pid : 0;
     // flock locks are apart from fcntl's; the table lists both.
     return listedInLockTable(st);
 }
@@ -62,7 +63,8 @@ std::optional<std::string> lockedBy(const CleanCategory& category, const Anchors
 
 std::optional<InUseItem> lockedItem(const CleanCategory& category, const Anchors& anchors) {
     for (const std::filesystem::path& file : category.locks.files)
-        if (const std::optional<int> pid = lockHolder(file, anchors)) return InUseItem{file.string(), category.locks.tool, *pid};
+        if (const std::optional<int> pid = lockHolder(file, anchors))
+            return InUseItem{file.string(), category.locks.tool, *pid};
     return std::nullopt;
 }
 

@@ -48,8 +48,9 @@ StateFields fieldsOf(const ScanState& state) {
                 for (const InUseItem& used : s.inUse)
                     if (!users.contains(text(used.tool))) users << text(used.tool);
                 const QString inUse =
-                    users.isEmpty() ? QString()
-                                    : QCoreApplication::translate("CategoryListModel", "In use by %1").arg(users.join(", "));
+                    users.isEmpty()
+                        ? QString()
+                        : QCoreApplication::translate("CategoryListModel", "In use by %1").arg(users.join(", "));
                 return {"done", s.bytes, s.items, incompleteText(s), lines.join('\n'), s.kept, inUse};
             }
             if constexpr (std::is_same_v<S, scan_state::Failed>) return {"failed", 0, 0, text(s.reason)};

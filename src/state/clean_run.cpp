@@ -228,9 +228,9 @@ void CleanRun::cleanNext(std::shared_ptr<Run> run, std::size_t index) {
             for (const auto& item : outcome.failed) run->failures.push_back(failureText(run->list[index]->name, item));
             // What a tool or process used just before the removal stayed, and the result says who.
             for (const InUseItem& used : outcome.inUse)
-                run->failures.push_back(failureText(run->list[index]->name,
-                                                    std::filesystem::path(used.path).filename().string() + ": " +
-                                                        Scanner::inUseItemText(used)));
+                run->failures.push_back(failureText(
+                    run->list[index]->name,
+                    std::filesystem::path(used.path).filename().string() + ": " + Scanner::inUseItemText(used)));
             cleanNext(run, index + 1);
         });
 }

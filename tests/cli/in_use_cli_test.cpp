@@ -51,7 +51,8 @@ TEST(InUseCli, WhatIsInUseIsLeftAndSaidSo) {
                   std::string::npos)
             << scan.out;
         EXPECT_NE(scan.out.find("In use by cargo"), std::string::npos) << scan.out;
-        const auto scanJson = nlohmann::json::parse(busyRun({"scan", "--json", "buildfolders", "cargo"}, categories).out);
+        const auto scanJson =
+            nlohmann::json::parse(busyRun({"scan", "--json", "buildfolders", "cargo"}, categories).out);
         EXPECT_EQ(scanJson.at(0).at("inUse"), used(target, "bash", shell.pid())) << scanJson.dump();
         EXPECT_EQ(scanJson.at(0).at("items"), 1);
         EXPECT_EQ(scanJson.at(1).at("inUse"), used(lock, "cargo", cargo.pid())) << scanJson.dump();
@@ -63,12 +64,14 @@ TEST(InUseCli, WhatIsInUseIsLeftAndSaidSo) {
         const auto previewJson = nlohmann::json::parse(busyRun({"preview", "--json", "buildfolders"}, categories).out);
         EXPECT_EQ(previewJson.at(0).at("inUse"), used(target, "bash", shell.pid()));
         EXPECT_EQ(previewJson.at(0).at("items"),
-                  nlohmann::json::array({{{"path", (home / "code/web/node_modules").string()}, {"bytes", test::duBytes(home / "code/web/node_modules")}}}));
+                  nlohmann::json::array({{{"path", (home / "code/web/node_modules").string()},
+                                          {"bytes", test::duBytes(home / "code/web/node_modules")}}}));
 
         const BusyRun clean = busyRun({"clean", "--yes", "buildfolders", "cargo"}, categories);
         EXPECT_EQ(clean.status, 1);
         EXPECT_NE(clean.out.find("  in use: " + target + ": " + byShell + "\n"), std::string::npos) << clean.out;
-        EXPECT_NE(clean.out.find("Cargo Registry & Git Caches (cargo): In use by cargo"), std::string::npos) << clean.out;
+        EXPECT_NE(clean.out.find("Cargo Registry & Git Caches (cargo): In use by cargo"), std::string::npos)
+            << clean.out;
         std::erase_if(before, [](const auto& e) { return e.first.starts_with("code/web/node_modules"); });
         EXPECT_EQ(test::snapshot(home), before);
     }

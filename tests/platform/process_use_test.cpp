@@ -11,7 +11,6 @@
 namespace vastrel {
 namespace {
 
-
 // Held locks are read with their holder and file; a waiter holds nothing, and a line of another
 // shape is skipped rather than read wrong.
 TEST(LockTable, ReadsHeldLocksOnly) {
@@ -25,9 +24,10 @@ TEST(LockTable, ReadsHeldLocksOnly) {
         "6: FLOCK  ADVISORY  WRITE 9 08:01 0 EOF\n"
         "garbage\n"
         "7: FLOCK  ADVISORY  WRITE 12 08:01:77";  // no newline at the end
-    EXPECT_EQ(platform::parseLockTable(text),
-              (std::vector<platform::HeldLock>{{4242, 8, 1, 1234567}, {17, 0, 0x2a, 99}, {-1, 0xfd, 0x10, 5}, {300, 0x103, 0xf, 8},
-                                     {12, 8, 1, 77}}));
+    EXPECT_EQ(
+        platform::parseLockTable(text),
+        (std::vector<platform::HeldLock>{
+            {4242, 8, 1, 1234567}, {17, 0, 0x2a, 99}, {-1, 0xfd, 0x10, 5}, {300, 0x103, 0xf, 8}, {12, 8, 1, 77}}));
     EXPECT_TRUE(platform::parseLockTable("").empty());
 }
 
@@ -43,7 +43,8 @@ TEST(ProcessUse, ReadsTheUsersOwnProcesses) {
     ASSERT_NE(it, processes.end());
     EXPECT_EQ(platform::processName(busy.pid()), "cargo");
     EXPECT_EQ(it->cwd, real.string());
-    const auto lock = std::find_if(it->open.begin(), it->open.end(), [&](auto& f) { return f.target == real / "lock"; });
+    const auto lock =
+        std::find_if(it->open.begin(), it->open.end(), [&](auto& f) { return f.target == real / "lock"; });
     ASSERT_NE(lock, it->open.end());
     // The lock table names the file by the identity the open file has.
     const auto id = platform::openFileIdentity(busy.pid(), lock->fd);
