@@ -742,6 +742,10 @@
         <source>In use by %1 — try again when it finishes</source>
         <translation>Wird von %1 benutzt – versuchen Sie es erneut, wenn es fertig ist</translation>
     </message>
+    <message>
+        <source>In use by %1</source>
+        <translation>Wird von %1 benutzt</translation>
+    </message>
     <message numerus="yes">
         <source>%1 folder(s) could not be read, such as %2</source>
         <translation>

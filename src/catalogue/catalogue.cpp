@@ -146,6 +146,9 @@ CleanCategory category(const CategoryRecord& r, const RecordContext& c) {
     made.locks.tool = r.locks.tool;
     for (const fs::path file : r.locks.files)
         made.locks.files.push_back(file.is_absolute() ? c.tools.deep.systemRoot / file.relative_path() : c.home / file);
+    for (const std::string_view place : r.locks.whileRunning) made.locks.whileRunning.push_back(c.home / place);
+    made.locks.projects = r.locks.projects;
+    made.locks.wholeFolder = r.locks.wholeFolder;
     return made;
 }
 

@@ -68,7 +68,8 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .detail = "Android dependency and build caches (~/.gradle). Re-downloaded on next build.",
      .linuxDetail = "Dependency and build caches in ~/.gradle: caches, daemons and downloaded Gradle versions. "
                     "Re-downloaded on next build.",
-     .places = {".gradle/caches", ".gradle/daemon", ".gradle/wrapper/dists"}, .tools = {"gradle"}},
+     .places = {".gradle/caches", ".gradle/daemon", ".gradle/wrapper/dists"}, .tools = {"gradle"},
+     .locks = {"gradle"}},
     {.number = 110, .id = "android", .group = devTools, .name = "Android Emulators & System Images",
      .symbol = "smartphone", .flags = C | A,
      .detail = "AVD virtual devices and the system images they boot from. Re-create them in Android Studio's Device "
@@ -95,7 +96,7 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .linuxPlaces = {.folders = {{home, "projects"}, {home, "src"}, {home, "code"}, {home, "git"}, {home, "repos"},
                            {home, "workspace"}}},
      .find = Scanner::projectBuildFolders, .ownPlaces = Scanner::projectRootFolders,
-     .ageRule = AgeRule::projects},
+     .ageRule = AgeRule::projects, .locks = {.projects = true}},
     {.number = 140, .id = "npm", .group = devTools, .name = "npm / pnpm / Yarn", .symbol = "shippingbox", .flags = D,
      .detail = "Package manager download caches. Safe \u2014 every install re-fetches what it needs.",
      .linuxDetail = "Package manager download caches: npm's and npx's in ~/.npm with npm's logs, the pnpm store "
@@ -105,7 +106,9 @@ const std::vector<CategoryRecord>& sharedRecords() {
      // npx keeps the packages it ran beside npm's own cache, and npm a debug log of every run; the next
      // run fetches the packages again.
      .linuxPlaces = {.folders = {{data, "pnpm/store"}, {home, ".npm/_npx"}, {home, ".npm/_logs"}}},
-     .tools = {"npm", "pnpm", "yarn"}},
+     .tools = {"npm", "pnpm", "yarn"},
+     // npm takes no lock on its cache: it is in use while npm runs.
+     .locks = {"npm", {}, {".npm/_cacache"}}},
     {.number = 150, .id = "brew", .group = devTools, .name = "Homebrew Downloads", .symbol = "mug.fill", .flags = D,
      .detail = "Bottle and formula downloads kept by Homebrew.",
      .linuxDetail = "Bottle and formula downloads kept by Homebrew on Linux in ~/.cache/Homebrew.",
@@ -124,13 +127,14 @@ const std::vector<CategoryRecord>& sharedRecords() {
      .systems = Systems::gnuLinux,
      .linuxPlaces = {.folders = {{cargo, "registry/index"}, {cargo, "registry/cache"}, {cargo, "registry/src"},
                            {cargo, "git/db"}, {cargo, "git/checkouts"}}},
-     .tools = {"cargo"}},
+     .tools = {"cargo"}, .locks = {"cargo", {".cargo/.package-cache"}}},
     {.number = 162, .id = "go", .group = devTools, .name = "Go Module & Build Caches",
      .symbol = "chevron.left.forwardslash.chevron.right", .flags = D,
      .detail = "Go's module download cache and build cache. Go empties them itself when it is installed; the next "
                "build downloads and compiles again.",
      .systems = Systems::gnuLinux, .linuxPlaces = {.folders = {{Base::goModules, ""}, {Base::goBuild, ""}}},
-     .ownTool = OwnTool::go},
+     // Go extracts a module under its own name while it holds a lock in cache/download.
+     .ownTool = OwnTool::go, .locks = {.tool = "go", .wholeFolder = true}},
     {.number = 163, .id = "maven", .group = devTools, .name = "Maven Repository", .symbol = "square.grid.3x3.fill",
      .flags = C,
      .detail = "Artifacts Maven downloaded to ~/.m2/repository. Maven fetches them again, but anything you only "

@@ -76,7 +76,10 @@ struct Built {
 // below the home.
 struct RecordLocks {
     std::string_view tool;
-    std::vector<std::string_view> files;
+    std::vector<std::string_view> files = {};
+    std::vector<std::string_view> whileRunning = {};  // below the home: in use while the tool runs
+    bool projects = false;                            // see ToolLocks::projects
+    bool wholeFolder = false;                         // see ToolLocks::wholeFolder
 };
 
 struct CategoryRecord;

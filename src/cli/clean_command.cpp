@@ -160,8 +160,8 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
         if (byTool) {
             // A tool may exit 0 and leave what it was to take: what went is what a measurement after
             // no longer finds.
-            const bool whole =
-                outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty() && !before->failure;
+            const bool whole = outcome.failed.empty() && outcome.failures.empty() && outcome.kept.empty() &&
+                               outcome.inUse.empty() && !before->failure;
             const Measurement after = Scanner::measureCategory(*c, anchors);
             gone = goneBytes(before->bytes, after.failure ? std::nullopt : std::optional(after.bytes));
             if (whole && after.failure)
@@ -175,10 +175,11 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
             counted += gone;
         }
         if (io.errIsTerminal) io.err << "\r\033[K" << std::flush;
-        failures += std::int64_t(notRemoved.size());
+        // What a tool or process used just before the removal stayed: the clean is not complete.
+        failures += std::int64_t(notRemoved.size() + outcome.inUse.size());
         keptCount += std::int64_t(outcome.kept.size());
         io.out << c->name << " (" << c->id << "): ";
-        if (outcome.deleted == 0 && notRemoved.empty() && outcome.kept.empty())
+        if (outcome.deleted == 0 && notRemoved.empty() && outcome.kept.empty() && outcome.inUse.empty())
             io.out << "nothing to remove\n";
         else
             io.out << "removed " << itemCount(outcome.deleted) << ", " << formatBytes(gone) << " freed"
@@ -191,6 +192,7 @@ int cleanCommand(const std::vector<std::string>& args, const std::vector<CleanCa
         };
         for (const CleanFailure& k : outcome.kept) print("kept", k);
         for (const CleanFailure& f : notRemoved) print("not removed", f);
+        io.out << inUseLines(outcome.inUse);
     }
     // A file linked from several categories counted where its last link went; of what tools took,
     // one linked from several of their categories went only once all of them were cleaned.

@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/descriptor_output.h"
 #include "cli/path_text.h"
+#include "engine/in_use.h"
 #include "engine/run_command.h"
 
 namespace vastrel::cli {
@@ -83,6 +84,23 @@ nlohmann::ordered_json notFollowedJson(const std::vector<LinkedLocation>& linked
     for (const LinkedLocation& l : linked)
         list.push_back({{"path", Scanner::toValidUTF8(l.path)}, {"target", Scanner::toValidUTF8(l.target)}});
     return list;
+}
+
+nlohmann::ordered_json inUseJson(const std::vector<InUseItem>& items) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const InUseItem& item : items) {
+        list.push_back(pathJson(item.path));
+        list.back()["tool"] = Scanner::toValidUTF8(item.tool);
+        list.back()["pid"] = item.pid > 0 ? nlohmann::ordered_json(item.pid) : nullptr;
+    }
+    return list;
+}
+
+std::string inUseLines(const std::vector<InUseItem>& items) {
+    std::string lines;
+    for (const InUseItem& item : items)
+        lines += "  in use: " + shownPath(item.path) + ": " + shownPath(Scanner::inUseItemText(item)) + "\n";
+    return lines;
 }
 
 nlohmann::ordered_json pathJson(const std::string& path) {

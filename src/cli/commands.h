@@ -50,6 +50,12 @@ std::function<void(size_t finished)> progressLine(Streams io, const char* verb, 
 // The locations behind a link, as JSON: [{"path": ..., "target": ...}, ...].
 nlohmann::ordered_json notFollowedJson(const std::vector<LinkedLocation>& linked);
 
+// The items a tool or process uses now, as JSON: [{"path": ..., "tool": ..., "pid": N}, ...] (pid
+// null when the lock names no process).
+nlohmann::ordered_json inUseJson(const std::vector<InUseItem>& items);
+// "  in use: PATH: in use by TOOL (pid N)" lines, one per item, as text.
+std::string inUseLines(const std::vector<InUseItem>& items);
+
 // JSON text is Unicode, a path is bytes: {"path": text}, with "pathBytes" (base64) beside it when
 // the path is not UTF-8 and the text had to replace some of its bytes.
 nlohmann::ordered_json pathJson(const std::string& path);

@@ -28,12 +28,14 @@ struct Preview {
     Measurement total;
     Measurement unreadable;  // only its unreadable folders
     std::vector<LinkedLocation> notFollowed;
+    std::vector<InUseItem> inUse;  // left out of the items: a tool or process uses them now
 };
 
 Preview previewOf(const CleanCategory& category, const Anchors& anchors) {
     Preview preview;
-    Scanner::Preview listed = Scanner::previewKind(category.kind, anchors);
+    Scanner::Preview listed = Scanner::previewCategory(category, anchors);
     preview.notFollowed = std::move(listed.notFollowed);
+    preview.inUse = std::move(listed.inUse);
     if (!listed.items) return preview;
     preview.items.emplace();
     preview.unreadable = std::move(listed.unreadable);
@@ -58,6 +60,7 @@ void printText(const std::vector<const CleanCategory*>& selected, const std::vec
             out << itemCount(std::int64_t(p.items->size())) << ", " << formatBytes(p.bytes) << "\n";
         if (p.unreadable.unreadable > 0) out << "  incomplete: " << unreadableText(p.unreadable) << "\n";
         for (const LinkedLocation& l : p.notFollowed) out << "  " << notFollowedText(l.path, l.target) << "\n";
+        out << inUseLines(p.inUse);
         if (!p.items || p.items->empty()) continue;
         for (const Item& item : *p.items) {
             const std::string size = formatBytes(item.bytes);
@@ -89,6 +92,7 @@ void printJson(const std::vector<const CleanCategory*>& selected, const std::vec
         list.push_back({{"id", selected[i]->id}, {"bytes", p.bytes}, {"items", std::move(items)}});
         if (p.unreadable.unreadable > 0) list.back()["incomplete"] = unreadableJson(p.unreadable);
         if (!p.notFollowed.empty()) list.back()["notFollowed"] = notFollowedJson(p.notFollowed);
+        if (!p.inUse.empty()) list.back()["inUse"] = inUseJson(p.inUse);
     }
     out << list.dump(2) << "\n";
 }

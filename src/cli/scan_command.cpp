@@ -55,6 +55,11 @@ void printTable(const std::vector<const CleanCategory*>& selected, const std::ve
         else if (results[i].unreadable > 0)
             out << selected[i]->name << " (" << selected[i]->id << ") is incomplete: " << unreadableText(results[i])
                 << "\n";
+    // Items a tool or process uses now are left out of the figures, and named.
+    for (size_t i = 0; i < selected.size(); ++i)
+        if (!results[i].inUseBy && !results[i].inUse.empty())
+            out << selected[i]->name << " (" << selected[i]->id << ") leaves what is in use:\n"
+                << inUseLines(results[i].inUse);
     for (size_t i = 0; i < selected.size(); ++i)
         for (const LinkedLocation& l : results[i].notFollowed)
             out << selected[i]->name << " (" << selected[i]->id << "): " << notFollowedText(l.path, l.target) << "\n";
@@ -73,6 +78,7 @@ void printJson(const std::vector<const CleanCategory*>& selected, const std::vec
         else
             list.push_back({{"id", selected[i]->id}, {"bytes", m.bytes}, {"items", m.items}});
         if (m.inUseBy) list.back()["inUseBy"] = Scanner::toValidUTF8(*m.inUseBy);
+        if (!m.inUse.empty()) list.back()["inUse"] = inUseJson(m.inUse);
         if (m.unreadable > 0) list.back()["incomplete"] = unreadableJson(m);
         if (!m.notFollowed.empty()) list.back()["notFollowed"] = notFollowedJson(m.notFollowed);
     }

@@ -90,4 +90,9 @@ Reached Anchors::open(const fs::path& path, const fs::path& base) const {
     return reached;
 }
 
+std::shared_ptr<const Scanner::InUseCheck> Anchors::inUse() const {
+    std::call_once(inUseRead_, [this] { inUse_ = std::make_shared<const Scanner::InUseCheck>(); });
+    return inUse_;
+}
+
 }  // namespace vastrel

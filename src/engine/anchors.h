@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "engine/in_use.h"
 #include "model/results.h"
 #include "platform/directory.h"
 #include "platform/mount_table.h"
@@ -40,6 +42,8 @@ public:
     // The mount check shared by everything reached from these anchors: the mount table, where it is
     // needed, is read once for all of them.
     const platform::MountCheck& mounts() const { return mounts_; }
+    // What is in use, read from /proc on first need and then shared by every category.
+    std::shared_ptr<const Scanner::InUseCheck> inUse() const;
 
 private:
     // Opened on first use; with the error when it cannot be.
@@ -48,6 +52,8 @@ private:
     mutable std::mutex mutex_;
     mutable std::map<std::string, platform::OpenedFolder, std::less<>> open_;
     platform::MountCheck mounts_;
+    mutable std::once_flag inUseRead_;
+    mutable std::shared_ptr<const Scanner::InUseCheck> inUse_;
 };
 
 }  // namespace vastrel

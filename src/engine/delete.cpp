@@ -14,6 +14,7 @@
 #include "engine/errors.h"
 #include "engine/exclusions.h"
 #include "engine/holds_what_stays.h"
+#include "engine/in_use.h"
 #include "engine/keep_list.h"
 #include "engine/protected_names.h"
 #include "engine/remove_tree.h"
@@ -272,8 +273,14 @@ CleanOutcome cleanKind(const CleanKind& kind, const Anchors& anchors, RemovalPro
 CleanOutcome cleanKind(const CleanKind& kind) { return cleanKind(kind, Anchors()); }
 
 CleanOutcome cleanCategory(const CleanCategory& category, const Anchors& anchors, RemovalProgress* progress) {
-    if (const std::optional<std::string> tool = lockedBy(category, anchors)) return {.failed = {inUseText(*tool)}};
-    return cleanKind(category.kind, anchors, progress);
+    if (const std::optional<InUseItem> held = lockedItem(category, anchors))
+        return {.failed = {inUseText(held->tool)}, .inUse = {*held}};
+    // Asked afresh just before the removal: what became busy since the scan stays too.
+    const auto inUse = std::make_shared<std::vector<InUseItem>>();
+    CleanOutcome outcome =
+        cleanKind(withoutInUse(category, std::make_shared<const InUseCheck>(), inUse), anchors, progress);
+    outcome.inUse.insert(outcome.inUse.end(), inUse->begin(), inUse->end());
+    return outcome;
 }
 
 }  // namespace vastrel::Scanner

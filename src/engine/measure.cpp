@@ -382,9 +382,12 @@ void addUnreadableRoots(Measurement& into, const std::vector<std::filesystem::pa
 
 Measurement measureCategory(const CleanCategory& category, const Anchors& anchors) {
     // What its tool is working on now would be measured half done: it waits until the tool is.
-    if (const std::optional<std::string> tool = lockedBy(category, anchors))
-        return Measurement{.failure = inUseText(*tool), .inUseBy = *tool};
-    return std::visit(
+    if (const std::optional<InUseItem> held = lockedItem(category, anchors))
+        return Measurement{.failure = inUseText(held->tool), .inUseBy = held->tool, .inUse = {*held}};
+    // An item a tool or process uses now is not counted: a clean leaves it.
+    const auto inUse = std::make_shared<std::vector<InUseItem>>();
+    const CleanKind kind = withoutInUse(category, anchors.inUse(), inUse);
+    Measurement measured = std::visit(
         [&anchors](const auto& kind) -> Measurement {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, ContentsKind>) {
@@ -395,7 +398,10 @@ Measurement measureCategory(const CleanCategory& category, const Anchors& anchor
                 return kind.measure ? kind.measure() : Measurement{};
             }
         },
-        category.kind);
+        kind);
+    // A kind measured by its own closure may name what is in use itself.
+    measured.inUse.insert(measured.inUse.end(), inUse->begin(), inUse->end());
+    return measured;
 }
 
 Measurement measureCategory(const CleanCategory& category) { return measureCategory(category, Anchors()); }
@@ -451,6 +457,14 @@ Preview previewKind(const CleanKind& kind, const Anchors& anchors,
         inRemovalOrder(planned, take);
     }
     preview.total = std::move(all).settled();
+    return preview;
+}
+
+Preview previewCategory(const CleanCategory& category, const Anchors& anchors,
+                        const std::function<void(const PreviewItem&)>& found) {
+    const auto inUse = std::make_shared<std::vector<InUseItem>>();
+    Preview preview = previewKind(withoutInUse(category, anchors.inUse(), inUse), anchors, found);
+    preview.inUse.insert(preview.inUse.end(), inUse->begin(), inUse->end());
     return preview;
 }
 

@@ -58,10 +58,15 @@ struct Preview {
     Measurement total;
     std::vector<LinkedLocation> notFollowed;
     Measurement unreadable;  // only its unreadable folders, which make the list incomplete
+    std::vector<InUseItem> inUse = {};  // what a tool or process uses now, left out of the list
 };
 // `found`, when given, gets each item as soon as it is measured (on the calling thread), so a
 // listing can show items before the whole preview is done.
 Preview previewKind(const CleanKind& kind, const Anchors& anchors,
                     const std::function<void(const PreviewItem&)>& found = {});
+
+// previewKind of the category's kind without the items in use now, which the preview names apart.
+Preview previewCategory(const CleanCategory& category, const Anchors& anchors,
+                        const std::function<void(const PreviewItem&)>& found = {});
 
 }  // namespace vastrel::Scanner

@@ -90,6 +90,12 @@ enum class AgeRule { none, projects, items };
 struct ToolLocks {
     std::string tool;
     std::vector<fs::path> files;
+    // Places in use while a process of that name runs, for a tool that takes no lock on them.
+    std::vector<fs::path> whileRunning = {};
+    // Project build folders: one is in use while a process works in its project or has a file in it open.
+    bool projects = false;
+    // A store the tool keeps whole (Go's module cache): a lock anywhere in a folder makes all of it in use.
+    bool wholeFolder = false;
 };
 
 // A panel of the window that shows the category beside its row.

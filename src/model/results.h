@@ -18,6 +18,14 @@ struct LinkedLocation {
     friend bool operator==(const LinkedLocation&, const LinkedLocation&) = default;
 };
 
+// An item left in place because a tool or a process uses it now: "in use by TOOL (pid N)".
+struct InUseItem {
+    std::string path;
+    std::string tool;
+    int pid = 0;  // 0 when the lock names no process
+    friend bool operator==(const InUseItem&, const InUseItem&) = default;
+};
+
 // A file with several hard links, of which a measurement met fewer than it has: removing what was
 // measured leaves it on disk, so its bytes are not in the figure, though a clean of more may free it.
 struct LinkedFile {
@@ -62,6 +70,8 @@ struct Measurement {
     // The tool holding a lock the category names, which `failure` then gives as the reason: it was
     // not measured, and is not cleaned, until that tool is done.
     std::optional<std::string> inUseBy;
+    // Items left out of the figures because a tool or process uses them now.
+    std::vector<InUseItem> inUse = {};
     friend bool operator==(const Measurement&, const Measurement&) = default;
 };
 
@@ -79,6 +89,8 @@ struct Done {
     PartlyLinked partlyLinked;
     // What the kept paths inside it hold, measured only when nothing else is left to free.
     std::int64_t kept = 0;
+    // Items a tool or process used, left out of the figures.
+    std::vector<InUseItem> inUse = {};
     friend bool operator==(const Done&, const Done&) = default;
 };
 struct Failed {
@@ -120,6 +132,8 @@ struct CleanOutcome {
     std::vector<CleanFailure> kept;
     // Locations behind a link, left alone.
     std::vector<LinkedLocation> notFollowed = {};
+    // Items left in place because a tool or process used them just before the removal.
+    std::vector<InUseItem> inUse = {};
     friend bool operator==(const CleanOutcome&, const CleanOutcome&) = default;
 };
 

@@ -193,7 +193,8 @@ void AppState::scan(const CategoryList& list, std::function<void()> done) {
                                                         measured.firstUnreadable.empty()
                                                             ? std::string()
                                                             : measured.firstUnreadable.front(),
-                                                        measured.notFollowed, measured.partlyLinked, scanned.kept});
+                                                        measured.notFollowed, measured.partlyLinked, scanned.kept,
+                                                        measured.inUse});
                       }
                       if (--scansLeft_ == 0) finish();
                   });

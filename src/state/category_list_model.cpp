@@ -24,6 +24,7 @@ struct StateFields {
     QString failure;
     QString notFollowed;
     qint64 kept = 0;
+    QString inUseItems;  // who uses some of its items, which stay out of the figure
 };
 
 // Why a figure is too small: some folders could not be read.
@@ -43,7 +44,14 @@ StateFields fieldsOf(const ScanState& state) {
                 for (const LinkedLocation& l : s.notFollowed)
                     lines << QCoreApplication::translate("CategoryListModel", "%1 is a link to %2; not followed")
                                  .arg(text(l.path), text(l.target));
-                return {"done", s.bytes, s.items, incompleteText(s), lines.join('\n'), s.kept};
+                QStringList users;
+                for (const InUseItem& used : s.inUse)
+                    if (!users.contains(text(used.tool))) users << text(used.tool);
+                const QString inUse =
+                    users.isEmpty()
+                        ? QString()
+                        : QCoreApplication::translate("CategoryListModel", "In use by %1").arg(users.join(", "));
+                return {"done", s.bytes, s.items, incompleteText(s), lines.join('\n'), s.kept, inUse};
             }
             if constexpr (std::is_same_v<S, scan_state::Failed>) return {"failed", 0, 0, text(s.reason)};
             if constexpr (std::is_same_v<S, scan_state::InUse>)
@@ -69,7 +77,7 @@ CategoryListModel::CategoryListModel(AppState& state) : QAbstractListModel(&stat
         safePosition_.push_back(AppState::isSafe(category) ? safe++ : -1);
     }
     connect(&state, &AppState::categoryStateChanged, this, [this](const QString& id) {
-        rowChanged(id, {StateRole, BytesRole, ItemsRole, FailureRole, NotFollowedRole, KeptRole});
+        rowChanged(id, {StateRole, BytesRole, ItemsRole, FailureRole, NotFollowedRole, KeptRole, InUseItemsRole});
     });
     connect(&state, &AppState::selectionChanged, this, [this](const QString& id) { rowChanged(id, {SelectedRole}); });
     connect(&state.cleanRun(), &CleanRun::cleaningIDChanged, this,
@@ -122,6 +130,8 @@ QVariant CategoryListModel::data(const QModelIndex& index, int role) const {
             return fieldsOf(state_.state(category.id)).notFollowed;
         case KeptRole:
             return fieldsOf(state_.state(category.id)).kept;
+        case InUseItemsRole:
+            return fieldsOf(state_.state(category.id)).inUseItems;
         case SelectedRole:
             return state_.isSelected(category.id);
         case CleaningRole:
@@ -161,7 +171,8 @@ QHash<int, QByteArray> CategoryListModel::roleNames() const {
             {SafePositionRole, "safePosition"},
             {NotFollowedRole, "notFollowed"},
             {AgedRole, "aged"},
-            {KeptRole, "kept"}};
+            {KeptRole, "kept"},
+            {InUseItemsRole, "inUseItems"}};
 }
 
 void CategoryListModel::rowChanged(const QString& id, const QList<int>& roles) {

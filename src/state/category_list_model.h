@@ -40,6 +40,7 @@ public:
         NotFollowedRole,   // the locations behind a link, one line each; empty when none
         AgedRole,          // the "untouched for N days" setting applies to it
         KeptRole,          // bytes of kept paths in it, when nothing else is left to free
+        InUseItemsRole,    // "In use by cargo" when a tool or process uses some of its items; empty when none
     };
 
     explicit CategoryListModel(AppState& state);

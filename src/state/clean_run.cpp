@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/delete.h"
+#include "engine/in_use.h"
 #include "engine/kept_kind.h"
 #include "model/combined_bytes.h"
 #include "model/freed_bytes.h"
@@ -222,9 +223,14 @@ void CleanRun::cleanNext(std::shared_ptr<Run> run, std::size_t index) {
         [this, run, index](CleanOutcome outcome) {
             readProgress();  // the last count, however fast the clean was
             run->whole.push_back(!run->choice && outcome.failed.empty() && outcome.failures.empty() &&
-                                 outcome.kept.empty());
+                                 outcome.kept.empty() && outcome.inUse.empty());
             run->counted.push_back(removing_ ? removing_->freed() : cleanedBytes_);
             for (const auto& item : outcome.failed) run->failures.push_back(failureText(run->list[index]->name, item));
+            // What a tool or process used just before the removal stayed, and the result says who.
+            for (const InUseItem& used : outcome.inUse)
+                run->failures.push_back(failureText(
+                    run->list[index]->name,
+                    std::filesystem::path(used.path).filename().string() + ": " + Scanner::inUseItemText(used)));
             cleanNext(run, index + 1);
         });
 }

@@ -321,8 +321,11 @@ TEST(CliScanFailure, ACategoryInUseSaysWhichToolAndExitsOne) {
 
     const CliResult json = vastrelRun({"scan", "syscaches", "--json"}, categories);
     EXPECT_EQ(json.status, 1);
+    // The lock is this process's own open file description's: it names no process.
+    const std::string lock = (dir / "var/cache/apt/archives/lock").string();
     EXPECT_EQ(nlohmann::json::parse(json.out), nlohmann::json::parse(R"([{"id": "syscaches", "bytes": null, "items": null,
-                                         "failure": ")" + reason + R"(", "inUseBy": "apt"}])"));
+                                         "failure": ")" + reason + R"(", "inUseBy": "apt",
+                                         "inUse": [{"path": ")" + lock + R"(", "tool": "apt", "pid": null}]}])"));
 
     const CliResult clean = vastrelRun({"clean", "syscaches", "--yes"}, categories);
     EXPECT_EQ(clean.status, 1);

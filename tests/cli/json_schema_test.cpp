@@ -70,16 +70,19 @@ const Shape kListCategory{{"id", Kind::string},           {"group", Kind::string
 const Field kIncomplete{"incomplete", Kind::object, false};
 const Shape kIncompleteShape{{"unreadableFolders", Kind::integer}, {"first", Kind::array}};
 const Field kNotFollowed{"notFollowed", Kind::array, false};
+// Present only when a tool or process uses some of it: [{"path", "tool", "pid"}], pid null when unknown.
+const Field kInUse{"inUse", Kind::array, false};
 const Shape kScanMeasured{
-    {"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::integer}, kIncomplete, kNotFollowed};
+    {"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::integer}, kIncomplete, kNotFollowed, kInUse};
 // "inUseBy" only when the tool that owns it holds its lock.
 const Shape kScanFailed{{"id", Kind::string},
                         {"bytes", Kind::null},
                         {"items", Kind::null},
                         {"failure", Kind::string},
-                        {"inUseBy", Kind::string, false}};
+                        {"inUseBy", Kind::string, false},
+                        kInUse};
 const Shape kPreviewCategory{
-    {"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::array}, kIncomplete, kNotFollowed};
+    {"id", Kind::string}, {"bytes", Kind::integer}, {"items", Kind::array}, kIncomplete, kNotFollowed, kInUse};
 const Shape kPreviewItem{{"path", Kind::string}, {"bytes", Kind::integer}, {"pathBytes", Kind::string, false}};
 
 TEST(JsonSchema, ListGivesEveryCategoryWithItsFlags) {

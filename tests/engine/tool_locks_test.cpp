@@ -83,7 +83,8 @@ TEST(ToolLocks, ACategoryInUseIsNeitherMeasuredNorCleaned) {
         EXPECT_EQ(m.failure, std::optional<std::string>("In use by tool \u2014 try again when it finishes")) << lock;
         EXPECT_EQ(m.items, 0) << lock;
         EXPECT_EQ(Scanner::cleanCategory(category, anchors),
-                  (CleanOutcome{.failed = {"In use by tool \u2014 try again when it finishes"}}))
+                  (CleanOutcome{.failed = {"In use by tool \u2014 try again when it finishes"},
+                                .inUse = {{(dir / lock).string(), "tool", 0}}}))
             << lock;
         EXPECT_EQ(test::snapshot(dir.path()), before) << lock;
     }

@@ -107,6 +107,20 @@ TEST_F(ScanTest, ACategoryInUseCannotBeSelectedUntilARescanFindsItFree) {
     EXPECT_TRUE(state->isSelected("busy"));
 }
 
+// Items a tool uses are left out of a measured category's figure, and its row says who uses them.
+TEST_F(ScanTest, ARowNamesTheToolUsingSomeOfItsItems) {
+    test::buildTree(dir.path(), {"f cache/registry/x.crate 3000", "f cache/registry/.lock 0", "f cache/other 1000"});
+    const fs::path real = fs::canonical(dir.path());
+    const auto state = makeState({{.id = "cache", .kind = ContentsKind{{real / "cache"}, {}}}});
+    const test::BusyProcess cargo("cargo", real, real / "cache/registry/.lock", test::BusyProcess::Lock::flock);
+    scanAllAndWait(*state);
+    auto* model = state->categoryModel();
+    const auto role = [&](const char* name) { return model->data(model->index(0), model->roleNames().key(name)); };
+    EXPECT_EQ(role("scanState").toString(), "done");
+    EXPECT_EQ(role("items").toLongLong(), 1);
+    EXPECT_EQ(role("inUseItems").toString(), "In use by cargo");
+}
+
 TEST_F(ScanTest, ASecondScanWhileOneRunsIsDropped) {
     auto gate = std::make_shared<Gate>();
     const auto state = makeState({gatedCategory("a", gate, 10), fixedCategory("b", D, 20)});

@@ -6,11 +6,13 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -226,6 +228,43 @@ HeldLock::HeldLock(const fs::path& file, Kind kind) {
 
 HeldLock::~HeldLock() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+BusyProcess::BusyProcess(const std::string& name, const fs::path& folder, const fs::path& file, Lock lock) {
+    if (!file.empty() && !fs::exists(file)) writeFile(file);
+    int ready[2];
+    check(::pipe2(ready, O_CLOEXEC) == 0, "pipe");
+    pid_ = ::fork();
+    check(pid_ >= 0, "fork");
+    if (pid_ == 0) {
+        // Only calls safe after fork in a process with threads.
+        ::prctl(PR_SET_NAME, name.c_str());
+        bool ok = ::chdir(folder.c_str()) == 0;
+        if (ok && !file.empty()) {
+            const int fd = ::open(file.c_str(), O_RDWR);
+            struct flock l {};
+            l.l_type = F_WRLCK;
+            l.l_whence = SEEK_SET;
+            ok = fd >= 0 && (lock != Lock::flock || ::flock(fd, LOCK_EX | LOCK_NB) == 0) &&
+                 (lock != Lock::fcntl || ::fcntl(fd, F_SETLK, &l) == 0);
+        }
+        const char byte = ok ? 'y' : 'n';
+        if (::write(ready[1], &byte, 1) != 1 || !ok) ::_exit(1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool started = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+    ::close(ready[0]);
+    if (!started) this->~BusyProcess();
+    check(started, "busy process in " + folder.string());
+}
+
+BusyProcess::~BusyProcess() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 void setAge(const fs::path& entry, std::chrono::hours age) {

@@ -85,6 +85,22 @@ private:
     int fd_ = -1;
 };
 
+// Another process, named `name` as a tool is, that works in `folder` (its working folder) and
+// keeps `file` open (made when missing) with a lock of `lock` on it, until destroyed: the user's own
+// running tool, as /proc shows it.
+class BusyProcess {
+public:
+    enum class Lock { none, fcntl, flock };
+    BusyProcess(const std::string& name, const fs::path& folder, const fs::path& file = {}, Lock lock = Lock::none);
+    ~BusyProcess();
+    BusyProcess(const BusyProcess&) = delete;
+    BusyProcess& operator=(const BusyProcess&) = delete;
+    int pid() const { return pid_; }
+
+private:
+    int pid_ = -1;
+};
+
 // A shell script at `file` running `body` (after the interpreter line), with `mode`; returns its path.
 // Tests stand in for outside tools with these.
 std::string writeScript(const fs::path& file, const std::string& body, unsigned mode = 0755);

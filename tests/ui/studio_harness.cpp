@@ -13,7 +13,8 @@
 // to the whole list), review-chosen (that sheet filtered, a row unchecked), review-kept (a row just kept,
 // with Undo), kept (the Kept Items window over two kept items), confirm (the question a Free Up of every
 // category asks first), no-file-manager (revealing where nothing can show a folder), scanning (the window
-// while its first scan runs), advanced-in-use (apt holds its lock: Shared System Caches in use); any of
+// while its first scan runs), advanced-in-use (apt holds its lock: Shared System Caches in use),
+// advanced-in-use-items (cargo works in a project: its build folder is in use); any of
 // them ending in -laptop or -small (the room of a 1366×768 laptop, of a 1280×720 screen at scale 1.25).
 // Texts are in the system locale's language (LANG, LANGUAGE), as in the application.
 #include <QApplication>
@@ -34,12 +35,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "state/app_state.h"
 #include "state/translations.h"
 #include "ui/view_engine.h"
+#include "support/fixture.h"
 #include "view_fixture.h"
 
 Q_IMPORT_QML_PLUGIN(VastrelPlugin)
@@ -168,12 +172,14 @@ void play(const QString& scenario, QQuickWindow& window, AppState& state, ViewFi
     auto later = [](int ms, std::function<void()> next) { QTimer::singleShot(ms, next); };
     if (scenario == "access") return later(900, settled);
     if (scenario == "scanning") return later(1500, settled);
-    if (scenario == "advanced-in-use") {
-        // apt holds its lock: Shared System Caches says so, scrolled into sight.
-        return afterScan([&window, settled, later] {
-            later(2600, [&window, settled, later] {
+    if (scenario == "advanced-in-use" || scenario == "advanced-in-use-items") {
+        // apt holds its lock: Shared System Caches says so, scrolled into sight; or cargo builds in a
+        // project, whose build folder the row of project build folders names.
+        const char* shown = scenario == "advanced-in-use" ? "row-syscaches" : "row-buildfolders";
+        return afterScan([&window, settled, later, shown] {
+            later(2600, [&window, settled, later, shown] {
                 auto* list = itemNamed(window.contentItem(), "categoryList");
-                QQuickItem* row = itemNamed(window.contentItem(), "row-syscaches");
+                QQuickItem* row = itemNamed(window.contentItem(), shown);
                 auto* flick = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
                 auto* content = flick ? flick->property("contentItem").value<QQuickItem*>() : nullptr;
                 if (row && content) flick->setProperty("contentY", row->mapToItem(content, QPointF(0, 0)).y() - 300);
@@ -304,7 +310,7 @@ int main(int argc, char** argv) {
     parser.addOptions({
         {"scenario",
          "access, normal, advanced, normal-minimum, advanced-minimum, menu, cleaning, removing, purging, clearing, "
-         "toast-success, toast-failure, review, review-chosen, confirm, scanning or advanced-in-use",
+         "toast-success, toast-failure, review, review-chosen, confirm, scanning, advanced-in-use or advanced-in-use-items",
          "name", "normal"},
         {"palette", "light or dark", "name", "light"},
         {"home", "home folder to scan with the real catalogue", "folder"},
@@ -345,7 +351,13 @@ int main(int argc, char** argv) {
                                              {"var/cache/apt/archives/lock", 0}};
     // At rest the memory reading moves a little, as on a quiet machine, or as the machine's own does.
     if (timed) options["memoryReading"] = parser.isSet("real-memory") ? "real" : "jitter";
+    if (scenario == "advanced-in-use-items")
+        options["files"] = QVariantMap{{"code/app/Cargo.toml", 100}, {"code/app/target/debug/app", 40'000'000}};
     auto* state = static_cast<AppState*>(fixture.makeState(options));
+    // Started before the window's first scan, which finds it at work in its project.
+    std::optional<vastrel::test::BusyProcess> building;
+    if (scenario == "advanced-in-use-items")
+        building.emplace("cargo", std::filesystem::path(fixture.home().toStdString()) / "code/app");
     if (scenario == "advanced-in-use") fixture.holdLock("var/cache/apt/archives/lock");
     if (scenario == "scanning") fixture.hold("scan");  // before the window starts its first scan
 

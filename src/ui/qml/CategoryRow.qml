@@ -25,6 +25,8 @@ FocusScope {
     required property bool selected
     required property bool cleaning
     required property real kept
+    // Who uses some of its items, which a clean leaves: "In use by cargo"; empty when none.
+    required property string inUseItems
 
     readonly property bool measuredEmpty: scanState === "done" && bytes === 0
     // Its tool holds its lock: it cannot be picked until a rescan finds it free.
@@ -163,8 +165,8 @@ FocusScope {
             Text {
                 objectName: "inUse"
                 width: parent.width
-                visible: row.inUse
-                text: row.failure
+                visible: row.inUse || row.inUseItems !== ""
+                text: row.inUse ? row.failure : row.inUseItems
                 font.pixelSize: Typography.caption
                 font.weight: Font.Medium
                 // Orange as a text is too light on the light palette to be read.

@@ -77,6 +77,7 @@ Column {
                     selected: slot.model.selected
                     cleaning: slot.model.cleaning
                     kept: slot.model.kept
+                    inUseItems: slot.model.inUseItems
                 }
             }
             // qmllint enable unqualified
