@@ -7,23 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 
 #include "platform/config_file.h"
 #include "platform/directory.h"
 #include "platform/open_folder.h"
+#include "platform/text.h"
 
 namespace vastrel::platform {
 
 namespace {
-
-template <typename Number>
-std::optional<Number> numberOf(std::string_view text, int base = 10) {
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
 
 // The next blank-separated word of `line`, taken off its front.
 std::string_view takeWord(std::string_view& line) {
@@ -63,13 +55,13 @@ std::vector<HeldLock> parseLockTable(std::string_view text) {
         if (type == "->" || type.empty()) continue;
         takeWord(line);  // ADVISORY, MANDATORY, ACTIVE, BREAKING…
         takeWord(line);  // READ, WRITE, UNLCK
-        const auto pid = numberOf<pid_t>(takeWord(line));
+        const auto pid = wholeNumber<pid_t>(takeWord(line));
         const std::string_view file = takeWord(line);
         const size_t first = file.find(':'), second = file.find(':', first + 1);
         if (!pid || second == std::string_view::npos) continue;
-        const auto major = numberOf<unsigned>(file.substr(0, first), 16);
-        const auto minor = numberOf<unsigned>(file.substr(first + 1, second - first - 1), 16);
-        const auto inode = numberOf<std::uint64_t>(file.substr(second + 1));
+        const auto major = wholeNumber<unsigned>(file.substr(0, first), 16);
+        const auto minor = wholeNumber<unsigned>(file.substr(first + 1, second - first - 1), 16);
+        const auto inode = wholeNumber<std::uint64_t>(file.substr(second + 1));
         if (major && minor && inode) locks.push_back({*pid, *major, *minor, *inode});
     }
     return locks;
@@ -85,7 +77,7 @@ std::vector<ProcessUse> processesOf(uid_t user, pid_t self, const std::filesyste
     std::vector<DirectoryEntry> entries;
     if (!root.valid() || !readDirectory(root.get(), entries)) return processes;
     for (const DirectoryEntry& entry : entries) {
-        const auto pid = numberOf<pid_t>(entry.name);
+        const auto pid = wholeNumber<pid_t>(entry.name);
         if (!pid || *pid <= 0 || *pid == self) continue;
         const FileDescriptor folder(
             ::openat(root.get(), entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -97,7 +89,7 @@ std::vector<ProcessUse> processesOf(uid_t user, pid_t self, const std::filesyste
         std::vector<DirectoryEntry> open;
         if (fds.valid() && readDirectory(fds.get(), open))
             for (const DirectoryEntry& e : open) {
-                const auto fd = numberOf<int>(e.name);
+                const auto fd = wholeNumber<int>(e.name);
                 if (!fd) continue;
                 // Only files and folders lie below a category; pipes and sockets name no path.
                 if (std::optional<std::string> target = readLinkTarget(fds.get(), e.name.c_str());

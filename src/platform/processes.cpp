@@ -6,24 +6,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <optional>
 #include <string_view>
 
 #include "platform/directory.h"
 #include "platform/open_folder.h"
+#include "platform/text.h"
 
 namespace vastrel::platform {
 
 namespace {
-
-template <typename Number>
-std::optional<Number> parseNumber(std::string_view text) {
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
 
 // The whole of a small file; files under /proc report size 0, so read to the end.
 std::optional<std::string> readFileAt(int folder, const std::string& name) {
@@ -70,7 +62,7 @@ std::optional<StatFields> parseStat(std::string_view stat) {
     const size_t stateEnd = rest.find(' ');
     if (stateEnd == std::string_view::npos) return std::nullopt;
     rest.remove_prefix(stateEnd + 1);
-    const auto parent = parseNumber<pid_t>(rest.substr(0, rest.find(' ')));
+    const auto parent = wholeNumber<pid_t>(rest.substr(0, rest.find(' ')));
     if (!parent) return std::nullopt;
     return StatFields{std::string(stat.substr(open + 1, close - open - 1)), *parent};
 }
@@ -81,7 +73,7 @@ std::optional<uid_t> parseRealUser(std::string_view status) {
     if (at == std::string_view::npos) return std::nullopt;
     std::string_view rest = status.substr(status.find(':', at) + 1);
     rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
-    return parseNumber<uid_t>(rest.substr(0, rest.find_first_of(" \t\n")));
+    return wholeNumber<uid_t>(rest.substr(0, rest.find_first_of(" \t\n")));
 }
 
 // A browser updated while running keeps going on a replaced executable, which the kernel marks.
@@ -99,7 +91,7 @@ std::vector<ProcessInfo> runningProcesses(const std::filesystem::path& procRoot)
     std::vector<DirectoryEntry> entries;
     if (!root.valid() || !readDirectory(root.get(), entries)) return processes;
     for (const DirectoryEntry& entry : entries) {
-        const auto pid = parseNumber<pid_t>(entry.name);
+        const auto pid = wholeNumber<pid_t>(entry.name);
         if (!pid || *pid <= 0) continue;
         const auto stat = readFileAt(root.get(), entry.name + "/stat");
         const auto status = readFileAt(root.get(), entry.name + "/status");
